@@ -1,0 +1,24 @@
+#pragma once
+// Conversions between multi-byte text and UTF-16 by Windows code-page number, on iconv.
+// Semantics follow what stored files rely on: flags 0, never aborting, U+FFFD for an
+// undecodable byte, '?' as the default character with a loss flag when encoding.
+
+#include <cstdint>
+
+// Code page 0 stands for the system's ANSI code page: one program-wide setting.
+constexpr unsigned CP_ACP = 0;
+constexpr unsigned CP_UTF8 = 65001;
+
+void SetAnsiCodePage(unsigned codePage);  // default 1252
+unsigned AnsiCodePage();
+
+// Returns the number of UTF-16 units produced (or needed, with a null output).
+int MultiByteToWideChar(unsigned codePage, const char* src, int srcLength, char16_t* out, int outRoom);
+
+// Returns the number of bytes produced (or needed, with a null output); sets *usedDefaultChar
+// when a character had to be replaced by the default character.
+int WideCharToMultiByte(unsigned codePage, const char16_t* src, int srcLength, char* out, int outRoom,
+                        bool* usedDefaultChar);
+
+// True when iconv can convert this code page here; other pages behave as code page 0.
+bool IsCodePageAvailable(unsigned codePage);

@@ -1,0 +1,77 @@
+#include "platform/TextUtil.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
+
+} // namespace
+
+int32_t Wtoi(const QString& text)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* end = p + text.size();
+    while (p < end && IsBlank(*p))
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == u'+' || *p == u'-')) {
+        negative = *p == u'-';
+        ++p;
+    }
+    int64_t value = 0;
+    const int64_t limit = negative ? -int64_t(std::numeric_limits<int32_t>::min()) : std::numeric_limits<int32_t>::max();
+    for (; p < end && *p >= u'0' && *p <= u'9'; ++p) {
+        value = value * 10 + (*p - u'0');
+        if (value > limit)
+            value = limit;
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+QString FormatInt(int64_t value) { return QString::number(value); }
+
+QString FormatFloat(double value)
+{
+    char buffer[400];
+    // std::to_chars never consults the locale.
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    if (result.ec != std::errc())
+        return QStringLiteral("0.000000");
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+bool ScanFloat(const QString& text, double& value)
+{
+    const QByteArray latin = text.toLatin1();
+    const char* p = latin.constData();
+    const char* end = p + latin.size();
+    while (p < end && IsBlank(static_cast<unsigned char>(*p)))
+        ++p;
+    const char* numberStart = p;
+    if (p < end && *p == '+')
+        ++p; // from_chars does not take a leading '+'
+    if (p < end && *p == '-' && numberStart != p)
+        return false;
+    double parsed = 0;
+    auto result = std::from_chars(p, end, parsed, std::chars_format::general);
+    if (result.ec == std::errc::invalid_argument)
+        return false;
+    if (result.ec == std::errc::result_out_of_range)
+        parsed = std::signbit(parsed) ? -HUGE_VAL : HUGE_VAL;
+    value = parsed;
+    return true;
+}
+
+QString ToUpperAscii(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return out;
+}

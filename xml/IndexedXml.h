@@ -1,0 +1,220 @@
+#pragma once
+// CIndexedXml: one whole XML document as a single UTF-16 string plus an index of element
+// records over it, navigated and edited through a cursor of (parent, current, child).
+// Lengths and offsets count UTF-16 code units. Positions are record indexes; 0 is the
+// document record and, in the cursor and in links, "none".
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Document flags (m_flags)
+constexpr uint32_t XDOC_UTF16LE = 0x01;
+constexpr uint32_t XDOC_UTF8_BOM = 0x04;
+constexpr uint32_t XDOC_IGNORE_CASE = 0x08;
+constexpr uint32_t XDOC_UTF16BE = 0x80;
+
+// Record flags
+constexpr uint32_t XREC_FIRST_CHILD = 0x80000;
+constexpr uint32_t XREC_UNENDED = 0x100000;
+constexpr uint32_t XREC_ILL_FORMED = 0x800000;
+
+// Token types
+constexpr int32_t XTOKEN_END_OF_TEXT = -2;
+constexpr int32_t XTOKEN_SYNTAX_ERROR = -1;
+constexpr int32_t XTOKEN_END_TAG = 0;
+constexpr int32_t XNODE_ELEMENT = 1;
+constexpr int32_t XNODE_TEXT = 2;
+constexpr int32_t XNODE_WHITESPACE = 4;
+constexpr int32_t XNODE_CDATA = 8;
+constexpr int32_t XNODE_PI = 16;
+constexpr int32_t XNODE_COMMENT = 32;
+constexpr int32_t XNODE_DOCTYPE = 64;
+
+constexpr uint32_t XTOKEN_EMPTY_ELEMENT = 0x10000;
+
+// Add flags
+constexpr uint32_t XADD_NO_LINE_BREAK = 0x02;
+constexpr uint32_t XADD_ENCODE_QUOTES = 0x100;
+constexpr uint32_t XADD_REPLACE_CONTENT = 0x1000;
+constexpr uint32_t XADD_INSERT_BEFORE = 0x2000;
+constexpr uint32_t XADD_AS_CHILD = 0x4000;
+
+// Result-log flags
+constexpr uint32_t XLOG_COUNT = 0x01;
+constexpr uint32_t XLOG_TYPE = 0x02;
+constexpr uint32_t XLOG_N = 0x04;
+constexpr uint32_t XLOG_ENCODING = 0x08;
+constexpr uint32_t XLOG_LENGTH = 0x10;
+constexpr uint32_t XLOG_UPDATE = 0x20;
+constexpr uint32_t XLOG_MSG = 0x40;
+
+// A non-owning pointer to zero-terminated UTF-16 text; null is allowed where an operation says so.
+class CXmlTextRef
+{
+public:
+    CXmlTextRef() = default;
+    CXmlTextRef(std::nullptr_t) {}
+    CXmlTextRef(const char16_t* chars) : m_chars(chars) {}
+    CXmlTextRef(const QString& s) : m_chars(reinterpret_cast<const char16_t*>(s.utf16())) {}
+
+    static CXmlTextRef FromString(const QString& s) { return CXmlTextRef(s); }
+    static CXmlTextRef FromChars(const char16_t* chars) { return CXmlTextRef(chars); }
+
+    const char16_t* Chars() const { return m_chars; }
+    bool IsNull() const { return m_chars == nullptr; }
+    bool IsEmpty() const { return m_chars == nullptr || *m_chars == 0; }
+
+private:
+    const char16_t* m_chars = nullptr;
+};
+
+struct CXmlElementRecord
+{
+    int32_t m_start;
+    int32_t m_length;
+    // Start-tag and end-tag lengths are kept in separate 32-bit fields: a packed 10-bit
+    // end-tag length would corrupt the text after a rename to a long name.
+    uint32_t m_startTagLength;
+    uint32_t m_endTagLength;
+    uint32_t m_flags;
+    int32_t m_parent;
+    int32_t m_firstChild;
+    int32_t m_nextSibling;
+    int32_t m_prevSibling;
+};
+
+struct CXmlToken
+{
+    int32_t type = XTOKEN_END_OF_TEXT;
+    int32_t start = 0;
+    int32_t length = 0;
+    uint32_t flags = 0;
+    QString errorText;
+};
+
+// Cuts UTF-16 markup into tokens. The text must stay alive and unchanged while scanning.
+class CXmlScanner
+{
+public:
+    CXmlScanner(const char16_t* text, uint32_t flags);
+
+    int32_t NextToken(CXmlToken& token);
+    bool TokenEquals(const char16_t* name) const;
+    QString GetToken() const;
+    bool SkipWhitespace();
+    bool FindAttribute(const char16_t* name);
+    static int CompareChars(const char16_t* a, const char16_t* b, int n, bool ignoreCase);
+
+    int32_t m_mark = 0;
+    int32_t m_markedEnd = -1;
+    int32_t m_cursor = 0;
+    const char16_t* m_text = nullptr;
+    uint32_t m_flags = 0;
+};
+
+class CIndexedXml
+{
+public:
+    explicit CIndexedXml(CXmlTextRef text = nullptr);
+    CIndexedXml(const CIndexedXml&) = delete;
+    CIndexedXml& operator=(const CIndexedXml&) = delete;
+    ~CIndexedXml();
+
+    void CopyFrom(const CIndexedXml& other);
+    bool SetDocumentText(CXmlTextRef text);
+    const QString& GetDocumentText() const { return m_docText; }
+    const QString& GetResultText() const { return m_resultText; }
+    uint32_t GetFlags() const { return m_flags; }
+    void SetFlags(uint32_t flags) { m_flags = flags; }
+
+    // Cursor
+    int32_t GetParentPos() const { return m_parentPos; }
+    int32_t GetCurrentPos() const { return m_currentPos; }
+    int32_t GetChildPos() const { return m_childPos; }
+    // Ignored when any value is negative or at or beyond the records in use.
+    void SetPositions(int32_t parent, int32_t current, int32_t child);
+
+    // Walks and reads
+    bool NextElement(CXmlTextRef name = nullptr);
+    bool NextChildElement(CXmlTextRef name = nullptr);
+    bool Descend();
+    bool Ascend();
+    QString GetTag() const;
+    QString GetTagAt(int32_t pos) const;
+    QString GetChildTag() const;
+    QString GetTextAt(int32_t pos) const;
+    QString GetText() const;
+    QString GetChildText() const;
+    QString GetMarkupAt(int32_t pos) const;
+    QString GetChildMarkup() const;
+
+    // Edits
+    bool AddElementAfter(CXmlTextRef name, CXmlTextRef text = nullptr, uint32_t flags = 0);
+    bool AddElementBefore(CXmlTextRef name, CXmlTextRef text = nullptr, uint32_t flags = 0);
+    bool AddChildMarkupAfter(CXmlTextRef markup);
+    bool AddChildMarkupBefore(CXmlTextRef markup);
+    bool SetText(CXmlTextRef text, uint32_t flags = 0);
+    bool SetContentMarkup(CXmlTextRef markup);
+    bool DeleteElement();
+
+    // Files
+    bool LoadFile(const QString& path);
+    bool SaveFile(const QString& path);
+
+    // Index
+    bool BuildIndex();
+    bool CheckWellFormed() const;
+    int32_t GetRecordCount() const { return m_nextFreeRecord; }
+    // A copy of the record at pos (for tests and checks); pos must be below GetRecordCount().
+    CXmlElementRecord GetRecord(int32_t pos) const { return m_records[static_cast<size_t>(pos)]; }
+    size_t GetCapacity() const { return m_records.size(); }
+
+    static void LogResult(QString& log, const char* name, CXmlTextRef text, uint32_t flags, int32_t number,
+                          int32_t number2);
+
+private:
+    // Internals of indexing and editing
+    int32_t IndexMarkup(int32_t parent, CXmlScanner& scanner);
+    int32_t AllocRecord();
+    void ReserveRecords(int32_t n);
+    void SetCursor(int32_t parent, int32_t current, int32_t child);
+    bool AddElementWithFlags(CXmlTextRef name, CXmlTextRef text, uint32_t flags);
+    bool AddMarkupWithFlags(CXmlTextRef markup, uint32_t flags);
+    bool SetTextAt(int32_t pos, CXmlTextRef text, uint32_t flags);
+    bool DoSetContentMarkup(CXmlTextRef markup);
+    int32_t DeleteElementAt(int32_t pos);
+    int32_t InsertMarkupText(int32_t parent, int32_t& reference, uint32_t flags, QString& markup, int32_t& offset);
+    void ShiftOffsets(int32_t pos, int32_t delta, bool skipChildren);
+    void LinkRecord(int32_t parent, int32_t after, int32_t record);
+    int32_t UnlinkRecord(int32_t record);
+    void FreeSubtree(int32_t record);
+    void ReplaceText(int32_t offset, int32_t count, const QString& text);
+
+    CXmlElementRecord& Rec(int32_t pos) { return m_records[static_cast<size_t>(pos)]; }
+    const CXmlElementRecord& Rec(int32_t pos) const { return m_records[static_cast<size_t>(pos)]; }
+
+    QString m_docText;
+    QString m_resultText;
+    int32_t m_parentPos = 0;
+    int32_t m_currentPos = 0;
+    int32_t m_childPos = 0;
+    int32_t m_nextFreeRecord = 1;
+    uint32_t m_flags = 0;
+    std::vector<CXmlElementRecord> m_records;
+};
+
+// Encoding names and character entities
+int32_t EncodingToCodePage(CXmlTextRef name);
+QString DecodeEntities(const char16_t* text, int32_t length, uint32_t flags = 0);
+QString EncodeEntities(CXmlTextRef text, uint32_t flags = 0);
+int32_t HashString(const char16_t* text, int32_t n);
+int32_t ReadUtf8CodePoint(const unsigned char*& cursor, const unsigned char* end);
+void PutUtf8CodePoint(uint32_t codePoint, char*& output, int32_t& count);
+int32_t ReadUtf16CodePoint(const char16_t*& cursor, const char16_t* end);
+void PutUtf16CodePoint(uint32_t codePoint, char16_t*& output, int32_t& count);
+void SwapBytes16(char16_t* units, int32_t n);
+
+QString ReadEncodingDeclaration(CXmlTextRef text);
+bool IsValidUtf8(const unsigned char* bytes, int32_t count);
