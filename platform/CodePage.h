@@ -20,5 +20,10 @@ int MultiByteToWideChar(unsigned codePage, const char* src, int srcLength, char1
 int WideCharToMultiByte(unsigned codePage, const char16_t* src, int srcLength, char* out, int outRoom,
                         bool* usedDefaultChar);
 
+// Decodes n bytes of UTF-8 exactly as MultiByteToWideChar(CP_UTF8) does, in place: the bytes
+// may lie in the same buffer as out, provided they start at least n bytes after out's start
+// (e.g. a file read into the upper half of its own text buffer). Returns the units written.
+int Utf8ToUtf16InPlace(const char* src, int n, char16_t* out);
+
 // True when iconv can convert this code page here; other pages behave as code page 0.
 bool IsCodePageAvailable(unsigned codePage);

@@ -169,7 +169,13 @@ public:
     int32_t GetRecordCount() const { return m_nextFreeRecord; }
     // A copy of the record at pos (for tests and checks); pos must be below GetRecordCount().
     CXmlElementRecord GetRecord(int32_t pos) const { return m_records[static_cast<size_t>(pos)]; }
-    size_t GetCapacity() const { return m_records.size(); }
+    size_t GetCapacity() const { return static_cast<size_t>(m_capacity); }
+    // Self-checks for tests and fuzzing. CheckStructure: every record reachable from the
+    // document lies inside the text, starts with '<', and its chain of children is consistent.
+    // SameIndexAs: both stores hold the same tree of elements with the same offsets, lengths
+    // and flags (positions may differ).
+    bool CheckStructure() const;
+    bool SameIndexAs(const CIndexedXml& other) const;
 
     static void LogResult(QString& log, const char* name, CXmlTextRef text, uint32_t flags, int32_t number,
                           int32_t number2);
@@ -179,6 +185,7 @@ private:
     int32_t IndexMarkup(int32_t parent, CXmlScanner& scanner);
     int32_t AllocRecord();
     void ReserveRecords(int32_t n);
+    void ReleaseRecords();
     void SetCursor(int32_t parent, int32_t current, int32_t child);
     bool AddElementWithFlags(CXmlTextRef name, CXmlTextRef text, uint32_t flags);
     bool AddMarkupWithFlags(CXmlTextRef markup, uint32_t flags);
@@ -191,6 +198,11 @@ private:
     int32_t UnlinkRecord(int32_t record);
     void FreeSubtree(int32_t record);
     void ReplaceText(int32_t offset, int32_t count, const QString& text);
+    bool IsLive(int32_t pos) const;
+    bool IsElement(int32_t pos) const { return pos != 0 && IsLive(pos); }
+    void ShiftDescendants(int32_t pos, int32_t delta);
+    int32_t MarkupEnd(int32_t pos) const;
+    bool IsNameOk(CXmlTextRef name) const;
 
     CXmlElementRecord& Rec(int32_t pos) { return m_records[static_cast<size_t>(pos)]; }
     const CXmlElementRecord& Rec(int32_t pos) const { return m_records[static_cast<size_t>(pos)]; }
@@ -202,8 +214,18 @@ private:
     int32_t m_childPos = 0;
     int32_t m_nextFreeRecord = 1;
     uint32_t m_flags = 0;
-    std::vector<CXmlElementRecord> m_records;
+    // A plain array grown with realloc: large blocks move by remapping their pages instead of
+    // copying them, and pages are touched only when records are handed out.
+    CXmlElementRecord* m_records = nullptr;
+    int32_t m_capacity = 0;
 };
+
+// A verbatim copy of n UTF-16 units. QString::fromUtf16 must not be used on document text: it
+// reads a leading U+FEFF or U+FFFE as a byte-order mark, drops it and may swap the rest.
+inline QString CopyUnits(const char16_t* units, qsizetype n)
+{
+    return QString(reinterpret_cast<const QChar*>(units), n);
+}
 
 // Encoding names and character entities
 int32_t EncodingToCodePage(CXmlTextRef name);

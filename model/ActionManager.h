@@ -1,0 +1,101 @@
+#pragma once
+// CActionManager: runs a project's behaviour on the designer as the device's engine would.
+// Events start action groups, groups run timer actions and set actions, timers count time
+// and set actions change elements. Every value lives in the project's XML and is read and
+// written through the document; the document restores the XML when a run stops.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class CMoxDoc;
+
+constexpr int MAX_ACTION_GROUP_SLOTS = 100;
+constexpr unsigned MAX_PAGE_PRIORITIES = 255;
+
+enum TIMER_ACTION_KIND { TIMER_ACTION_REPEAT, TIMER_ACTION_ONETIME, TIMER_ACTION_DURATION };
+
+struct ACTION_GROUP_SLOT
+{
+    QString m_name;            // empty = free slot
+    bool m_bFirstTick = true;  // set actions run only in a group's first step
+};
+
+bool IsTimerActionType(const QString& type);
+bool IsSetActionType(const QString& type);
+
+class CActionManager
+{
+public:
+    explicit CActionManager(CMoxDoc* doc);
+    virtual ~CActionManager();
+
+    CActionManager(const CActionManager&) = delete;
+    CActionManager& operator=(const CActionManager&) = delete;
+
+    // Driven by the preview.
+    void Tick(float dt);
+    bool StartGroup(const QString& name, bool restart);
+    void RaiseEvent(const QString& name);
+    void RaiseElementEvent(const QString& element, const QString& kind);
+    int SetPageOnOff(const QString& page, unsigned priority, bool on);
+    void GetShownPages(QStringList& pages) const;
+    void Reset();
+
+    // A set action changed something to be seen; the preview reads and clears it.
+    bool m_bChanged = false;
+
+    // Simulation steps.
+    bool RunGroup(int slot, const QString& name, float dt);
+    void RunAction(const QString& name, float dt);
+    bool TakeGroupSlot(const QString& name, bool restart);
+    bool StopGroup(const QString& name);
+    bool IsGroupRunning(const QString& name) const;
+    bool ClearGroupSlot(int slot);
+    void ResetGroupSlots();
+    void ClearPageSlots();
+    bool ReadTimerAction(const QString& type, const QString& name, float& start, float& duration,
+                         float& elapse);
+    void SetTimerElapse(const QString& name, float value);
+    void ResetTimerAction(const QString& type, const QString& name);
+    void ResetGroupTimers(const QString& name);
+    QString GetActionType(const QString& name);
+    QString GetEventType(const QString& name);
+    void GetTimerChildren(const QString& type, const QString& name, QStringList& children);
+    void GetGroupChildren(const QString& type, const QString& name, QStringList& children);
+    CMoxDoc* GetDocument() const { return m_pDoc; }
+
+    // What a slot holds; a free slot for an index out of range.
+    const ACTION_GROUP_SLOT& GroupSlot(int slot) const;
+    const QString& PageSlot(unsigned priority) const;
+
+    // Set actions.
+    bool ExecuteSetAction(const QString& name);
+    bool SetPosition(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool SetPositionInc(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool SetWidthHeight(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool SetWidthHeightInc(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool SetDynContainer(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool SetDynContainerInc(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool SetPageOnOffAction(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool SetText(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool SetTextScrollOnOff(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool SetForeColor(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool SetBackColor(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool SetButtonStatus(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool SetTextScrollStep(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool CallFunction(const QString& type, const QString& name, const QString& targetType, const QString& target);
+    bool SendEvent(const QString& type, const QString& name, const QString& targetType, const QString& target);
+
+private:
+    void ResetTimerTree(const QString& type, const QString& name, QStringList& path);
+    void SelectStandEvents(const QString& element, const QString& kind, QStringList& events);
+
+    std::array<ACTION_GROUP_SLOT, MAX_ACTION_GROUP_SLOTS> m_groupSlots;
+    std::array<QString, MAX_PAGE_PRIORITIES> m_pageSlots;
+    CMoxDoc* m_pDoc = nullptr;
+    // Timer actions on the current run or reset path; a timer linked under itself is skipped
+    // there instead of recursing without end.
+    QStringList m_timerPath;
+};

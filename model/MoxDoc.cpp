@@ -1,0 +1,176 @@
+#include "model/MoxDoc.h"
+
+#include "model/ActionManager.h"
+#include "model/NamedFont.h"
+#include "platform/MessageSink.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#ifndef ZL_INSTALL_DATADIR
+#define ZL_INSTALL_DATADIR "/usr/share/zorvane-lcd"
+#endif
+
+namespace {
+
+const QString kTemplatesFile = QStringLiteral("xmlBaseElement.xml");
+const QString kStandardProjectFile = QStringLiteral("hmi_prj_stand.xml");
+const QString kProjectRoot = QStringLiteral("HMI_TOOL_PRJ");
+
+// The tag of the document's root element; "" when it has none.
+QString RootTag(CIndexedXml& store)
+{
+    const int32_t parent = store.GetParentPos(), current = store.GetCurrentPos(), child = store.GetChildPos();
+    store.SetPositions(0, 0, 0);
+    const QString tag = store.NextElement() ? store.GetTag() : QString();
+    store.SetPositions(parent, current, child);
+    return tag;
+}
+
+// Loads a project file into store; a file that is not a well-formed project is refused.
+bool LoadProjectFile(CIndexedXml& store, const QString& path)
+{
+    return !path.isEmpty() && store.LoadFile(path) && RootTag(store) == kProjectRoot;
+}
+
+} // namespace
+
+CMoxDoc::CMoxDoc()
+{
+    Init();
+}
+
+CMoxDoc::~CMoxDoc() = default;
+
+void CMoxDoc::Init()
+{
+    m_treeRebuilding = 0;
+    m_wasRenamed = 0;
+    m_editError = 0;
+    m_errorName.clear();
+    m_templatesLoaded = false;
+    m_tabMode = TAB_CONFIGURE;
+    m_projectLoaded = false;
+    m_configSection.clear();
+    m_appCopiedName.clear();
+    m_appCopiedType.clear();
+    m_appSelPath.clear();
+    m_resCopiedName.clear();
+    m_resCopiedType.clear();
+    m_resSelPath.clear();
+    m_eventCopiedName.clear();
+    m_eventCopiedType.clear();
+    m_eventSelPath.clear();
+    m_linePrefix.clear();
+    m_actionManager.reset();
+    m_actionManager = std::make_unique<CActionManager>(this);
+    m_mode = MODE_EDIT;
+    ClearFonts();
+}
+
+void CMoxDoc::Reset()
+{
+    // The stores are left as they are; the templates-loaded flag goes with the template store.
+    const bool templatesLoaded = m_templatesLoaded;
+    Init();
+    m_templatesLoaded = templatesLoaded;
+}
+
+QString CMoxDoc::FindTemplateFile(const QString& fileName) const
+{
+    const QStringList folders = m_templateFolder.isEmpty()
+                                    ? QStringList{QCoreApplication::applicationDirPath(),
+                                                  QStringLiteral(ZL_INSTALL_DATADIR)}
+                                    : QStringList{m_templateFolder};
+    for (const QString& folder : folders) {
+        const QString path = QDir(folder).filePath(fileName);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
+}
+
+bool CMoxDoc::OnNewDocument()
+{
+    NotifyDocumentReset();
+
+    // Both files are loaded before anything changes, so a failed New keeps the open project.
+    const QString templatesPath = FindTemplateFile(kTemplatesFile);
+    const QString standardPath = FindTemplateFile(kStandardProjectFile);
+    CIndexedXml templates;
+    CIndexedXml project;
+    if (templatesPath.isEmpty() || !templates.LoadFile(templatesPath)) {
+        ShowMessage(QStringLiteral("Cannot load the element templates \"%1\".").arg(kTemplatesFile));
+        return false;
+    }
+    if (!LoadProjectFile(project, standardPath)) {
+        ShowMessage(QStringLiteral("Cannot load the standard project \"%1\".").arg(kStandardProjectFile));
+        return false;
+    }
+
+    Reset();
+    m_xmlTemplates.CopyFrom(templates);
+    m_templatesLoaded = true;
+    m_xmlProject.CopyFrom(project);
+    m_projectLoaded = true;
+    LoadFonts(QString());
+    m_pathName.clear();
+    m_modified = false;
+    return true;
+}
+
+bool CMoxDoc::OnOpenDocument(const QString& path)
+{
+    CIndexedXml project;
+    if (!LoadProjectFile(project, path)) {
+        ShowMessage(QStringLiteral("Cannot open \"%1\": it is not a readable project file.").arg(path));
+        return false;
+    }
+    // A program started with a project file has no templates yet; elements added later need them.
+    CIndexedXml templates;
+    bool loadTemplates = !m_templatesLoaded;
+    if (loadTemplates) {
+        const QString templatesPath = FindTemplateFile(kTemplatesFile);
+        loadTemplates = !templatesPath.isEmpty() && templates.LoadFile(templatesPath);
+    }
+
+    Reset();
+    m_xmlProject.CopyFrom(project);
+    if (loadTemplates) {
+        m_xmlTemplates.CopyFrom(templates);
+        m_templatesLoaded = true;
+    }
+    LoadFonts(QString());
+    m_pathName = path;
+    m_modified = false;
+    return true;
+}
+
+bool CMoxDoc::OnSaveDocument(const QString& path)
+{
+    // The project holds the run's changes until the run ends; saving them would keep them.
+    if (m_mode != MODE_EDIT) {
+        ShowMessage(QStringLiteral("Stop the run before saving the project."));
+        return false;
+    }
+    if (!m_xmlProject.SaveFile(path)) {
+        ShowMessage(QStringLiteral("Cannot save the project to \"%1\".").arg(path));
+        return false;
+    }
+    m_pathName = path;
+    m_modified = false;
+    return true;
+}
+
+void CMoxDoc::SetMode(int mode)
+{
+    if (mode != MODE_RUNNING && mode != MODE_EDIT && mode != MODE_PAUSED)
+        return;
+    // Entering a run from editing keeps the project; leaving a run puts it back.
+    if (m_mode == MODE_EDIT && mode != MODE_EDIT)
+        m_xmlBackup.CopyFrom(m_xmlProject);
+    else if (mode == MODE_EDIT && (m_mode == MODE_RUNNING || m_mode == MODE_PAUSED))
+        m_xmlProject.CopyFrom(m_xmlBackup);
+    m_mode = mode;
+}

@@ -1,0 +1,409 @@
+// Properties of elements, mapped choice values, element queries, entity create, delete
+// and rename, and the renaming of references.
+#include "model/MoxDoc.h"
+
+#include "model/CursorGuard.h"
+#include "platform/TextUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kAttr = QStringLiteral("attr");
+const QString kValue = QStringLiteral("value");
+const QString kTitle = QStringLiteral("title");
+const QString kType = QStringLiteral("type");
+const QString kList = QStringLiteral("list");
+const QString kName = QStringLiteral("name");
+
+bool IsOwnListChoice(const QString& kind)
+{
+    return kind == QLatin1String("combo") || kind == QLatin1String("comboChannel");
+}
+
+// Entry n of options, or "" when n is outside them.
+QString OptionAt(const QStringList& options, int n)
+{
+    return n >= 0 && n < options.size() ? options[n] : QString();
+}
+
+// Walks from the current element to attr/path...; true when every step was found.
+bool DescendAttrPath(CIndexedXml& store, const QStringList& path)
+{
+    if (!store.Descend() || !store.NextElement(kAttr))
+        return false;
+    for (const QString& item : path)
+        if (item.isEmpty() || !store.Descend() || !store.NextElement(item))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString CMoxDoc::ReadAttrValue(const QStringList& path, bool tagFlag, CIndexedXml& store)
+{
+    return GetAttrValue(path, tagFlag, store);
+}
+
+bool CMoxDoc::SetAttrValue(const QStringList& path, CIndexedXml& store, const QString& value)
+{
+    CCursorGuard guard(store);
+    return DescendAttrPath(store, path) && store.SetText(value);
+}
+
+bool CMoxDoc::SetProjectAttrValue(const QStringList& path, const QString& value)
+{
+    return SetAttrValue(path, m_xmlProject, value);
+}
+
+bool CMoxDoc::SetAttrValues(const QStringList& keys, const QStringList& values)
+{
+    if (keys.size() != values.size())
+        return false;
+    bool all = true;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        all = SetProjectAttrValue({keys[i], kValue}, values[i]) && all;
+    return all;
+}
+
+QString CMoxDoc::GetAttrComboText(const QStringList& path, bool tagFlag, CIndexedXml& store)
+{
+    if (path.isEmpty())
+        return QString();
+    const int n = Wtoi(GetAttrValue(path, false, store));
+    QStringList items;
+    if (!GetAttrListItems(path[0], n, tagFlag, store, items))
+        return QString();
+    return items.first();
+}
+
+QString CMoxDoc::GetMappedChoice(const QString& kind, const QString& stored, const QString& key, CIndexedXml& store)
+{
+    const int n = Wtoi(stored);
+    if (IsOwnListChoice(kind)) {
+        // A negative position reads as the first option; one beyond the options keeps the number.
+        QStringList items;
+        return GetAttrListItems(key, n, false, store, items) ? items.first() : stored;
+    }
+    QStringList entries;
+    if (kind == QLatin1String("comboFontID"))
+        GetFontNames(entries);
+    else
+        GetEnabledLayers(entries);
+    if (n >= 0 && n < entries.size())
+        return entries[n];
+    return entries.isEmpty() ? QString() : entries.first();
+}
+
+QString CMoxDoc::GetMappedAttrValue(const QStringList& path, bool tagFlag, CIndexedXml& store, QStringList* lists)
+{
+    const QString v = GetAttrValue(path, tagFlag, store);
+    if (path.size() < 2 || path[1] != kValue || tagFlag)
+        return v;
+    const QString kind = GetAttrValue({path[0], kType}, false, store);
+    if (IsOwnListChoice(kind) || kind == QLatin1String("comboFontID") || kind == QLatin1String("comboLayer"))
+        return GetMappedChoice(kind, v, path[0], store);
+    if (kind == QLatin1String("buttonRange") && lists)
+        GetAttrListItems(path[0], -1, false, store, *lists);
+    return v;
+}
+
+QString CMoxDoc::GetElementValue(const QString& type, const QString& name, const QString& key)
+{
+    if (type.isEmpty() || name.isEmpty() || key.isEmpty())
+        return QString();
+    CCursorGuard guard(m_xmlProject);
+    if (FindEntity(type, name, true) != type)
+        return QString();
+    return GetAttrValue({key, kValue}, false, m_xmlProject);
+}
+
+QString CMoxDoc::GetElementComboText(const QString& type, const QString& name, const QString& key)
+{
+    if (key.isEmpty())
+        return QString();
+    CCursorGuard guard(m_xmlProject);
+    if (FindEntity(type, name, true) != type)
+        return QString();
+    return GetAttrComboText({key, kValue}, false, m_xmlProject);
+}
+
+QString CMoxDoc::GetElementProperty(const QString& type, const QString& name, const QString& key,
+                                    const QString& field)
+{
+    if (key.isEmpty() || (field != kTitle && field != kType && field != kValue))
+        return QString();
+    CCursorGuard guard(m_xmlProject);
+    if (FindEntity(type, name, true) != type)
+        return QString();
+    if (field == kValue)
+        return GetMappedAttrValue({key, kValue}, false, m_xmlProject);
+    return GetAttrValue({key, field}, false, m_xmlProject);
+}
+
+bool CMoxDoc::SetElementProperty(const QString& type, const QString& name, const QString& key,
+                                 const QString& field, const QString& value)
+{
+    if (key.isEmpty() || field.isEmpty())
+        return false;
+    // Options carry text that must be escaped; they come only through AddPropertyListItems.
+    if (field == kList && !value.isEmpty())
+        return false;
+    CCursorGuard guard(m_xmlProject);
+    if (FindEntity(type, name, true) != type || !DescendAttrPath(m_xmlProject, {key, field}))
+        return false;
+    if (field == kList)
+        return m_xmlProject.SetContentMarkup(u"");
+    return m_xmlProject.SetText(value);
+}
+
+bool CMoxDoc::GetElementProperties(const QString& type, const QString& name, QStringList& rows)
+{
+    CCursorGuard guard(m_xmlProject);
+    const bool found = type.isEmpty() ? !FindElementType(name, true).isEmpty() : FindEntity(type, name, true) == type;
+    if (!found || !m_xmlProject.Descend() || !m_xmlProject.NextElement(kAttr))
+        return false;
+    const int32_t attrPos = m_xmlProject.GetCurrentPos();
+    QStringList fontNames, layers;
+    bool fontNamesRead = false, layersRead = false;
+    m_xmlProject.SetPositions(attrPos, 0, 0);
+    while (m_xmlProject.NextElement()) {
+        const int32_t propertyPos = m_xmlProject.GetCurrentPos();
+        const QString key = m_xmlProject.GetTag();
+        QString title, value, kind;
+        QStringList options;
+        m_xmlProject.SetPositions(propertyPos, 0, 0);
+        while (m_xmlProject.NextElement()) {
+            const QString field = m_xmlProject.GetTag();
+            if (field == kTitle)
+                title = m_xmlProject.GetText();
+            else if (field == kValue)
+                value = m_xmlProject.GetText();
+            else if (field == kType)
+                kind = m_xmlProject.GetText();
+            else if (field == kList) {
+                options.clear();
+                const int32_t listPos = m_xmlProject.GetCurrentPos();
+                m_xmlProject.SetPositions(listPos, 0, 0);
+                while (m_xmlProject.NextElement())
+                    options << m_xmlProject.GetText();
+                m_xmlProject.SetPositions(propertyPos, listPos, 0);
+            }
+        }
+        if (kind == QLatin1String("comboFontID")) {
+            if (!fontNamesRead)
+                GetFontNames(fontNames);
+            fontNamesRead = true;
+            value = OptionAt(fontNames, Wtoi(value));
+        } else if (kind == QLatin1String("comboLayer")) {
+            if (!layersRead)
+                GetEnabledLayers(layers);
+            layersRead = true;
+            value = OptionAt(layers, Wtoi(value));
+        } else if (IsOwnListChoice(kind)) {
+            value = OptionAt(options, Wtoi(value));
+        }
+        rows << key << kind << value << title;
+        m_xmlProject.SetPositions(attrPos, propertyPos, 0);
+    }
+    return true;
+}
+
+void CMoxDoc::GetPropertyList(const QString& type, const QString& name, const QString& key, QStringList& items)
+{
+    if (key.isEmpty())
+        return;
+    CCursorGuard guard(m_xmlProject);
+    if (FindEntity(type, name, true) == type)
+        GetAttrListItems(key, -1, false, m_xmlProject, items);
+}
+
+QString CMoxDoc::GetDeletedListCopyPath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("delList.xml"));
+}
+
+bool CMoxDoc::ClearPropertyList(const QString& type, const QString& name, const QString& key)
+{
+    const bool cleared = SetElementProperty(type, name, key, kList, QString());
+    // A copy of the project as it stands after the list was emptied, kept in the user's data folder.
+    const QString copyPath = GetDeletedListCopyPath();
+    if (!copyPath.isEmpty() && QDir().mkpath(QFileInfo(copyPath).absolutePath()))
+        m_xmlProject.SaveFile(copyPath);
+    return cleared;
+}
+
+bool CMoxDoc::AddPropertyListItems(const QString& type, const QString& name, const QString& key,
+                                   const QStringList& tags, const QStringList& texts)
+{
+    if (tags.size() != texts.size() || key.isEmpty())
+        return false;
+    for (const QString& tag : tags)
+        if (!IsXmlTagName(tag))
+            return false;
+    CCursorGuard guard(m_xmlProject);
+    if (FindEntity(type, name, true) != type || !DescendAttrPath(m_xmlProject, {key, kList})
+        || !m_xmlProject.Descend())
+        return false;
+    // The store escapes each text; with no current element the first goes after the last option.
+    for (qsizetype i = 0; i < tags.size(); ++i)
+        m_xmlProject.AddElementAfter(tags[i], texts[i]);
+    return true;
+}
+
+bool CMoxDoc::SelectElements(const QString& type, const QStringList& keys, const QStringList& filters,
+                             QStringList& values)
+{
+    QList<QStringList> lists;
+    return SelectElements(type, keys, filters, values, kValue, lists);
+}
+
+bool CMoxDoc::SelectElements(const QString& type, const QStringList& keys, const QStringList& filters,
+                             QStringList& values, const QString& /*field*/, QList<QStringList>& lists)
+{
+    const QString collection = GetCollectionName(type);
+    QStringList names;
+    if (!collection.isEmpty())
+        GetRelationChildren(collection, collection, names);
+    if (keys.isEmpty() || filters.size() % 2 != 0)
+        return true;
+    CCursorGuard guard(m_xmlProject);
+    if (!EntityTypeExists(type, true) || !m_xmlProject.Descend())
+        return true;
+    const int32_t typePos = m_xmlProject.GetParentPos();
+    for (const QString& name : names) {
+        m_xmlProject.SetPositions(typePos, 0, 0);
+        if (!m_xmlProject.NextElement(name))
+            continue;
+        bool accepted = true;
+        for (qsizetype i = 0; accepted && i + 1 < filters.size(); i += 2)
+            accepted = GetMappedAttrValue({filters[i], kValue}, false, m_xmlProject) == filters[i + 1];
+        if (!accepted)
+            continue;
+        for (const QString& key : keys) {
+            if (GetAttrValue({key, kType}, false, m_xmlProject) == QLatin1String("buttonRange")) {
+                QStringList options;
+                GetMappedAttrValue({key, kValue}, false, m_xmlProject, &options);
+                lists << options;
+            } else {
+                values << GetMappedAttrValue({key, kValue}, false, m_xmlProject);
+            }
+        }
+    }
+    return true;
+}
+
+bool CMoxDoc::CreateEntity(const QString& type, const QString& name, bool always)
+{
+    if (type.isEmpty() || name.isEmpty())
+        return false;
+    if (!always && EntityExists(type, name))
+        return true;
+    return AddEntityFromTemplate(type, name);
+}
+
+bool CMoxDoc::AddEntityFromTemplate(const QString& type, const QString& name)
+{
+    if (!IsXmlTagName(name))
+        return false;
+    const QString markup = GetElementTemplate(type, name, false);
+    if (markup.isEmpty())
+        return false;
+    CCursorGuard guard(m_xmlProject);
+    if (!EntityTypeExists(type, true) || !m_xmlProject.Descend() || !m_xmlProject.AddElementAfter(name))
+        return false;
+    if (m_xmlProject.AddChildMarkupAfter(markup))
+        return true;
+    // A template that is not one well-formed element leaves no half-made entity behind.
+    m_xmlProject.SetPositions(m_xmlProject.GetParentPos(), m_xmlProject.GetCurrentPos(), 0);
+    m_xmlProject.DeleteElement();
+    return false;
+}
+
+bool CMoxDoc::DeleteEntity(const QString& type, const QString& name)
+{
+    CCursorGuard guard(m_xmlProject);
+    if (FindEntity(type, name, true) != type)
+        return false;
+    return m_xmlProject.DeleteElement();
+}
+
+bool CMoxDoc::RenameEntity(const QString& type, const QString& oldName, const QString& newName)
+{
+    CCursorGuard guard(m_xmlProject);
+    if (FindEntity(type, oldName, true) != type || !ReplaceElementKeepingPosition(newName))
+        return false;
+    // The cursor is on the renamed entity.
+    SetProjectAttrValue({kName, kValue}, newName);
+    return true;
+}
+
+bool CMoxDoc::RenameReferences(const QString& type, const QString& key, const QString& oldName,
+                               const QString& newName)
+{
+    if (type.isEmpty() || key.isEmpty())
+        return false;
+    QStringList names;
+    SelectElements(type, {kName}, {key, oldName}, names);
+    for (const QString& name : names)
+        SetElementProperty(type, name, key, kValue, newName);
+    return true;
+}
+
+void CMoxDoc::RenameLinkInNodesOf(const QString& collection, const QString& nodeType, const QString& oldName,
+                                  const QString& newName)
+{
+    QStringList nodes;
+    GetRelationChildren(collection, collection, nodes);
+    for (const QString& node : nodes)
+        while (RenameLink(nodeType, node, oldName, newName)) {
+        }
+}
+
+bool CMoxDoc::RenameElement(const QString& type, const QString& oldName, const QString& newName)
+{
+    if (oldName == newName)
+        return EntityExists(type, oldName);
+    if (!RenameEntity(type, oldName, newName))
+        return false;
+    if (IsRelationNodeType(type) && !RenameRelationNode(type, oldName, newName))
+        return false;
+    const QString coll = GetCollectionName(type);
+    const auto renameInCollection = [&] {
+        while (RenameLink(coll, coll, oldName, newName)) {
+        }
+    };
+    const auto is = [&](std::initializer_list<const char*> types) {
+        for (const char* t : types)
+            if (type == QLatin1String(t))
+                return true;
+        return false;
+    };
+    if (is({"image", "text", "fill_rect", "container", "page"})) {
+        renameInCollection();
+        if (type != QLatin1String("page")) {
+            RenameLinkInNodesOf(QStringLiteral("containers"), QStringLiteral("container"), oldName, newName);
+            RenameLinkInNodesOf(QStringLiteral("pages"), QStringLiteral("page"), oldName, newName);
+        }
+        RenameReferences(QStringLiteral("set_action"), QStringLiteral("set_elem"), oldName, newName);
+        RenameReferences(QStringLiteral("set_action"), QStringLiteral("set_dyn_widget"), oldName, newName);
+        RenameReferences(QStringLiteral("stand_event"), QStringLiteral("execute_elem"), oldName, newName);
+    } else if (is({"font"})) {
+        renameInCollection();
+    } else if (is({"set_action", "timer_action"})) {
+        renameInCollection();
+        RenameLinkInNodesOf(QStringLiteral("timer_actions"), QStringLiteral("timer_action"), oldName, newName);
+        RenameLinkInNodesOf(QStringLiteral("action_groups"), QStringLiteral("action_group"), oldName, newName);
+    } else if (is({"action_group"})) {
+        renameInCollection();
+        RenameLinkInNodesOf(QStringLiteral("stand_events"), QStringLiteral("stand_event"), oldName, newName);
+        RenameLinkInNodesOf(QStringLiteral("custom_events"), QStringLiteral("custom_event"), oldName, newName);
+    } else if (is({"stand_event", "custom_event"})) {
+        renameInCollection();
+        RenameReferences(QStringLiteral("set_action"), QStringLiteral("send_event"), oldName, newName);
+    }
+    return true;
+}

@@ -1,0 +1,172 @@
+// Path queries and the lookups of entities, relation nodes and types.
+#include "model/MoxDoc.h"
+
+#include "model/CursorGuard.h"
+
+namespace {
+
+const QString kRoot = QStringLiteral("HMI_TOOL_PRJ");
+const QString kEntity = QStringLiteral("entity");
+const QString kRelation = QStringLiteral("relation");
+const QString kAny = QStringLiteral("%");
+constexpr int kTypeIndex = 2;
+
+// Appends the tags of the children of the element the cursor is on.
+void CollectChildTags(CIndexedXml& store, QStringList& tags)
+{
+    if (!store.Descend())
+        return;
+    while (store.NextElement())
+        tags << store.GetTag();
+}
+
+} // namespace
+
+QString CMoxDoc::QueryPath(const QStringList& path, bool keepCursor)
+{
+    return QueryPath(path, keepCursor, m_xmlProject);
+}
+
+QString CMoxDoc::QueryPath(const QStringList& path, bool keepCursor, CIndexedXml& store)
+{
+    CCursorGuard guard(store);
+    store.SetPositions(0, 0, 0);
+    QString type;
+    const bool ok = WalkPath(path, 0, type, store);
+    if (ok && keepCursor)
+        guard.Keep();
+    return type;
+}
+
+bool CMoxDoc::WalkPath(const QStringList& path, int index, QString& type, CIndexedXml& store)
+{
+    CCursorGuard guard(store);
+    const int last = static_cast<int>(path.size()) - 1;
+    if (index < 0 || index > last) {
+        type.clear();
+        return false;
+    }
+    const QString& item = path[index];
+    if (item != kAny) {
+        // An empty item would match any tag; paths name elements.
+        if (item.isEmpty() || !store.NextElement(item)) {
+            type.clear();
+            return false;
+        }
+        if (index == kTypeIndex)
+            type = store.GetTag();
+        if (index == last || (store.Descend() && WalkPath(path, index + 1, type, store))) {
+            guard.Keep();
+            return true;
+        }
+        type.clear();
+        return false;
+    }
+    if (index == last) {
+        type.clear();
+        return false;
+    }
+    while (store.NextElement()) {
+        if (index == kTypeIndex)
+            type = store.GetTag();
+        store.Descend();
+        if (WalkPath(path, index + 1, type, store)) {
+            guard.Keep();
+            return true;
+        }
+        store.Ascend();
+    }
+    type.clear();
+    return false;
+}
+
+QString CMoxDoc::FindEntity(const QString& type, const QString& name, bool keepCursor)
+{
+    if (type.isEmpty() || name.isEmpty())
+        return QString();
+    return QueryPath({kRoot, kEntity, type, name}, keepCursor);
+}
+
+bool CMoxDoc::EntityExists(const QString& type, const QString& name)
+{
+    return !type.isEmpty() && FindEntity(type, name, false) == type;
+}
+
+QString CMoxDoc::FindRelationNode(const QString& name, const QString& type, bool keepCursor)
+{
+    if (type.isEmpty() || name.isEmpty())
+        return QString();
+    return QueryPath({kRoot, kRelation, type, name}, keepCursor);
+}
+
+bool CMoxDoc::EntityTypeExists(const QString& type, bool keepCursor)
+{
+    return !type.isEmpty() && QueryPath({kRoot, kEntity, type}, keepCursor) == type;
+}
+
+bool CMoxDoc::RelationTypeExists(const QString& type, bool keepCursor)
+{
+    return !type.isEmpty() && QueryPath({kRoot, kRelation, type}, keepCursor) == type;
+}
+
+bool CMoxDoc::GetEntityTypes(QStringList& types)
+{
+    CCursorGuard guard(m_xmlProject);
+    m_xmlProject.SetPositions(0, 0, 0);
+    QString unused;
+    if (!WalkPath({kRoot, kEntity}, 0, unused, m_xmlProject))
+        return false;
+    const qsizetype before = types.size();
+    CollectChildTags(m_xmlProject, types);
+    return types.size() > before;
+}
+
+bool CMoxDoc::GetRelationTypes(QStringList& types)
+{
+    CCursorGuard guard(m_xmlProject);
+    m_xmlProject.SetPositions(0, 0, 0);
+    QString unused;
+    if (!WalkPath({kRoot, kRelation}, 0, unused, m_xmlProject))
+        return false;
+    const qsizetype before = types.size();
+    CollectChildTags(m_xmlProject, types);
+    return types.size() > before;
+}
+
+bool CMoxDoc::GetEntityNames(const QString& type, QStringList& names)
+{
+    CCursorGuard guard(m_xmlProject);
+    if (!EntityTypeExists(type, true))
+        return false;
+    CollectChildTags(m_xmlProject, names);
+    return true;
+}
+
+QString CMoxDoc::FindElementType(const QString& name, bool keepCursor)
+{
+    if (name.isEmpty())
+        return QString();
+    QStringList types;
+    GetEntityTypes(types);
+    for (const QString& type : types)
+        if (FindEntity(type, name, keepCursor) == type)
+            return type;
+    return QString();
+}
+
+QString CMoxDoc::GetElementType(const QString& name)
+{
+    return FindElementType(name, false);
+}
+
+QString CMoxDoc::FindRelationType(const QString& name, bool keepCursor)
+{
+    if (name.isEmpty())
+        return QString();
+    QStringList types;
+    GetRelationTypes(types);
+    for (const QString& type : types)
+        if (FindRelationNode(name, type, keepCursor) == type)
+            return type;
+    return QString();
+}

@@ -1,0 +1,315 @@
+// Property edits: validation of a grid row's new value, its commit to the project, the
+// messages of the result codes, and the grid's per-row queries (editor kind, help text).
+
+#include "model/CursorGuard.h"
+#include "model/HelpTexts.h"
+#include "model/MoxDoc.h"
+#include "model/PropertyErrors.h"
+#include "platform/TextUtil.h"
+
+#include <iterator>
+
+namespace
+{
+
+bool IsAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+}
+
+bool IsAsciiDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u >= u'0' && u <= u'9';
+}
+
+// A message is: before, the name when the message shows one, after, and a fixed number.
+struct CErrorMessage
+{
+    const char16_t* before;
+    bool showsName;
+    const char16_t* after;
+    int number; // -1: none
+};
+
+// Indexed by code. The texts are the program's own, spelling included.
+constexpr CErrorMessage kErrorMessages[] = {
+    {u"", false, u"", -1},
+    {u"Unknow error", false, u"", -1},
+    {u"Save failed!", false, u"", -1},
+    {u"", true, u" Element Name only alpha,numeric,underscore and start with alpha or underscore!", -1},
+    {u"Already exist ", true, u" element", -1},
+    {u"Only containter to be containted at ", true, u" dynamic container", -1},
+    {u"Max layer is  ", false, u"", MAX_LAYER_COUNT},
+    {u"Max layer height is  ", false, u"", MAX_LAYER_SIZE},
+    {u"Max layer width is  ", false, u"", MAX_LAYER_SIZE},
+    {u"Container index should less than child element number", false, u"", -1},
+    {u"Float number only contain '-','.' and numberic!", false, u"", -1},
+    {u"Int number only contain '-' and numberic", false, u"", -1},
+    {u"", true, u" not number", -1},
+};
+static_assert(std::size(kErrorMessages) == PROP_ERR_NOT_NUMBER + 1);
+
+// The layer size settings: layer1_width ... layer6_width, layer1_height ... layer6_height.
+int LayerSizeLimitCode(const QString& key, const QString& value)
+{
+    if (key.size() < 8 || !key.startsWith(u"layer") || key[5] < u'1' || key[5] > u'6' || key[6] != u'_')
+        return PROP_ERR_NONE;
+    const QStringView field = QStringView(key).mid(7);
+    const bool width = field == u"width";
+    if (!width && field != u"height")
+        return PROP_ERR_NONE;
+    if (Wtoi(value) <= MAX_LAYER_SIZE)
+        return PROP_ERR_NONE;
+    return width ? PROP_ERR_MAX_LAYER_WIDTH : PROP_ERR_MAX_LAYER_HEIGHT;
+}
+
+} // namespace
+
+bool IsIdentifierText(const QString& text)
+{
+    if (text.isEmpty() || !(IsAsciiLetter(text[0]) || text[0] == u'_'))
+        return false;
+    for (QChar c : text)
+    {
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != u'_')
+            return false;
+    }
+    return true;
+}
+
+bool IsFloatText(const QString& text)
+{
+    if (text.isEmpty() || !(IsAsciiDigit(text[0]) || text[0] == u'-'))
+        return false;
+    bool seenPoint = false;
+    for (qsizetype i = 1; i < text.size(); ++i)
+    {
+        if (text[i] == u'.' && !seenPoint)
+            seenPoint = true;
+        else if (!IsAsciiDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+bool IsIntText(const QString& text)
+{
+    if (text.isEmpty() || !(IsAsciiDigit(text[0]) || text[0] == u'-'))
+        return false;
+    for (qsizetype i = 1; i < text.size(); ++i)
+    {
+        if (!IsAsciiDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+QString CMoxDoc::GetErrorText(const QString& name, int code)
+{
+    if (code < 0 || code >= static_cast<int>(std::size(kErrorMessages)))
+        return QString::fromUtf16(kErrorMessages[PROP_ERR_UNKNOWN].before);
+    const CErrorMessage& message = kErrorMessages[code];
+    QString text = QString::fromUtf16(message.before);
+    if (message.showsName)
+        text += name;
+    text += QString::fromUtf16(message.after);
+    if (message.number >= 0)
+        text += FormatInt(message.number);
+    return text;
+}
+
+bool CMoxDoc::SetEditError(int code)
+{
+    if (code < 0 || code > PROP_ERR_LAST_STORED)
+        return false;
+    m_editError = code;
+    return true;
+}
+
+bool CMoxDoc::IsNameUnused(const QString& name)
+{
+    return !IsNameTaken(name);
+}
+
+QString CMoxDoc::GetPropertyTitleOrKey(const QString& type, const QString& name, const QString& key)
+{
+    const QString title = GetElementProperty(type, name, key, QStringLiteral("title"));
+    return title.isEmpty() ? key : title;
+}
+
+// widget_index picks the child a dynamic container shows; the device indexes its children
+// with it unchecked, so it must name one of them. A static container ignores it.
+int CMoxDoc::CheckContainerIndex(const QString& name, const QString& value)
+{
+    if (!IsDynamicContainer(name))
+        return PROP_ERR_NONE;
+    const int count = CountContainerChildren(QStringLiteral("container"), name);
+    if (count < 0)
+    {
+        m_errorName = name;
+        return PROP_ERR_NOT_CONTAINER;
+    }
+    const int32_t index = Wtoi(value);
+    if (index < 0 || index >= count)
+        return PROP_ERR_CONTAINER_INDEX;
+    return PROP_ERR_NONE;
+}
+
+int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, const QString& key,
+                                   const QString& kind, const QString& newValue, const QString& oldValue)
+{
+    m_errorName.clear();
+    if (newValue == oldValue)
+        return PROP_ERR_NONE;
+
+    if (kind == u"editName" && key == u"name")
+    {
+        if (!IsIdentifierText(newValue))
+        {
+            m_errorName = newValue;
+            return PROP_ERR_BAD_NAME;
+        }
+        if (!IsNameUnused(newValue))
+        {
+            m_errorName = newValue;
+            return PROP_ERR_NAME_EXISTS;
+        }
+        return PROP_ERR_NONE;
+    }
+    if (kind == u"number")
+    {
+        if (newValue.isEmpty())
+        {
+            m_errorName = GetPropertyTitleOrKey(type, name, key);
+            return PROP_ERR_NOT_NUMBER;
+        }
+        if (type == u"container" && key == u"widget_index")
+            return CheckContainerIndex(name, newValue);
+        return LayerSizeLimitCode(key, newValue);
+    }
+    if (kind == u"check" && key == u"static_mode" && type == u"container" && newValue == u"false")
+    {
+        if (CountContainerChildren(type, name) < 0)
+        {
+            m_errorName = name;
+            return PROP_ERR_NOT_CONTAINER;
+        }
+        return PROP_ERR_NONE;
+    }
+    if (kind == u"float" && !IsFloatText(newValue))
+        return PROP_ERR_BAD_FLOAT;
+    if (kind == u"int")
+    {
+        if (!IsIntText(newValue))
+            return PROP_ERR_BAD_INT;
+        return LayerSizeLimitCode(key, newValue);
+    }
+    return PROP_ERR_NONE;
+}
+
+// The option list a choice kind is stored against; false for kinds stored as text.
+bool CMoxDoc::GetChoiceOptions(const QString& type, const QString& name, const QString& key, const QString& kind,
+                               QStringList& options)
+{
+    if (kind == u"combo" || kind == u"comboChannel")
+        GetPropertyList(type, name, key, options);
+    else if (kind == u"comboFontID")
+        GetFontNames(options);
+    else if (kind == u"comboLayer")
+        GetEnabledLayers(options);
+    else
+        return false;
+    return true;
+}
+
+int CMoxDoc::ApplyPropertyEdit(const QString& type, const QString& name, const QString& key, const QString& kind,
+                               const QString& newValue, const QString& oldValue)
+{
+    if (newValue == oldValue)
+        return PROP_ERR_NONE;
+    const int code = ValidatePropertyValue(type, name, key, kind, newValue, oldValue);
+    if (code != PROP_ERR_NONE)
+        return code;
+
+    const bool rename = kind == u"editName" && key == u"name";
+    {
+        CCursorGuard guard(m_xmlProject);
+        // An empty type finds nothing: configuration pages pass "config" themselves, so that a
+        // commit never lands on another element that shares the section's name.
+        if (FindEntity(type, name, true).isEmpty())
+            return PROP_ERR_SAVE_FAILED;
+
+        bool stored = false;
+        QStringList options;
+        if (rename)
+            stored = RenameElement(type, name, newValue);
+        else if (GetChoiceOptions(type, name, key, kind, options))
+            stored = SetAttrValue({key, QStringLiteral("value")}, m_xmlProject,
+                                  FormatInt(FindStringIndex(options, newValue)));
+        else
+            stored = SetAttrValue({key, QStringLiteral("value")}, m_xmlProject, newValue);
+        if (!stored)
+            return PROP_ERR_SAVE_FAILED;
+    }
+
+    // The cursor is back where the caller left it before the views hear of the change.
+    if (rename)
+    {
+        RenameSelection(type, name, newValue);
+        if (type == u"font")
+            RenameFont(name, newValue);
+        SetRenamed(true);
+        NotifyNameChanged(name, newValue);
+    }
+    else
+    {
+        // The font list entry is built from the element's properties: keep it in step.
+        if (type == u"font")
+            RebuildFont(name);
+        NotifyPropertyChanged();
+    }
+    return PROP_ERR_NONE;
+}
+
+QString CMoxDoc::GetPropertyKindAt(int row)
+{
+    if (row < 1)
+        return QString();
+    CCursorGuard guard(m_xmlProject);
+    if (!m_xmlProject.Descend() || !m_xmlProject.NextElement(u"attr") || !m_xmlProject.Descend())
+        return QString();
+    for (int i = 0; i < row; ++i)
+    {
+        if (!m_xmlProject.NextElement())
+            return QString();
+    }
+    if (!m_xmlProject.NextChildElement(u"type"))
+        return QString();
+    return m_xmlProject.GetChildText();
+}
+
+QString CMoxDoc::GetSelectedPropertyKind(int row)
+{
+    QString type;
+    QString name;
+    if (!GetCurrentSelection(type, name))
+        return QString();
+    // Configuration sections are entities of type config.
+    if (m_tabMode == TAB_CONFIGURE)
+        type = QStringLiteral("config");
+    CCursorGuard guard(m_xmlProject);
+    if (FindEntity(type, name, true).isEmpty())
+        return QString();
+    return GetPropertyKindAt(row);
+}
+
+QString CMoxDoc::GetPropertyHelp(int row)
+{
+    QString type;
+    QString name;
+    if (row < 1 || !GetCurrentSelection(type, name))
+        return QString();
+    return GetHelpText(type, row);
+}

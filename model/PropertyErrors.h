@@ -1,0 +1,33 @@
+#pragma once
+// Result codes of a property edit, and the text checks the validation applies. The message
+// of each code is CMoxDoc::GetErrorText; the grid shows it for any code but 0.
+
+#include <QString>
+
+constexpr int PROP_ERR_NONE = 0;
+constexpr int PROP_ERR_UNKNOWN = 1;
+constexpr int PROP_ERR_SAVE_FAILED = 2;     // element missing or value not stored
+constexpr int PROP_ERR_BAD_NAME = 3;        // name not an identifier
+constexpr int PROP_ERR_NAME_EXISTS = 4;     // name already used by an entity or relation node
+constexpr int PROP_ERR_NOT_CONTAINER = 5;   // a dynamic container would hold a non-container
+constexpr int PROP_ERR_MAX_LAYER = 6;
+constexpr int PROP_ERR_MAX_LAYER_HEIGHT = 7;
+constexpr int PROP_ERR_MAX_LAYER_WIDTH = 8;
+constexpr int PROP_ERR_CONTAINER_INDEX = 9; // widget_index outside the dynamic container's children
+constexpr int PROP_ERR_BAD_FLOAT = 10;
+constexpr int PROP_ERR_BAD_INT = 11;
+constexpr int PROP_ERR_NOT_NUMBER = 12;     // number left empty
+constexpr int PROP_ERR_NO_ROWS = 13;        // the grid's rows could not be committed at all
+
+// The largest code the document keeps as the last edit's result.
+constexpr int PROP_ERR_LAST_STORED = PROP_ERR_NOT_NUMBER;
+
+constexpr int MAX_LAYER_COUNT = 6;
+constexpr int MAX_LAYER_SIZE = 65535;
+
+// Letters are ASCII only: names become XML tags and C identifiers.
+bool IsIdentifierText(const QString& text);
+// Digits with one optional point, optionally led by '-'; no exponent, no '+'.
+bool IsFloatText(const QString& text);
+// Digits, optionally led by '-'.
+bool IsIntText(const QString& text);

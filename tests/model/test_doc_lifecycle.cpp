@@ -1,0 +1,216 @@
+// New, Open, Save, the modified flag and path, and the run mode with its backup.
+#include "test_doc_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class DocLifecycleTest : public MoxDocFixtureTest
+{
+};
+
+TEST_F(DocLifecycleTest, OpenSetsPathFontsAndTemplates)
+{
+    EXPECT_EQ(doc.GetPathName(), ModelFixture("project.xml"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetMode(), MODE_EDIT);
+    EXPECT_EQ(doc.GetTabMode(), TAB_CONFIGURE);
+    EXPECT_NE(doc.GetActionManager(), nullptr);
+    EXPECT_EQ(doc.GetFontCount(), 2);
+    // Started with a project file: templates are loaded so that elements can be added.
+    EXPECT_TRUE(doc.IsTemplatesLoaded());
+    EXPECT_FALSE(doc.GetElementTemplate("text", "t", false).isEmpty());
+}
+
+TEST_F(DocLifecycleTest, FailedOpenChangesNothing)
+{
+    doc.SetTabMode(TAB_APPLICATION);
+    doc.SetAppSelection({"proj", "proj", "pages", "pages", "page", "page1"}, false);
+    doc.SetModifiedFlag(true);
+    const QString text = Project().GetDocumentText();
+    const QString templates = doc.GetTemplatesXml().GetDocumentText();
+    for (const char* file : {"malformed.xml", "not_a_project.xml", "does_not_exist.xml"}) {
+        sink.messages.clear();
+        EXPECT_FALSE(doc.OnOpenDocument(ModelFixture(file))) << file;
+        EXPECT_EQ(sink.messages.size(), 1) << file;
+        EXPECT_EQ(Project().GetDocumentText(), text);
+        EXPECT_EQ(doc.GetTemplatesXml().GetDocumentText(), templates);
+        EXPECT_EQ(doc.GetPathName(), ModelFixture("project.xml"));
+        EXPECT_EQ(doc.GetAppSelName(), "page1");
+        EXPECT_EQ(doc.GetTabMode(), TAB_APPLICATION);
+        EXPECT_EQ(doc.GetFontCount(), 2);
+        EXPECT_TRUE(doc.IsModified());
+    }
+}
+
+TEST_F(DocLifecycleTest, NewLoadsStandardProjectWithoutWritingBesideIt)
+{
+    doc.SetTabMode(TAB_RESOURCE);
+    doc.SetResSelection({"resource", "resource", "fonts", "fonts"});
+    observer.hints.clear();
+    const QDir folder(ModelFixture("templates"));
+    const QStringList filesBefore = folder.entryList(QDir::Files);
+
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_FALSE(observer.hints.isEmpty());
+    EXPECT_EQ(observer.hints[0].hint, HINT_DOCUMENT_RESET);
+    EXPECT_EQ(observer.hints[0].payload, QStringList());
+    EXPECT_TRUE(doc.EntityTypeExists("text", false));
+    EXPECT_FALSE(doc.EntityExists("text", "text1"));
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_EQ(doc.GetFontCount(), 0);
+    EXPECT_EQ(doc.GetTabMode(), TAB_CONFIGURE);
+    EXPECT_EQ(doc.GetResSelName(), "");
+    EXPECT_EQ(folder.entryList(QDir::Files), filesBefore);
+}
+
+TEST_F(DocLifecycleTest, FailedNewChangesNothing)
+{
+    doc.SetTabMode(TAB_APPLICATION);
+    doc.SetAppSelection({"proj", "proj", "pages", "pages"}, false);
+    const QString text = Project().GetDocumentText();
+    const QString templates = doc.GetTemplatesXml().GetDocumentText();
+    for (const char* folder : {"bad_templates", "no_such_folder"}) {
+        doc.SetTemplateFolder(ModelFixture(folder));
+        EXPECT_FALSE(doc.OnNewDocument()) << folder;
+        EXPECT_EQ(Project().GetDocumentText(), text);
+        EXPECT_EQ(doc.GetTemplatesXml().GetDocumentText(), templates);
+        EXPECT_EQ(doc.GetPathName(), ModelFixture("project.xml"));
+        EXPECT_EQ(doc.GetAppSelBranchName(), "pages");
+        EXPECT_EQ(doc.GetFontCount(), 2);
+        EXPECT_TRUE(doc.IsTemplatesLoaded());
+    }
+}
+
+TEST_F(DocLifecycleTest, SaveWritesAndClearsTheFlag)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("saved.xml");
+    doc.SetElementProperty("text", "text1", "teststring", "value", "saved text");
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), path);
+
+    CMoxDoc other;
+    other.SetTemplateFolder(ModelFixture("templates"));
+    ASSERT_TRUE(other.OnOpenDocument(path));
+    EXPECT_EQ(other.GetElementValue("text", "text1", "teststring"), "saved text");
+    EXPECT_EQ(other.GetProjectXml().GetDocumentText(), Project().GetDocumentText());
+}
+
+TEST_F(DocLifecycleTest, FailedSaveKeepsFlagAndOldFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.OnSaveDocument(dir.filePath("missing_folder/saved.xml")));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), ModelFixture("project.xml"));
+    EXPECT_EQ(sink.messages.size(), 1);
+}
+
+TEST_F(DocLifecycleTest, RunBackupRestoresTheProjectExactly)
+{
+    const QString text = Project().GetDocumentText();
+    doc.SetMode(MODE_RUNNING);
+    EXPECT_TRUE(doc.SetElementProperty("text", "text1", "teststring", "value", "changed by the run"));
+    EXPECT_TRUE(doc.DeleteEntity("text", "text2"));
+    doc.SetMode(MODE_PAUSED);
+    doc.SetMode(MODE_RUNNING); // Continue takes no new backup
+    EXPECT_TRUE(doc.LinkChild("page", "page2", "text", "text1"));
+    doc.SetMode(MODE_EDIT);
+    EXPECT_EQ(Project().GetDocumentText(), text);
+    EXPECT_EQ(doc.GetElementValue("text", "text2", "alignment"), "7");
+}
+
+TEST_F(DocLifecycleTest, EditToEditKeepsTheEdits)
+{
+    doc.SetMode(MODE_RUNNING);
+    doc.SetMode(MODE_EDIT);
+    EXPECT_TRUE(doc.SetElementProperty("text", "text1", "teststring", "value", "edited"));
+    doc.SetMode(MODE_EDIT); // no run to leave: the backup must not come back
+    EXPECT_EQ(doc.GetElementValue("text", "text1", "teststring"), "edited");
+    doc.SetMode(7);
+    EXPECT_EQ(doc.GetMode(), MODE_EDIT);
+}
+
+TEST_F(DocLifecycleTest, PauseStraightFromEditStillRestoresThisProject)
+{
+    const QString text = Project().GetDocumentText();
+    doc.SetMode(MODE_PAUSED);
+    EXPECT_TRUE(doc.DeleteEntity("text", "text1"));
+    doc.SetMode(MODE_EDIT);
+    EXPECT_EQ(Project().GetDocumentText(), text);
+}
+
+TEST_F(DocLifecycleTest, SaveIsRefusedDuringARun)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("run.xml");
+    doc.SetMode(MODE_RUNNING);
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    doc.SetMode(MODE_PAUSED);
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(sink.messages.size(), 2);
+    doc.SetMode(MODE_EDIT);
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+}
+
+TEST_F(DocLifecycleTest, OpenResetsTheRunAndNavigation)
+{
+    doc.SetMode(MODE_RUNNING);
+    doc.SetTabMode(TAB_EVENT_ACTION);
+    doc.SetEventSelection({"action_list", "action_list", "stand_events", "stand_events"});
+    doc.SetCopiedElement("stand_event", "ev_run");
+    ASSERT_TRUE(doc.OnOpenDocument(ModelFixture("project.xml")));
+    EXPECT_EQ(doc.GetMode(), MODE_EDIT);
+    EXPECT_EQ(doc.GetTabMode(), TAB_CONFIGURE);
+    EXPECT_EQ(doc.GetEventSelName(), "");
+    doc.SetTabMode(TAB_EVENT_ACTION);
+    EXPECT_EQ(doc.GetCopiedElementName(), "");
+    EXPECT_NE(doc.GetActionManager(), nullptr);
+}
+
+TEST(DocTemplates, FoundBesideTheProgramOrInTheDataFolder)
+{
+    CMoxDoc doc;
+    const QString beside = doc.FindTemplateFile("xmlBaseElement.xml");
+    // The build copies the templates beside the test programs.
+    EXPECT_EQ(beside, QDir(QCoreApplication::applicationDirPath()).filePath("xmlBaseElement.xml"));
+    EXPECT_EQ(doc.FindTemplateFile("no_such_template.xml"), "");
+    doc.SetTemplateFolder(ModelFixture("templates"));
+    EXPECT_EQ(doc.FindTemplateFile("hmi_prj_stand.xml"), QDir(ModelFixture("templates")).filePath("hmi_prj_stand.xml"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DocTemplates, NewFromTheProgramsOwnTemplates)
+{
+    CRecordingMessageSink sink;
+    SetMessageSink(&sink);
+    CMoxDoc doc;
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(sink.messages.isEmpty());
+    EXPECT_TRUE(doc.IsTemplatesLoaded());
+    EXPECT_TRUE(doc.EntityExists("proj", "proj"));
+    EXPECT_TRUE(doc.RelationNodeExists("proj", "proj"));
+    EXPECT_TRUE(doc.RelationNodeExists("resource", "resource"));
+    EXPECT_TRUE(doc.RelationNodeExists("action_list", "action_list"));
+    for (const char* type : {"page", "container", "text", "image", "fill_rect", "font", "stand_event",
+                             "custom_event", "action_group", "timer_action", "set_action"})
+        EXPECT_FALSE(doc.GetElementTemplate(type, "x", false).isEmpty()) << type;
+    SetMessageSink(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <string>
+
+namespace {
+
+std::u16string ToWide(unsigned codePage, const std::string& bytes)
+{
+    const int n = MultiByteToWideChar(codePage, bytes.data(), int(bytes.size()), nullptr, 0);
+    std::u16string out(size_t(n), u'\0');
+    const int written = MultiByteToWideChar(codePage, bytes.data(), int(bytes.size()), out.data(), n);
+    EXPECT_EQ(written, n);
+    return out;
+}
+
+std::string ToBytes(unsigned codePage, const std::u16string& text, bool* lost = nullptr)
+{
+    bool countLost = false;
+    const int n = WideCharToMultiByte(codePage, text.data(), int(text.size()), nullptr, 0, &countLost);
+    std::string out(size_t(n), '\0');
+    bool convertLost = false;
+    const int written = WideCharToMultiByte(codePage, text.data(), int(text.size()), out.data(), n, &convertLost);
+    EXPECT_EQ(written, n);
+    EXPECT_EQ(countLost, convertLost);
+    if (lost)
+        *lost = convertLost;
+    return out;
+}
+
+struct DecodeCase
+{
+    const char* what;
+    unsigned codePage;
+    std::string bytes;
+    std::u16string text;
+};
+
+TEST(CodePage, DecodesAsWindowsDoes)
+{
+    const DecodeCase cases[] = {
+        {"utf8 two-byte", 65001, "A\xC3\xA9", u"A\u00E9"},
+        {"utf8 four-byte", 65001, "\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"utf8 bad continuation", 65001, "\xC3(", u"\uFFFD("},
+        {"utf8 encoded surrogate", 65001, "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"utf8 overlong", 65001, "\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"utf8 truncated at end", 65001, "ab\xE2\x82", u"ab\uFFFD"},
+        {"utf8 above U+10FFFF", 65001, "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"utf8 long ascii run then multibyte", 65001, std::string(37, 'x') + "\xC3\xA9" + std::string(20, 'y'),
+         std::u16string(37, u'x') + u"\u00E9" + std::u16string(20, u'y')},
+        {"1252 high bytes and the five undefined", 1252, "\x80\x81\x8D\x8F\x90\x9D\x9F\xE9",
+         u"\u20AC\u0081\u008D\u008F\u0090\u009D\u0178\u00E9"},
+        {"latin-1", 28591, "\x80\xE9", u"\u0080\u00E9"},
+        {"shift-jis", 932, "a\x82\xA0", u"a\u3042"},
+        {"shift-jis lone lead byte at end", 932, "a\x82", u"a\uFFFD"},
+        {"cyrillic 1251", 1251, "\xC0\xFF", u"\u0410\u044F"},
+        {"iso-2022-jp", 50220, "\x1B$B$\"\x1B(Ba", u"\u3042a"},
+        {"ascii rejects high bytes", 20127, "a\xE9", u"a\uFFFD"},
+        {"utf-16le", 1200, std::string("A\0\x42\x30", 4), u"A\u3042"},
+        {"utf-16be", 1201, std::string("\0A\x30\x42", 4), u"A\u3042"},
+        {"utf-32le", 12000, std::string("\x00\xF6\x01\x00", 4), u"\U0001F600"},
+        {"ansi page", CP_ACP, "\x80", u"\u20AC"},
+        {"page glibc lacks behaves as ansi", 57002, "\x80", u"\u20AC"},
+    };
+    for (const DecodeCase& c : cases)
+        EXPECT_EQ(ToWide(c.codePage, c.bytes), c.text) << c.what;
+}
+
+struct EncodeCase
+{
+    const char* what;
+    unsigned codePage;
+    std::u16string text;
+    std::string bytes;
+    bool lost;
+};
+
+TEST(CodePage, EncodesWithDefaultCharAndLossFlag)
+{
+    const EncodeCase cases[] = {
+        {"utf8", 65001, u"A\u00E9\u20AC", "A\xC3\xA9\xE2\x82\xAC", false},
+        {"utf8 pair", 65001, u"\U0001F600", "\xF0\x9F\x98\x80", false},
+        {"utf8 lone high surrogate", 65001, u"a\xD800" u"b", "a\xEF\xBF\xBD" "b", false},
+        {"utf8 lone low surrogate at end", 65001, u"a\xDC00", "a\xEF\xBF\xBD", false},
+        {"1252 euro and the five undefined", 1252, u"\u20AC\u0081\u008D\u008F\u0090\u009D",
+         "\x80\x81\x8D\x8F\x90\x9D", false},
+        {"1252 unmappable", 1252, u"a\u0100b", "a?b", true},
+        {"1252 one pair, one default char", 1252, u"\U0001F600", "?", true},
+        {"1252 lone surrogate", 1252, u"\xD800", "?", true},
+        {"latin-1", 28591, u"\u00E9\u20AC", "\xE9?", true},
+        {"shift-jis", 932, u"a\u3042", "a\x82\xA0", false},
+        {"shift-jis unmappable", 932, u"\u00E9", "?", true},
+        {"iso-2022-jp returns to ascii at the end", 50220, u"a\u3042", "a\x1B$B$\"\x1B(B", false},
+        {"iso-2022-jp default char inside a shift", 50220, u"\u3042\u0100\u3042",
+         "\x1B$B$\"\x1B(B?\x1B$B$\"\x1B(B", true},
+        {"ascii", 20127, u"\u00E9", "?", true},
+        {"utf-16be", 1201, u"A\U0001F600", std::string("\0A\xD8\x3D\xDE\x00", 6), false},
+        {"ansi page", CP_ACP, u"\u20AC", "\x80", false},
+    };
+    for (const EncodeCase& c : cases) {
+        bool lost = false;
+        EXPECT_EQ(ToBytes(c.codePage, c.text, &lost), c.bytes) << c.what;
+        EXPECT_EQ(lost, c.lost) << c.what;
+    }
+}
+
+TEST(CodePage, Cp1252AgreesWithIconvAndRoundTripsEveryByte)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "CP1252");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all += char(b);
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+            continue;  // undefined for iconv; Windows gives the C1 control
+        char in = char(b);
+        char16_t out = 0;
+        char* inp = &in;
+        char* outp = reinterpret_cast<char*>(&out);
+        size_t inLeft = 1, outLeft = 2;
+        ASSERT_NE(iconv(cd, &inp, &inLeft, &outp, &outLeft), size_t(-1)) << b;
+        EXPECT_EQ(ToWide(1252, std::string(1, char(b))), std::u16string(1, out)) << b;
+    }
+    iconv_close(cd);
+    bool lost = true;
+    EXPECT_EQ(ToBytes(1252, ToWide(1252, all), &lost), all);
+    EXPECT_FALSE(lost);
+}
+
+TEST(CodePage, BufferRulesAndTerminatedInput)
+{
+    char16_t small[2];
+    EXPECT_EQ(MultiByteToWideChar(65001, "abc", 3, small, 2), 0);
+    char bytes[2];
+    EXPECT_EQ(WideCharToMultiByte(65001, u"\u00E9", 1, bytes, 1, nullptr), 0);
+    EXPECT_EQ(MultiByteToWideChar(65001, "abc", 0, small, 2), 0);
+    // -1: up to and including the terminating zero.
+    char16_t out[8];
+    EXPECT_EQ(MultiByteToWideChar(65001, "ab", -1, out, 8), 3);
+    EXPECT_EQ(out[2], u'\0');
+    EXPECT_EQ(WideCharToMultiByte(1252, u"ab", -1, bytes, 2, nullptr), 0);
+    char three[3];
+    EXPECT_EQ(WideCharToMultiByte(1252, u"ab", -1, three, 3, nullptr), 3);
+}
+
+TEST(CodePage, AnsiPageIsOneProgramWideSetting)
+{
+    SetAnsiCodePage(1251);
+    EXPECT_EQ(ToWide(CP_ACP, "\xC0"), u"\u0410");
+    EXPECT_EQ(ToBytes(CP_ACP, u"\u0410"), "\xC0");
+    SetAnsiCodePage(1252);
+    EXPECT_EQ(ToWide(CP_ACP, "\xC0"), u"\u00C0");
+    EXPECT_TRUE(IsCodePageAvailable(932));
+    EXPECT_TRUE(IsCodePageAvailable(CP_ACP));
+    EXPECT_FALSE(IsCodePageAvailable(57002));
+    EXPECT_FALSE(IsCodePageAvailable(12345));
+}
+
+}  // namespace

@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include "xml/IndexedXml.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+constexpr uint32_t kBomFlags = XDOC_UTF8_BOM | XDOC_UTF16LE | XDOC_UTF16BE;
+
+class XmlFile : public ::testing::Test
+{
+protected:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    QString Write(const QString& name, const std::string& bytes) const
+    {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), qsizetype(bytes.size()));
+        return file.fileName();
+    }
+
+    static std::string Read(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return "<unreadable>";
+        return file.readAll().toStdString();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+std::string Utf16(const std::u16string& text, bool bigEndian)
+{
+    std::string bytes;
+    for (char16_t u : text) {
+        const char hi = char(u >> 8), lo = char(u & 0xFF);
+        bytes += bigEndian ? hi : lo;
+        bytes += bigEndian ? lo : hi;
+    }
+    return bytes;
+}
+
+struct RoundTrip
+{
+    const char* what;
+    std::string bytes;
+    std::u16string text;
+    uint32_t flags;
+};
+
+TEST_F(XmlFile, LoadThenSaveIsByteExact)
+{
+    const std::u16string utf16Doc = u"<?xml version=\"1.0\"?>\r\n<a>\u00E9\U0001F600</a>";
+    const RoundTrip cases[] = {
+        {"utf-8 declared", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</a>",
+         u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a>\u00E9\u20AC\U0001F600</a>", 0},
+        {"utf-8 with mark", "\xEF\xBB\xBF<a>\xC3\xA9</a>", u"<a>\u00E9</a>", XDOC_UTF8_BOM},
+        {"utf-16le with mark", "\xFF\xFE" + Utf16(utf16Doc, false), utf16Doc, XDOC_UTF16LE},
+        {"utf-16be with mark", "\xFE\xFF" + Utf16(utf16Doc, true), utf16Doc, XDOC_UTF16BE},
+        {"iso-8859-1 declared in small letters", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><a>caf\xE9 \xA4</a>",
+         u"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><a>caf\u00E9 \u00A4</a>", 0},
+        {"shift-jis declared", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>\x82\xA0</a>",
+         u"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>\u3042</a>", 0},
+        {"no mark, no declaration, valid utf-8", "<a>\xC3\xA9</a>", u"<a>\u00E9</a>", 0},
+        {"1252 declared, the five undefined bytes", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x81\x8D\x8F\x90\x9D\x80</a>",
+         u"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\u0081\u008D\u008F\u0090\u009D\u20AC</a>", 0},
+        {"invalid utf-8 starting with '<' goes through the ANSI page", "<a>caf\xE9 \x81\x8D\x8F\x90\x9D</a>",
+         u"<a>caf\u00E9 \u0081\u008D\u008F\u0090\u009D</a>", 0},
+        {"overlong utf-8 is not utf-8", "<a>\xC0\xAF</a>", u"<a>\u00C0\u00AF</a>", 0},
+        {"encoded surrogate is not utf-8", "<a>\xED\xA0\x80</a>", u"<a>\u00ED\u00A0\u20AC</a>", 0},
+        {"utf-16 declared, no mark", Utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00E9</a>", false),
+         u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00E9</a>", 0},
+        {"utf-16be declared, no mark", Utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><a>\u00E9</a>", true),
+         u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><a>\u00E9</a>", 0},
+    };
+    for (const RoundTrip& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString in = Write("in.xml", c.bytes);
+        CIndexedXml xml;
+        xml.SetFlags(XDOC_UTF16BE);  // a mark of an earlier file must not stick
+        EXPECT_TRUE(xml.LoadFile(in));
+        EXPECT_EQ(xml.GetDocumentText(), QString::fromStdU16String(c.text));
+        EXPECT_EQ(xml.GetFlags() & kBomFlags, c.flags);
+        ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
+        EXPECT_EQ(Read(Path("out.xml")), c.bytes);
+    }
+}
+
+TEST_F(XmlFile, DetectionWithoutMarkOrDeclaration)
+{
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::u16string text;
+        bool wellFormed;
+    } cases[] = {
+        {"utf-16le without mark, ascii", Utf16(u"<a>b</a>", false), u"<a>b</a>", true},
+        {"8-bit zero bytes removed", std::string("<a>\0b</a>", 9), u"<a>b</a>", true},
+        {"not '<', not utf-8: ANSI page", "x\xE9", u"x\u00E9", false},
+        {"not '<', utf-8", "x\xC3\xA9", u"x\u00E9", false},
+        {"html meta charset", "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+                              "</head><body>\xC0</body></html>",
+         u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"></head>"
+         u"<body>\u0410</body></html>",
+         false},
+        {"ill-formed loads all the same", "<a><b></a>", u"<a><b></a>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CIndexedXml xml;
+        EXPECT_EQ(xml.LoadFile(Write("in.xml", c.bytes)), c.wellFormed);
+        EXPECT_EQ(xml.GetDocumentText(), QString::fromStdU16String(c.text));
+    }
+}
+
+TEST_F(XmlFile, FlagsOfAnEarlierFileAreCleared)
+{
+    CIndexedXml xml;
+    ASSERT_TRUE(xml.LoadFile(Write("be.xml", "\xFE\xFF" + Utf16(u"<a/>", true))));
+    EXPECT_EQ(xml.GetFlags() & kBomFlags, XDOC_UTF16BE);
+    ASSERT_TRUE(xml.LoadFile(Write("plain.xml", "<a>\xC3\xA9</a>")));
+    EXPECT_EQ(xml.GetFlags() & kBomFlags, 0u);
+    ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
+    EXPECT_EQ(Read(Path("out.xml")), "<a>\xC3\xA9</a>");
+
+    ASSERT_TRUE(xml.LoadFile(Write("bom.xml", "\xEF\xBB\xBF<a/>")));
+    EXPECT_FALSE(xml.LoadFile(Path("missing.xml")));
+    EXPECT_EQ(xml.GetFlags() & kBomFlags, 0u);
+    ASSERT_TRUE(xml.LoadFile(Write("bom.xml", "\xEF\xBB\xBF<a/>")));
+    EXPECT_FALSE(xml.LoadFile(Write("empty.xml", "")));
+    EXPECT_EQ(xml.GetFlags() & kBomFlags, 0u);
+}
+
+TEST_F(XmlFile, EmptyMissingAndDirectoryLoadAsEmptyStore)
+{
+    const QString paths[] = {Write("empty.xml", ""), Path("missing.xml"), m_dir.path()};
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        CIndexedXml xml(u"<old><x/></old>");
+        ASSERT_TRUE(xml.NextElement());
+        EXPECT_FALSE(xml.LoadFile(path));
+        EXPECT_TRUE(xml.GetDocumentText().isEmpty());
+        EXPECT_EQ(xml.GetRecordCount(), 1);
+        EXPECT_EQ(xml.GetCurrentPos(), 0);
+        EXPECT_FALSE(xml.NextElement());
+    }
+    CIndexedXml xml;
+    xml.LoadFile(Path("missing.xml"));
+    EXPECT_TRUE(xml.GetResultText().startsWith("<file_error msg=\"")) << xml.GetResultText().toStdString();
+    EXPECT_TRUE(xml.GetResultText().contains("n=\"2\"")) << xml.GetResultText().toStdString();
+    xml.LoadFile(Write("empty.xml", ""));
+    EXPECT_FALSE(xml.GetResultText().contains("file_error"));
+}
+
+TEST_F(XmlFile, FileAboveOneGibibyteIsRefused)
+{
+    QFile big(Path("big.xml"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("<a>");
+    ASSERT_TRUE(big.resize((qint64(1) << 30) + 1));  // sparse: costs no disk
+    big.close();
+    CIndexedXml xml(u"<old/>");
+    EXPECT_FALSE(xml.LoadFile(big.fileName()));
+    EXPECT_TRUE(xml.GetDocumentText().isEmpty());
+    EXPECT_TRUE(xml.GetResultText().contains("file_error"));
+}
+
+TEST_F(XmlFile, FailedSaveKeepsTheOldFile)
+{
+    CIndexedXml xml(u"<a>new</a>");
+    EXPECT_FALSE(xml.SaveFile(m_dir.path()));
+    EXPECT_TRUE(QFileInfo(m_dir.path()).isDir());
+    EXPECT_TRUE(xml.GetResultText().contains("file_error"));
+    EXPECT_FALSE(xml.SaveFile(Path("no/such/folder/a.xml")));
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("locked"));
+    const QString old = m_dir.filePath("locked/project.xml");
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<a>old</a>");
+    }
+    QFile::setPermissions(m_dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(xml.SaveFile(old));
+    QFile::setPermissions(m_dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(Read(old), "<a>old</a>");
+}
+
+TEST_F(XmlFile, SaveChoosesTheDeclaredEncoding)
+{
+    const struct
+    {
+        const char* what;
+        std::u16string text;
+        std::string bytes;
+        bool lossLogged;
+    } cases[] = {
+        {"no declaration: utf-8", u"<a>\u00E9</a>", "<a>\xC3\xA9</a>", false},
+        {"unknown name: ANSI page", u"<?xml encoding=\"bogus\"?><a>\u00E9</a>", "<?xml encoding=\"bogus\"?><a>\xE9</a>",
+         false},
+        {"loss is logged and replaced", u"<?xml encoding=\"ISO-8859-1\"?><a>\u20AC</a>",
+         "<?xml encoding=\"ISO-8859-1\"?><a>?</a>", true},
+        {"utf-32 without mark, little-endian", u"<?xml encoding=\"UTF-32\"?>",
+         std::string("<\0\0\0?\0\0\0x\0\0\0m\0\0\0l\0\0\0 \0\0\0e\0\0\0", 28), false},
+        {"utf-16 without mark is never 0 bytes", u"<?xml encoding=\"utf-16\"?>",
+         Utf16(u"<?xml encoding=\"utf-16\"?>", false), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CIndexedXml xml;
+        xml.SetDocumentText(CXmlTextRef(c.text.c_str()));
+        ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
+        const std::string written = Read(Path("out.xml"));
+        EXPECT_EQ(written.substr(0, c.bytes.size()), c.bytes);
+        if (c.text.find(u"UTF-32") == std::u16string::npos)
+            EXPECT_EQ(written.size(), c.bytes.size());
+        else
+            EXPECT_EQ(written.size(), c.text.size() * 4);
+        EXPECT_EQ(xml.GetResultText().contains("conversion_loss"), c.lossLogged);
+    }
+}
+
+TEST_F(XmlFile, Utf32WithoutMarkLoadsBack)
+{
+    CIndexedXml xml(u"<?xml version=\"1.0\" encoding=\"UTF-32BE\"?><a>\U0001F600\u00E9</a>");
+    ASSERT_TRUE(xml.SaveFile(Path("u32.xml")));
+    const std::string bytes = Read(Path("u32.xml"));
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\0\0\0<", 4));
+    CIndexedXml loaded;
+    EXPECT_TRUE(loaded.LoadFile(Path("u32.xml")));
+    EXPECT_EQ(loaded.GetDocumentText(), xml.GetDocumentText());
+    ASSERT_TRUE(loaded.SaveFile(Path("again.xml")));
+    EXPECT_EQ(Read(Path("again.xml")), bytes);
+}
+
+TEST_F(XmlFile, TextReadThroughAnsiPageSavesAsUtf8OnlyWhenThePageLacksACharacter)
+{
+    CIndexedXml xml;
+    ASSERT_TRUE(xml.LoadFile(Write("latin.xml", "<a>caf\xE9</a>")));
+    ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
+    EXPECT_EQ(Read(Path("out.xml")), "<a>caf\xE9</a>");
+    xml.SetDocumentText(u"<a>caf\u00E9 \u3042</a>");
+    ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
+    EXPECT_EQ(Read(Path("out.xml")), "<a>caf\xC3\xA9 \xE3\x81\x82</a>");
+    ASSERT_TRUE(xml.LoadFile(Write("utf8.xml", "<a>caf\xC3\xA9</a>")));
+    xml.SetDocumentText(u"<a>\u00E9</a>");
+    ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
+    EXPECT_EQ(Read(Path("out.xml")), "<a>\xC3\xA9</a>");
+}
+
+TEST_F(XmlFile, LogEntriesTellWhatLoadingAndSavingDid)
+{
+    CIndexedXml xml;
+    xml.LoadFile(Write("be.xml", std::string("\xFE\xFF\0<\0a\0\0\0/\0>", 12)));
+    EXPECT_EQ(xml.GetResultText(),
+              "<bom/><nulls_removed count=\"1\"/><endian_swap/><read encoding=\"UTF-16BE\" length=\"5\"/>");
+    xml.LoadFile(Write("latin.xml", "<a>\xE9</a>"));
+    EXPECT_EQ(xml.GetResultText(),
+              "<utf8_detection/><converted_to encoding=\"UTF-16\" length=\"8\"/><read encoding=\"\" length=\"8\"/>");
+    xml.SetDocumentText(u"<?xml encoding=\"latin1\"?><a>\u0100</a>");
+    ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
+    EXPECT_EQ(xml.GetResultText(), "<converted_from encoding=\"UTF-16\" length=\"33\"/><conversion_loss/>"
+                                   "<write encoding=\"latin1\" length=\"33\"/>");
+    EXPECT_FALSE(xml.SaveFile(m_dir.path()));
+    EXPECT_FALSE(xml.GetResultText().contains("<write")) << xml.GetResultText().toStdString();
+}
+
+TEST_F(XmlFile, EmptyTextSavesOnlyTheMark)
+{
+    CIndexedXml xml;
+    xml.SetFlags(XDOC_UTF16LE);
+    ASSERT_TRUE(xml.SaveFile(Path("a.xml")));
+    EXPECT_EQ(Read(Path("a.xml")), "\xFF\xFE");
+    xml.SetFlags(0);
+    ASSERT_TRUE(xml.SaveFile(Path("a.xml")));
+    EXPECT_EQ(Read(Path("a.xml")), "");
+}
+
+TEST(XmlEncodingDeclaration, ReadsXmlAndHtmlDeclarations)
+{
+    const struct
+    {
+        std::u16string text;
+        QString encoding;
+    } cases[] = {
+        {u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>", "ISO-8859-1"},
+        {u"<?XML ENCODING='utf-8'?><a/>", "utf-8"},
+        {u"<?xml version=\"1.0\"?><a/>", ""},
+        {u" <?xml encoding=\"x\"?><a/>", ""},
+        {u"<?other?><?xml encoding=\"x\"?><a/>", ""},
+        {u"<a/><?xml encoding=\"x\"?>", ""},
+        {u"<!-- c --><html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"></head>",
+         "windows-1251"},
+        {u"<HTML><META HTTP-EQUIV=\"content-type\" CONTENT=\"text/html;CharSet=koi8-r\">", "koi8-r"},
+        {u"<html><head></head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=x\">", ""},
+        {u"<html><meta http-equiv=\"refresh\" content=\"charset=x\">", ""},
+        {u"<html><meta content=\"charset = big5\" http-equiv=\"Content-Type\">", "big5"},
+        {u"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadEncodingDeclaration(CXmlTextRef(c.text.c_str())), c.encoding)
+            << QString::fromStdU16String(c.text).toStdString();
+}
+
+TEST(XmlUtf8Validity, IsStrict)
+{
+    const std::string ascii40(40, 'a');
+    const struct
+    {
+        std::string bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain", true},
+        {"\xC3\xA9", true},
+        {"\xC0\xAF", false},
+        {"\xC1\xBF", false},
+        {"\xE0\x80\x80", false},
+        {"\xE0\xA0\x80", true},
+        {"\xED\xA0\x80", false},
+        {"\xED\x9F\xBF", true},
+        {"\xF0\x8F\xBF\xBF", false},
+        {"\xF0\x90\x80\x80", true},
+        {"\xF4\x8F\xBF\xBF", true},
+        {"\xF4\x90\x80\x80", false},
+        {"\xF5\x80\x80\x80", false},
+        {"\x80", false},
+        {"\xE2\x82", false},
+        {"\xC3\xA9\xC3", false},
+        {std::string("a\0\xFF", 3), true},
+        {ascii40 + "\xFF" + ascii40, false},
+        {ascii40 + "\xE2\x82\xAC" + ascii40, true},
+        {ascii40 + std::string(1, '\0') + "\xFF", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsValidUtf8(reinterpret_cast<const unsigned char*>(c.bytes.data()), int32_t(c.bytes.size())),
+                  c.valid)
+            << ::testing::PrintToString(c.bytes);
+}
+
+}  // namespace

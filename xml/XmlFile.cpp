@@ -1,0 +1,583 @@
+#include "xml/XmlEncoding.h"
+
+#include "platform/CodePage.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr uint32_t kBomFlags = XDOC_UTF8_BOM | XDOC_UTF16LE | XDOC_UTF16BE;
+constexpr uint32_t kFileFlags = kBomFlags | XDOC_ANSI_DETECTED;
+constexpr int kHeadLength = 1024;
+
+// Searched in this order on loading; on saving the first row whose flag is set is written.
+struct CByteOrderMark
+{
+    const char* bytes;
+    int length;
+    const char* encoding;
+    uint32_t flag;
+    int unitSize;
+    bool bigEndian;
+};
+
+constexpr CByteOrderMark kByteOrderMarks[] = {
+    {"\xEF\xBB\xBF", 3, "UTF-8", XDOC_UTF8_BOM, 1, false},
+    {"\xFF\xFE", 2, "UTF-16LE", XDOC_UTF16LE, 2, false},
+    {"\xFE\xFF", 2, "UTF-16BE", XDOC_UTF16BE, 2, true},
+};
+
+// Documents without mark that start with '<' in 16- or 32-bit units: how the engine itself
+// writes a text that declares UTF-16 or UTF-32, so that such a file loads back as it was.
+struct CUnmarkedForm
+{
+    const char* bytes;
+    int length;
+    const char* encoding;
+    int unitSize;
+    bool bigEndian;
+};
+
+constexpr CUnmarkedForm kUnmarkedForms[] = {
+    {"<\0\0\0", 4, "UTF-32LE", 4, false},
+    {"\0\0\0<", 4, "UTF-32BE", 4, true},
+    {"<\0", 2, "UTF-16LE", 2, false},
+    {"\0<", 2, "UTF-16BE", 2, true},
+};
+
+const char16_t* Chars(const QString& s) { return reinterpret_cast<const char16_t*>(s.utf16()); }
+
+
+QString FirstLine(const QString& message)
+{
+    const qsizetype end = message.indexOf(QLatin1Char('\n'));
+    return (end < 0 ? message : message.left(end)).trimmed();
+}
+
+// Encodings a file without mark can only have declared by mistake: the declaration was
+// read as 8-bit text, so the file is 8-bit text.
+bool IsWideEncoding(const QString& encoding) { return CXmlConverter::UnitSize(encoding) > 1; }
+
+bool IsBigEndianName(const QString& encoding) { return encoding.endsWith(QLatin1String("BE"), Qt::CaseInsensitive); }
+
+uint32_t LoadUnit(const unsigned char* p, int unitSize, bool bigEndian)
+{
+    uint32_t v = 0;
+    for (int k = 0; k < unitSize; ++k)
+        v = v << 8 | p[bigEndian ? k : unitSize - 1 - k];
+    return v;
+}
+
+}  // namespace
+
+// ---- CXmlConverter --------------------------------------------------------------------
+
+CXmlConverter::CXmlConverter(const QString& target, const QString& source, const void* data, int64_t length)
+    : m_targetEncoding(target), m_sourceEncoding(source), m_source(data), m_sourceLength(length)
+{
+}
+
+int32_t CXmlConverter::CodePageOf(const QString& encoding)
+{
+    const int32_t page = EncodingToCodePage(CXmlTextRef(encoding));
+    return page < 0 ? 0 : page;
+}
+
+int CXmlConverter::UnitSize(const QString& encoding)
+{
+    switch (CodePageOf(encoding)) {
+    case 1200: case 1201: return 2;
+    case 12000: case 12001: case XCP_UTF32: return 4;
+    default: return 1;
+    }
+}
+
+// The engine's own UTF-32 code carries no byte order; the name tells it.
+int32_t CXmlConverter::ByteOrderedPage(const QString& encoding)
+{
+    const int32_t page = CodePageOf(encoding);
+    if (page == XCP_UTF32)
+        return IsBigEndianName(encoding) ? 12001 : 12000;
+    return page;
+}
+
+int64_t CXmlConverter::Convert(void* output, const QString& target)
+{
+    if (!target.isEmpty())
+        m_targetEncoding = target;
+    m_resultLength = 0;
+    m_lost = false;
+    if (!m_source || m_sourceLength <= 0)
+        return 0;
+    const int32_t sourcePage = ByteOrderedPage(m_sourceEncoding);
+    const int32_t targetPage = ByteOrderedPage(m_targetEncoding);
+    const int64_t sourceBytes = m_sourceLength * UnitSize(m_sourceEncoding);
+    if (sourcePage != 1200 && targetPage != 1200) {
+        // Neither side is UTF-16: through UTF-16.
+        QString text;
+        if (!ConvertToText(text))
+            return 0;
+        CXmlConverter second(m_targetEncoding, QStringLiteral("UTF-16"), Chars(text), text.size());
+        m_resultLength = second.Convert(output);
+        m_lost = second.m_lost;
+        return m_resultLength;
+    }
+    if (sourceBytes > INT_MAX)
+        return 0;
+    if (targetPage == 1200) {
+        m_resultLength = MultiByteToWideChar(unsigned(sourcePage), static_cast<const char*>(m_source),
+                                             int(sourceBytes), static_cast<char16_t*>(output),
+                                             output ? INT_MAX : 0);
+        return m_resultLength;
+    }
+    // UTF-16 to an encoding. A null output counts.
+    bool lost = false;
+    const int bytes = WideCharToMultiByte(unsigned(targetPage), static_cast<const char16_t*>(m_source),
+                                          int(m_sourceLength), static_cast<char*>(output), output ? INT_MAX : 0,
+                                          &lost);
+    m_lost = lost;
+    m_resultLength = bytes / UnitSize(m_targetEncoding);
+    return m_resultLength;
+}
+
+bool CXmlConverter::ConvertToText(QString& text)
+{
+    m_targetEncoding = QStringLiteral("UTF-16");
+    const int32_t page = ByteOrderedPage(m_sourceEncoding);
+    const int64_t sourceBytes = m_sourceLength * UnitSize(m_sourceEncoding);
+    text.clear();
+    if (!m_source || sourceBytes <= 0)
+        return true;
+    if (sourceBytes > INT_MAX)
+        return false;
+    // No encoding in use gives more UTF-16 units than bytes, so one pass into a buffer of
+    // that size does; count first only should a converter ever need more.
+    QString buffer(qsizetype(sourceBytes), Qt::Uninitialized);
+    int produced = MultiByteToWideChar(unsigned(page), static_cast<const char*>(m_source), int(sourceBytes),
+                                       reinterpret_cast<char16_t*>(buffer.data()), int(sourceBytes));
+    if (produced == 0) {
+        const int needed = MultiByteToWideChar(unsigned(page), static_cast<const char*>(m_source),
+                                               int(sourceBytes), nullptr, 0);
+        if (needed <= 0)
+            return false;
+        buffer = QString(needed, Qt::Uninitialized);
+        produced = MultiByteToWideChar(unsigned(page), static_cast<const char*>(m_source), int(sourceBytes),
+                                       reinterpret_cast<char16_t*>(buffer.data()), needed);
+    }
+    buffer.truncate(produced);
+    text = std::move(buffer);
+    m_resultLength = produced;
+    return true;
+}
+
+// ---- Free functions -------------------------------------------------------------------
+
+QString ReadEncodingDeclaration(CXmlTextRef text)
+{
+    if (text.IsEmpty())
+        return QString();
+    CXmlScanner scanner(text.Chars(), XDOC_IGNORE_CASE);
+    CXmlToken token;
+    bool html = false;
+    for (;;) {
+        const int32_t type = scanner.NextToken(token);
+        if (type == XTOKEN_END_OF_TEXT || type == XTOKEN_SYNTAX_ERROR)
+            return QString();
+        if (type == XNODE_PI) {
+            if (token.start != 0 || !scanner.TokenEquals(u"xml"))
+                continue;
+            scanner.m_cursor = scanner.m_mark;
+            return scanner.FindAttribute(u"encoding") ? scanner.GetToken() : QString();
+        }
+        if (type == XTOKEN_END_TAG) {
+            if (scanner.TokenEquals(u"head"))
+                return QString();
+            continue;
+        }
+        if (type != XNODE_ELEMENT)
+            continue;
+        if (!html) {
+            if (!scanner.TokenEquals(u"html"))
+                return QString();
+            html = true;
+            continue;
+        }
+        if (!scanner.TokenEquals(u"meta"))
+            continue;
+        const int32_t after = scanner.m_cursor;
+        const int32_t name = scanner.m_mark;
+        QString content;
+        bool contentType = false;
+        scanner.m_cursor = name;
+        if (scanner.FindAttribute(u"http-equiv"))
+            contentType = scanner.GetToken().compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0;
+        scanner.m_cursor = name;
+        if (contentType && scanner.FindAttribute(u"content")) {
+            // Words: blanks separate them; each of these characters is a word of its own.
+            static const QString kSeparators = QStringLiteral("!\"'/;<=>?\\");
+            const QString value = scanner.GetToken();
+            QStringList words;
+            QString word;
+            for (const QChar c : value) {
+                const bool blank = c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+                if (blank || kSeparators.contains(c)) {
+                    if (!word.isEmpty())
+                        words << word;
+                    word.clear();
+                    if (!blank)
+                        words << QString(c);
+                } else {
+                    word += c;
+                }
+            }
+            if (!word.isEmpty())
+                words << word;
+            for (qsizetype i = 0; i + 2 < words.size(); ++i)
+                if (words[i].compare(QLatin1String("charset"), Qt::CaseInsensitive) == 0 && words[i + 1] == u"=")
+                    return words[i + 2];
+        }
+        scanner.m_cursor = after;
+    }
+}
+
+// Strict: leads C2 to F4, exact continuation bytes, no overlong forms, no surrogates,
+// nothing above U+10FFFF. Reading stops at count or at a zero byte.
+bool IsValidUtf8(const unsigned char* bytes, int32_t count)
+{
+    if (!bytes || count <= 0)
+        return true;
+    const unsigned char* p = bytes;
+    const unsigned char* const end = bytes + count;
+    while (p < end) {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(v))
+                break;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)))
+                return true;
+            p += 16;
+        }
+        if (p >= end)
+            break;
+#endif
+        const unsigned c = *p;
+        if (c == 0)
+            return true;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        if (p[1] < lo || p[1] > hi)
+            return false;
+        for (int k = 2; k <= extra; ++k)
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+// ---- CXmlFile -------------------------------------------------------------------------
+
+void CXmlFile::LogEntry(const char* name, const QString& text, uint32_t logFlags, int64_t number)
+{
+    CIndexedXml::LogResult(m_log, name, text.isNull() ? CXmlTextRef() : CXmlTextRef(text), logFlags,
+                           int32_t(std::min<int64_t>(number, INT32_MAX)), -1);
+}
+
+void CXmlFile::LogFileError(const QString& message, int code)
+{
+    LogEntry("file_error", FirstLine(message), XLOG_MSG | XLOG_N, code);
+}
+
+// The system's error number when the message is the system's own text for it (errno may be
+// left over from elsewhere otherwise), else the file device's error code.
+void CXmlFile::LogFileError(const QFileDevice& file, int savedErrno)
+{
+    const QString message = FirstLine(file.errorString());
+    const bool fromSystem = savedErrno != 0 && message == QString::fromLocal8Bit(std::strerror(savedErrno));
+    LogFileError(message, fromSystem ? savedErrno : int(file.error()));
+}
+
+// The file is read into the upper half of the text's own buffer (one unit per byte) and
+// decoded downwards in place where it can be: a large file costs one buffer, not two.
+bool CXmlFile::ReadText(QString& text, uint32_t& flags)
+{
+    text.clear();
+    QFile file(m_path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        LogFileError(file, errno);
+        return false;
+    }
+    m_fileSize = file.size();
+    if (m_fileSize > kMaxFileSize) {
+        LogFileError(QStringLiteral("File too large"), EFBIG);
+        return false;
+    }
+    if (m_fileSize == 0) {
+        LogEntry("read", m_encoding, XLOG_ENCODING | XLOG_LENGTH, 0);
+        return true;
+    }
+    QString buffer(qsizetype(m_fileSize), Qt::Uninitialized);
+    char* const bytes = reinterpret_cast<char*>(buffer.data()) + m_fileSize;
+    errno = 0;
+    if (file.read(bytes, m_fileSize) != m_fileSize) {
+        LogFileError(file, errno);
+        return false;
+    }
+    file.close();
+    const CByteSpan data{bytes, m_fileSize};
+
+    for (const CByteOrderMark& mark : kByteOrderMarks) {
+        if (!data.StartsWith(mark.bytes, mark.length))
+            continue;
+        flags |= mark.flag;
+        m_encoding = QLatin1String(mark.encoding);
+        m_unitSize = mark.unitSize;
+        m_position = mark.length;
+        LogEntry("bom", QString(), 0);
+        const CByteSpan rest{bytes + m_position, m_fileSize - m_position};
+        if (mark.unitSize == 2)
+            return DecodeUnits(rest, mark.bigEndian, 2, buffer, text);
+        return DecodeBytes(rest, buffer, text, flags);
+    }
+
+    // No mark: the declaration, read from the head taken as UTF-8.
+    const int head = int(std::min<int64_t>(m_fileSize, kHeadLength));
+    QString headText(head, Qt::Uninitialized);
+    headText.truncate(MultiByteToWideChar(CP_UTF8, bytes, head, reinterpret_cast<char16_t*>(headText.data()), head));
+    m_encoding = ReadEncodingDeclaration(CXmlTextRef(headText));
+    if (m_encoding.isEmpty()) {
+        for (const CUnmarkedForm& form : kUnmarkedForms)
+            if (data.StartsWith(form.bytes, form.length)) {
+                m_encoding = QLatin1String(form.encoding);
+                m_unitSize = form.unitSize;
+                return DecodeUnits(data, form.bigEndian, form.unitSize, buffer, text);
+            }
+    } else if (IsWideEncoding(m_encoding)) {
+        m_encoding.clear();
+    }
+    return DecodeBytes(data, buffer, text, flags);
+}
+
+// 16- or 32-bit units: zero units are removed, big-endian units are swapped. 16-bit units
+// are written downwards into buffer, which holds data in its upper half.
+bool CXmlFile::DecodeUnits(CByteSpan data, bool bigEndian, int unitSize, QString& buffer, QString& text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data.bytes);
+    const int64_t units = data.length / unitSize;
+    int64_t nulls = 0;
+    if (unitSize == 2) {
+        char16_t* out = reinterpret_cast<char16_t*>(buffer.data());
+        int64_t n = 0;
+        for (int64_t i = 0; i < units; ++i) {
+            const char16_t u = char16_t(LoadUnit(p + 2 * i, 2, bigEndian));
+            if (u != 0)
+                out[n++] = u;
+        }
+        nulls = units - n;
+        buffer.truncate(qsizetype(n));
+        text = std::move(buffer);
+    } else {
+        std::vector<uint32_t> kept;
+        kept.reserve(size_t(units));
+        for (int64_t i = 0; i < units; ++i)
+            if (const uint32_t v = LoadUnit(p + 4 * i, 4, bigEndian))
+                kept.push_back(v);
+        nulls = units - int64_t(kept.size());
+        buffer = QString();
+        // The kept units are in the machine's order now.
+        const QString native = std::endian::native == std::endian::big ? QStringLiteral("UTF-32BE")
+                                                                        : QStringLiteral("UTF-32LE");
+        CXmlConverter converter(QStringLiteral("UTF-16"), native, kept.data(), int64_t(kept.size()));
+        converter.ConvertToText(text);
+    }
+    if (nulls > 0)
+        LogEntry("nulls_removed", QString(), XLOG_COUNT, nulls);
+    if (bigEndian)
+        LogEntry("endian_swap", QString(), 0);
+    LogEntry("read", m_encoding, XLOG_ENCODING | XLOG_LENGTH, units);
+    return true;
+}
+
+// 8-bit units: zero bytes are removed; an unknown encoding is UTF-8 when the bytes are
+// strictly valid UTF-8, otherwise the ANSI page, whose bytes all survive a save.
+bool CXmlFile::DecodeBytes(CByteSpan data, QString& buffer, QString& text, uint32_t& flags)
+{
+    char* const begin = data.bytes;
+    char* const end = begin + data.length;
+    int64_t length = data.length;
+    if (std::memchr(begin, 0, size_t(length))) {
+        char* kept = std::remove(begin, end, '\0');
+        LogEntry("nulls_removed", QString(), XLOG_COUNT, end - kept);
+        length = kept - begin;
+    }
+    if (m_encoding.isEmpty()) {
+        if (IsValidUtf8(reinterpret_cast<const unsigned char*>(begin), int32_t(length)))
+            m_encoding = QStringLiteral("UTF-8");
+        else
+            flags |= XDOC_ANSI_DETECTED;
+        LogEntry("utf8_detection", QString(), 0);
+    }
+    if (CXmlConverter::CodePageOf(m_encoding) == int32_t(CP_UTF8)) {
+        const int units = Utf8ToUtf16InPlace(begin, int(length), reinterpret_cast<char16_t*>(buffer.data()));
+        buffer.truncate(units);
+        text = std::move(buffer);
+    } else {
+        const QByteArray bytes(begin, qsizetype(length));
+        buffer = QString();
+        CXmlConverter converter(QStringLiteral("UTF-16"), m_encoding, bytes.constData(), length);
+        if (!converter.ConvertToText(text)) {
+            LogFileError(QStringLiteral("Cannot convert the file's text"), EILSEQ);
+            return false;
+        }
+    }
+    LogEntry("converted_to", QStringLiteral("UTF-16"), XLOG_ENCODING | XLOG_LENGTH, text.size());
+    LogEntry("read", m_encoding, XLOG_ENCODING | XLOG_LENGTH, length);
+    return true;
+}
+
+bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes)
+{
+    bytes.clear();
+    const CByteOrderMark* mark = nullptr;
+    for (const CByteOrderMark& row : kByteOrderMarks)
+        if (flags & row.flag) {
+            mark = &row;
+            break;
+        }
+    if (mark) {
+        m_encoding = QLatin1String(mark->encoding);
+        m_unitSize = mark->unitSize;
+        bytes.append(mark->bytes, mark->length);
+        LogEntry("bom", QString(), 0);
+    } else {
+        m_encoding = text.isEmpty() ? QString() : ReadEncodingDeclaration(CXmlTextRef(text));
+        if (m_encoding.isEmpty() && !(flags & XDOC_ANSI_DETECTED))
+            m_encoding = QStringLiteral("UTF-8");
+        m_unitSize = CXmlConverter::UnitSize(m_encoding);
+    }
+    m_writeLength = 0;
+    if (text.isEmpty())
+        return true;
+    if (mark && mark->unitSize == 2) {
+        const qsizetype start = bytes.size();
+        bytes.resize(start + text.size() * 2);
+        auto* out = reinterpret_cast<unsigned char*>(bytes.data()) + start;
+        const char16_t* units = Chars(text);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            out[2 * i + (mark->bigEndian ? 1 : 0)] = static_cast<unsigned char>(units[i] & 0xFF);
+            out[2 * i + (mark->bigEndian ? 0 : 1)] = static_cast<unsigned char>(units[i] >> 8);
+        }
+        if (mark->bigEndian)
+            LogEntry("endian_swap", QString(), 0);
+        m_writeLength = text.size();
+        return true;
+    }
+    CXmlConverter converter(m_encoding, QStringLiteral("UTF-16"), Chars(text), text.size());
+    int64_t units = converter.Convert(nullptr);
+    if (m_encoding.isEmpty() && converter.m_lost) {
+        // Read through the ANSI page, but the text now holds characters it lacks: UTF-8 keeps them.
+        m_encoding = QStringLiteral("UTF-8");
+        units = converter.Convert(nullptr, m_encoding);
+    }
+    const int64_t size = units * CXmlConverter::UnitSize(m_encoding);
+    if (units <= 0 || bytes.size() + size > INT_MAX) {
+        LogFileError(QStringLiteral("Cannot convert the text to ") + m_encoding, EILSEQ);
+        return false;
+    }
+    const qsizetype start = bytes.size();
+    bytes.resize(start + qsizetype(size));
+    converter.Convert(bytes.data() + start);
+    LogEntry("converted_from", QStringLiteral("UTF-16"), XLOG_ENCODING | XLOG_LENGTH, text.size());
+    if (converter.m_lost)
+        LogEntry("conversion_loss", QString(), 0);
+    m_writeLength = units;
+    return true;
+}
+
+bool CXmlFile::WriteText(const QString& text, uint32_t flags)
+{
+    QByteArray bytes;
+    if (!EncodeText(text, flags, bytes))
+        return false;
+    QSaveFile file(m_path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        LogFileError(file, errno);
+        return false;
+    }
+    errno = 0;
+    if (file.write(bytes) != bytes.size()) {
+        LogFileError(file, errno);
+        file.cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (!file.commit()) {
+        LogFileError(file, errno);
+        return false;
+    }
+    m_position = bytes.size();
+    LogEntry("write", m_encoding, XLOG_ENCODING | XLOG_LENGTH, m_writeLength);
+    return true;
+}
+
+// ---- CIndexedXml ----------------------------------------------------------------------
+
+bool CIndexedXml::LoadFile(const QString& path)
+{
+    // The mark of whatever was loaded before must not stick to this file.
+    m_flags &= ~kFileFlags;
+    CXmlFile file(path);
+    QString text;
+    const bool read = file.ReadText(text, m_flags);
+    m_docText = read ? std::move(text) : QString();
+    m_resultText = file.Log();
+    const bool wellFormed = BuildIndex();
+    return read && wellFormed;
+}
+
+bool CIndexedXml::SaveFile(const QString& path)
+{
+    CXmlFile file(path);
+    const bool written = file.WriteText(m_docText, m_flags);
+    m_resultText = file.Log();
+    return written;
+}
