@@ -300,7 +300,7 @@ QString DecodeEntities(const char16_t* text, int32_t length, uint32_t /*flags*/)
         length = TextLength(text);
     const std::u16string_view source(text, size_t(length));
     if (source.find(u'&') == std::u16string_view::npos)
-        return QString::fromUtf16(text, length);
+        return CopyUnits(text, length);
 
     QString result(length, Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(result.data());
@@ -342,7 +342,7 @@ QString EncodeEntities(CXmlTextRef text, uint32_t flags)
     const int32_t length = TextLength(p);
     const std::u16string_view markup = quotes ? std::u16string_view(u"<&>\"'") : std::u16string_view(u"<&>");
     if (std::u16string_view(p, size_t(length)).find_first_of(markup) == std::u16string_view::npos)
-        return QString::fromUtf16(p, length);
+        return CopyUnits(p, length);
     QString result;
     result.reserve(length + length / 10 + 7);
     for (int32_t i = 0; i < length; ++i) {

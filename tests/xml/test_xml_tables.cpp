@@ -97,6 +97,12 @@ TEST(XmlTables, DecodeEntities)
     EXPECT_EQ(DecodeEntities(u"&lt;&gt;", 4), QString("<"));
     EXPECT_EQ(DecodeEntities(u"&lt;&gt;", 3), QString("&lt"));
     EXPECT_EQ(DecodeEntities(nullptr, -1), QString());
+    // A leading U+FEFF or U+FFFE is text like any other unit, never a byte-order mark.
+    for (const char16_t* text : {u"\uFEFFab", u"\uFFFEab", u"\uFEFF&lt;"}) {
+        const QString decoded = DecodeEntities(text, -1);
+        ASSERT_FALSE(decoded.isEmpty());
+        EXPECT_EQ(decoded.at(0).unicode(), text[0]);
+    }
 }
 
 TEST(XmlTables, EncodeEntities)
