@@ -93,9 +93,8 @@ QString CMoxDoc::FindTemplateFile(const QString& fileName) const
 
 bool CMoxDoc::OnNewDocument()
 {
-    NotifyDocumentReset();
-
-    // Both files are loaded before anything changes, so a failed New keeps the open project.
+    // Both files are loaded before anything changes, so a failed New keeps the open project
+    // and its views.
     const QString templatesPath = FindTemplateFile(kTemplatesFile);
     const QString standardPath = FindTemplateFile(kStandardProjectFile);
     CIndexedXml templates;
@@ -109,6 +108,7 @@ bool CMoxDoc::OnNewDocument()
         return false;
     }
 
+    NotifyDocumentReset();
     Reset();
     m_xmlTemplates.CopyFrom(templates);
     m_templatesLoaded = true;

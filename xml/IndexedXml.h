@@ -14,6 +14,10 @@ constexpr uint32_t XDOC_UTF16LE = 0x01;
 constexpr uint32_t XDOC_UTF8_BOM = 0x04;
 constexpr uint32_t XDOC_IGNORE_CASE = 0x08;
 constexpr uint32_t XDOC_UTF16BE = 0x80;
+// The file had no mark and no declaration and was not UTF-8, so it was read through the ANSI
+// page; saving writes it back the same way (unless the text now holds characters that page
+// lacks), so that its bytes survive.
+constexpr uint32_t XDOC_ANSI_DETECTED = 0x100;
 
 // Record flags
 constexpr uint32_t XREC_FIRST_CHILD = 0x80000;

@@ -10,11 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-// Document flag beside the byte-order-mark flags: the file had no mark and no declaration
-// and was not UTF-8, so it was read through the ANSI page; saving writes it back the same way
-// (unless the text now holds characters that page lacks), so that its bytes survive.
-constexpr uint32_t XDOC_ANSI_DETECTED = 0x100;
-
 // Code pages of the engine beyond Windows' own: UTF-32 named "UTF-32..." (case-sensitive).
 constexpr int32_t XCP_UTF32 = 65005;
 

@@ -73,6 +73,7 @@ TEST_F(DocLifecycleTest, FailedNewChangesNothing)
     doc.SetAppSelection({"proj", "proj", "pages", "pages"}, false);
     const QString text = Project().GetDocumentText();
     const QString templates = doc.GetTemplatesXml().GetDocumentText();
+    observer.hints.clear();
     for (const char* folder : {"bad_templates", "no_such_folder"}) {
         doc.SetTemplateFolder(ModelFixture(folder));
         EXPECT_FALSE(doc.OnNewDocument()) << folder;
@@ -83,6 +84,8 @@ TEST_F(DocLifecycleTest, FailedNewChangesNothing)
         EXPECT_EQ(doc.GetFontCount(), 2);
         EXPECT_TRUE(doc.IsTemplatesLoaded());
     }
+    // The views keep showing the open project.
+    EXPECT_TRUE(observer.hints.isEmpty());
 }
 
 TEST_F(DocLifecycleTest, SaveWritesAndClearsTheFlag)
