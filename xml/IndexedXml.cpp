@@ -627,6 +627,28 @@ bool CIndexedXml::AddChildMarkupBefore(CXmlTextRef markup)
     return AddMarkupWithFlags(markup, XADD_AS_CHILD | XADD_INSERT_BEFORE);
 }
 
+CIndexedXml::CFragment CIndexedXml::IndexFragment(CXmlTextRef markup)
+{
+    static const char16_t empty = 0;
+    CFragment fragment;
+    fragment.chars = markup.Chars() != nullptr ? markup.Chars() : &empty;
+    fragment.temp = AllocRecord();
+    Rec(fragment.temp) = CXmlElementRecord{};
+    CXmlScanner scanner(fragment.chars, m_flags);
+    fragment.first = IndexMarkup(fragment.temp, scanner);
+    fragment.end = m_nextFreeRecord;
+    fragment.illFormed = (Rec(fragment.temp).m_flags & XREC_ILL_FORMED) != 0;
+    return fragment;
+}
+
+void CIndexedXml::PlaceFragment(const CFragment& fragment, int32_t delta)
+{
+    for (int32_t pos = fragment.temp + 1; pos < fragment.end; ++pos)
+        Rec(pos).m_start += delta;
+    Rec(fragment.temp) = CXmlElementRecord{};
+    Rec(fragment.temp).m_flags = XREC_FREED;
+}
+
 bool CIndexedXml::AddMarkupWithFlags(CXmlTextRef markup, uint32_t flags)
 {
     m_resultText.clear();
@@ -643,19 +665,12 @@ bool CIndexedXml::AddMarkupWithFlags(CXmlTextRef markup, uint32_t flags)
         (reference != 0 && Rec(reference).m_parent != parent))
         return false;
 
-    const char16_t* chars = markup.Chars();
-    static const char16_t empty = 0;
-    if (chars == nullptr)
-        chars = &empty;
-
-    const int32_t temp = AllocRecord();
-    Rec(temp) = CXmlElementRecord{};
-    CXmlScanner scanner(chars, m_flags);
-    const int32_t first = IndexMarkup(temp, scanner);
-    const int32_t fragmentEnd = m_nextFreeRecord;
+    const CFragment fragment = IndexFragment(markup);
+    const char16_t* chars = fragment.chars;
+    const int32_t first = fragment.first;
     const int32_t last = first != 0 ? Rec(first).m_prevSibling : 0;
 
-    bool result = first != 0 && !(Rec(temp).m_flags & XREC_ILL_FORMED);
+    bool result = first != 0 && !fragment.illFormed;
     int32_t textStart = 0;
     QString text;
     if (result)
@@ -674,8 +689,7 @@ bool CIndexedXml::AddMarkupWithFlags(CXmlTextRef markup, uint32_t flags)
     int32_t offset = 0;
     const int32_t replaced = InsertMarkupText(parent, reference, flags, text, offset);
     const int32_t delta = static_cast<int32_t>(text.size()) - replaced;
-    for (int32_t pos = temp + 1; pos < fragmentEnd; ++pos)
-        Rec(pos).m_start += offset - textStart;
+    PlaceFragment(fragment, offset - textStart);
 
     int32_t after = reference;
     for (int32_t c = first; c != 0;)
@@ -685,8 +699,6 @@ bool CIndexedXml::AddMarkupWithFlags(CXmlTextRef markup, uint32_t flags)
         after = c;
         c = next;
     }
-    Rec(temp) = CXmlElementRecord{};
-    Rec(temp).m_flags = XREC_FREED;
 
     if (last != 0)
         ShiftOffsets(last, delta, true);
@@ -740,30 +752,20 @@ bool CIndexedXml::DoSetContentMarkup(CXmlTextRef markup)
     }
     Rec(current).m_firstChild = 0;
 
-    const char16_t* chars = markup.Chars();
-    static const char16_t empty = 0;
-    if (chars == nullptr)
-        chars = &empty;
-    const int32_t temp = AllocRecord();
-    Rec(temp) = CXmlElementRecord{};
-    CXmlScanner scanner(chars, m_flags);
-    const int32_t first = IndexMarkup(temp, scanner);
-    const int32_t fragmentEnd = m_nextFreeRecord;
-    const bool result = !(Rec(temp).m_flags & XREC_ILL_FORMED);
+    const CFragment fragment = IndexFragment(markup);
+    const int32_t first = fragment.first;
+    const bool result = !fragment.illFormed;
 
-    QString text = CopyUnits(chars, Length(chars));
+    QString text = CopyUnits(fragment.chars, Length(fragment.chars));
     int32_t reference = 0;
     int32_t offset = 0;
     const int32_t replaced =
         InsertMarkupText(current, reference, XADD_REPLACE_CONTENT | XADD_NO_LINE_BREAK, text, offset);
     const int32_t delta = static_cast<int32_t>(text.size()) - replaced;
-    for (int32_t pos = temp + 1; pos < fragmentEnd; ++pos)
-        Rec(pos).m_start += offset;
+    PlaceFragment(fragment, offset);
     Rec(current).m_firstChild = first;
     for (int32_t c = first; c != 0; c = Rec(c).m_nextSibling)
         Rec(c).m_parent = current;
-    Rec(temp) = CXmlElementRecord{};
-    Rec(temp).m_flags = XREC_FREED;
 
     ShiftOffsets(current, delta, true);
     Rec(current).m_length += delta;

@@ -187,6 +187,18 @@ public:
 private:
     // Internals of indexing and editing
     int32_t IndexMarkup(int32_t parent, CXmlScanner& scanner);
+    // A markup fragment indexed under a temporary record; offsets are into its own text.
+    struct CFragment
+    {
+        const char16_t* chars;
+        int32_t temp;
+        int32_t first;
+        int32_t end; // one past the fragment's last record
+        bool illFormed;
+    };
+    CFragment IndexFragment(CXmlTextRef markup);
+    // Moves the fragment's records by delta into the document and abandons the temporary record.
+    void PlaceFragment(const CFragment& fragment, int32_t delta);
     int32_t AllocRecord();
     void ReserveRecords(int32_t n);
     void ReleaseRecords();
