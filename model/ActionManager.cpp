@@ -1,6 +1,7 @@
 #include "model/ActionManager.h"
 
 #include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
 #include "platform/TextUtil.h"
 
 namespace {
@@ -10,7 +11,6 @@ const QString kSetAction = QStringLiteral("set_action");
 const QString kActionGroup = QStringLiteral("action_group");
 const QString kStandEvent = QStringLiteral("stand_event");
 const QString kCustomEvent = QStringLiteral("custom_event");
-const QString kValue = QStringLiteral("value");
 
 // Added to a one-time timer's elapse when it fires, so that it counts as finished.
 constexpr double kOneTimeMarker = 10.0;

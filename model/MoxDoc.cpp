@@ -1,4 +1,5 @@
 #include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
 
 #include "model/ActionManager.h"
 #include "model/NamedFont.h"
@@ -16,7 +17,6 @@ namespace {
 
 const QString kTemplatesFile = QStringLiteral("xmlBaseElement.xml");
 const QString kStandardProjectFile = QStringLiteral("hmi_prj_stand.xml");
-const QString kProjectRoot = QStringLiteral("HMI_TOOL_PRJ");
 
 // The tag of the document's root element; "" when it has none.
 QString RootTag(CIndexedXml& store)

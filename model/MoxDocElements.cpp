@@ -2,6 +2,7 @@
 // current selection.
 
 #include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
 
 #include "model/CursorGuard.h"
 #include "model/PropertyErrors.h"
@@ -92,11 +93,11 @@ QString CMoxDoc::GetElementTemplate(const QString& type, const QString& name, bo
 {
     CCursorGuard guard(m_xmlTemplates);
     QString markup;
-    const QStringList path{QStringLiteral("HMI_TOOL_PRJ"), QStringLiteral("entity"), QStringLiteral("stand_element"),
+    const QStringList path{kProjectRoot, kEntity, QStringLiteral("stand_element"),
                            type};
     if (!type.isEmpty() && QueryPath(path, true, m_xmlTemplates) == QLatin1String("stand_element")) {
         // The template store takes the name in memory only; its file is never written.
-        const bool named = SetAttrValue({QStringLiteral("name"), QStringLiteral("value")}, m_xmlTemplates, name);
+        const bool named = SetAttrValue({kName, kValue}, m_xmlTemplates, name);
         if (named && m_xmlTemplates.NextChildElement())
             markup = m_xmlTemplates.GetChildMarkup();
     }
@@ -144,7 +145,7 @@ int CMoxDoc::AddNewElement(const QString& type, const QString& name)
     if (type == QLatin1String("image")) {
         // A new image starts with an absolute path into the program's folder.
         const QString key = QStringLiteral("image_path");
-        const QString value = QStringLiteral("value");
+        const QString value = kValue;
         SetElementProperty(type, name, key, value, GetExeDirectory() + GetElementProperty(type, name, key, value));
     }
 

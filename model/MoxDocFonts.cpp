@@ -1,6 +1,7 @@
 // The font list, the six LCD layers and project-relative paths.
 
 #include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
 
 #include "model/CursorGuard.h"
 #include "platform/Fonts.h"
@@ -18,7 +19,7 @@ const QString kFontType = QStringLiteral("font");
 
 // The properties a font is made from, in the order AddFont takes them after the name.
 const QStringList kFontKeys = {
-    QStringLiteral("name"),      QStringLiteral("font_height"), QStringLiteral("font_name"),
+    kName,      QStringLiteral("font_height"), QStringLiteral("font_name"),
     QStringLiteral("font_size"), QStringLiteral("font_bold"),   QStringLiteral("gdi_char_set"),
     QStringLiteral("gdi_vertical_font"), QStringLiteral("italic"), QStringLiteral("strikeout"),
     QStringLiteral("underline")};
@@ -82,7 +83,7 @@ bool CMoxDoc::RebuildFont(const QString& name)
 {
     if (!FontExists(name) || !EntityExists(kFontType, name))
         return false;
-    auto v = [&](FontKey key) { return GetElementProperty(kFontType, name, kFontKeys[key], QStringLiteral("value")); };
+    auto v = [&](FontKey key) { return GetElementProperty(kFontType, name, kFontKeys[key], kValue); };
     return ReplaceFont(name, v(FK_FACE), v(FK_SIZE), v(FK_BOLD), v(FK_CHARSET), v(FK_VERTICAL), v(FK_ITALIC),
                        v(FK_STRIKEOUT), v(FK_UNDERLINE)) != nullptr;
 }
@@ -159,7 +160,7 @@ void CMoxDoc::RenumberTextFonts(const QString& name)
         else if (id > removed)
             newId = id - 1;
         if (newId != id)
-            SetElementProperty(text, textName, key, QStringLiteral("value"), FormatInt(newId));
+            SetElementProperty(text, textName, key, kValue, FormatInt(newId));
     }
 }
 
@@ -203,7 +204,7 @@ bool CMoxDoc::GetPageLayers(QStringList& layers)
     QStringList names;
     GetRelationChildren(pages, pages, names);
     for (const QString& page : names)
-        layers << GetElementProperty(QStringLiteral("page"), page, QStringLiteral("layer"), QStringLiteral("value"));
+        layers << GetElementProperty(QStringLiteral("page"), page, QStringLiteral("layer"), kValue);
     return true;
 }
 

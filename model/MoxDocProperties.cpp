@@ -1,6 +1,7 @@
 // Properties of elements, mapped choice values, element queries, entity create, delete
 // and rename, and the renaming of references.
 #include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
 
 #include "model/CursorGuard.h"
 #include "platform/TextUtil.h"
@@ -11,12 +12,6 @@
 
 namespace {
 
-const QString kAttr = QStringLiteral("attr");
-const QString kValue = QStringLiteral("value");
-const QString kTitle = QStringLiteral("title");
-const QString kType = QStringLiteral("type");
-const QString kList = QStringLiteral("list");
-const QString kName = QStringLiteral("name");
 
 bool IsOwnListChoice(const QString& kind)
 {

@@ -1,5 +1,6 @@
 // Links between elements in the relation branch, and relation nodes.
 #include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
 
 #include "model/CursorGuard.h"
 
@@ -7,9 +8,6 @@
 
 namespace {
 
-const QString kRoot = QStringLiteral("HMI_TOOL_PRJ");
-const QString kRelation = QStringLiteral("relation");
-const QString kElement = QStringLiteral("element");
 const QString kContainer = QStringLiteral("container");
 
 } // namespace
@@ -20,7 +18,7 @@ bool CMoxDoc::FindLink(const QString& parentType, const QString& parentName, con
     if (!IsRelationNodeType(parentType) || childName.isEmpty())
         return false;
     CCursorGuard guard(m_xmlProject);
-    if (QueryPath({kRoot, kRelation, parentType, parentName}, true) != parentType)
+    if (QueryPath({kProjectRoot, kRelation, parentType, parentName}, true) != parentType)
         return false;
     if (!m_xmlProject.Descend() || !m_xmlProject.NextElement(kElement) || !m_xmlProject.Descend()
         || !m_xmlProject.NextElement(childName))

@@ -1,13 +1,11 @@
 // Path queries and the lookups of entities, relation nodes and types.
 #include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
 
 #include "model/CursorGuard.h"
 
 namespace {
 
-const QString kRoot = QStringLiteral("HMI_TOOL_PRJ");
-const QString kEntity = QStringLiteral("entity");
-const QString kRelation = QStringLiteral("relation");
 const QString kAny = QStringLiteral("%");
 constexpr int kTypeIndex = 2;
 
@@ -84,7 +82,7 @@ QString CMoxDoc::FindEntity(const QString& type, const QString& name, bool keepC
 {
     if (type.isEmpty() || name.isEmpty())
         return QString();
-    return QueryPath({kRoot, kEntity, type, name}, keepCursor);
+    return QueryPath({kProjectRoot, kEntity, type, name}, keepCursor);
 }
 
 bool CMoxDoc::EntityExists(const QString& type, const QString& name)
@@ -96,17 +94,17 @@ QString CMoxDoc::FindRelationNode(const QString& name, const QString& type, bool
 {
     if (type.isEmpty() || name.isEmpty())
         return QString();
-    return QueryPath({kRoot, kRelation, type, name}, keepCursor);
+    return QueryPath({kProjectRoot, kRelation, type, name}, keepCursor);
 }
 
 bool CMoxDoc::EntityTypeExists(const QString& type, bool keepCursor)
 {
-    return !type.isEmpty() && QueryPath({kRoot, kEntity, type}, keepCursor) == type;
+    return !type.isEmpty() && QueryPath({kProjectRoot, kEntity, type}, keepCursor) == type;
 }
 
 bool CMoxDoc::RelationTypeExists(const QString& type, bool keepCursor)
 {
-    return !type.isEmpty() && QueryPath({kRoot, kRelation, type}, keepCursor) == type;
+    return !type.isEmpty() && QueryPath({kProjectRoot, kRelation, type}, keepCursor) == type;
 }
 
 bool CMoxDoc::GetEntityTypes(QStringList& types)
@@ -114,7 +112,7 @@ bool CMoxDoc::GetEntityTypes(QStringList& types)
     CCursorGuard guard(m_xmlProject);
     m_xmlProject.SetPositions(0, 0, 0);
     QString unused;
-    if (!WalkPath({kRoot, kEntity}, 0, unused, m_xmlProject))
+    if (!WalkPath({kProjectRoot, kEntity}, 0, unused, m_xmlProject))
         return false;
     const qsizetype before = types.size();
     CollectChildTags(m_xmlProject, types);
@@ -126,7 +124,7 @@ bool CMoxDoc::GetRelationTypes(QStringList& types)
     CCursorGuard guard(m_xmlProject);
     m_xmlProject.SetPositions(0, 0, 0);
     QString unused;
-    if (!WalkPath({kRoot, kRelation}, 0, unused, m_xmlProject))
+    if (!WalkPath({kProjectRoot, kRelation}, 0, unused, m_xmlProject))
         return false;
     const qsizetype before = types.size();
     CollectChildTags(m_xmlProject, types);

@@ -4,6 +4,7 @@
 #include "model/CursorGuard.h"
 #include "model/HelpTexts.h"
 #include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
 #include "model/PropertyErrors.h"
 #include "platform/TextUtil.h"
 
@@ -246,10 +247,10 @@ int CMoxDoc::ApplyPropertyEdit(const QString& type, const QString& name, const Q
         if (rename)
             stored = RenameElement(type, name, newValue);
         else if (GetChoiceOptions(type, name, key, kind, options))
-            stored = SetAttrValue({key, QStringLiteral("value")}, m_xmlProject,
+            stored = SetAttrValue({key, kValue}, m_xmlProject,
                                   FormatInt(FindStringIndex(options, newValue)));
         else
-            stored = SetAttrValue({key, QStringLiteral("value")}, m_xmlProject, newValue);
+            stored = SetAttrValue({key, kValue}, m_xmlProject, newValue);
         if (!stored)
             return PROP_ERR_SAVE_FAILED;
     }

@@ -5,6 +5,7 @@
 #include "model/ActionManager.h"
 
 #include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
 #include "platform/MessageSink.h"
 #include "platform/TextUtil.h"
 
@@ -16,7 +17,6 @@
 namespace {
 
 const QString kSetAction = QStringLiteral("set_action");
-const QString kValue = QStringLiteral("value");
 
 using SetActionHandler = bool (CActionManager::*)(const QString&, const QString&, const QString&, const QString&);
 
