@@ -249,7 +249,8 @@ void CActionManager::RaiseEvent(const QString& name)
     if (!m_pDoc || name.isEmpty())
         return;
     QStringList groups;
-    if (!m_pDoc->GetRelationChildren(kCustomEvent, name, groups, -1, -2) || groups.isEmpty()) {
+    // A custom event whose link list is empty starts nothing; only a missing node falls back.
+    if (!m_pDoc->GetRelationChildren(kCustomEvent, name, groups, -1, -2)) {
         groups.clear();
         if (!m_pDoc->GetRelationChildren(kStandEvent, name, groups, -1, -2))
             return;

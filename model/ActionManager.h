@@ -14,7 +14,8 @@ class CMoxDoc;
 constexpr int MAX_ACTION_GROUP_SLOTS = 100;
 constexpr unsigned MAX_PAGE_PRIORITIES = 255;
 
-enum TIMER_ACTION_KIND { TIMER_ACTION_REPEAT, TIMER_ACTION_ONETIME, TIMER_ACTION_DURATION };
+// The generator's kind numbers; the sign of `duration` picks the kind.
+enum TIMER_ACTION_KIND { TIMER_ACTION_ONETIME = 0, TIMER_ACTION_REPEAT = 1, TIMER_ACTION_DURATION = 2 };
 
 struct ACTION_GROUP_SLOT
 {

@@ -1,6 +1,7 @@
 #include "model/ModelTypes.h"
 
 #include "model/CursorGuard.h"
+#include "model/SchemaNames.h"
 #include "platform/Fonts.h"
 #include "xml/IndexedXml.h"
 
@@ -150,25 +151,21 @@ int FindStringIndex(const QStringList& list, const QString& text)
     return i < 0 ? 0 : static_cast<int>(i);
 }
 
-namespace {
-
-// Descends from the current element into attr and then along path; true when every step was found.
-bool DescendToAttrPath(const QStringList& path, CIndexedXml& store)
+bool DescendAttrPath(const QStringList& path, CIndexedXml& store)
 {
-    if (!store.Descend() || !store.NextElement(u"attr"))
+    if (!store.Descend() || !store.NextElement(kAttr))
         return false;
+    // An empty item would match any tag; paths name elements.
     for (const QString& item : path)
-        if (!store.Descend() || !store.NextElement(item))
+        if (item.isEmpty() || !store.Descend() || !store.NextElement(item))
             return false;
     return true;
 }
 
-} // namespace
-
 QString GetAttrValue(const QStringList& path, bool tagFlag, CIndexedXml& store)
 {
     CCursorGuard guard(store);
-    if (!DescendToAttrPath(path, store))
+    if (!DescendAttrPath(path, store))
         return QString();
     return tagFlag ? store.GetTag() : store.GetText();
 }
@@ -176,7 +173,7 @@ QString GetAttrValue(const QStringList& path, bool tagFlag, CIndexedXml& store)
 bool GetAttrListItems(const QString& key, int index, bool tagFlag, CIndexedXml& store, QStringList& items)
 {
     CCursorGuard guard(store);
-    if (!DescendToAttrPath({key, QStringLiteral("list")}, store) || !store.Descend())
+    if (!DescendAttrPath({key, kList}, store) || !store.Descend())
         return false;
     bool appended = false;
     for (int i = 0; store.NextElement(); ++i) {

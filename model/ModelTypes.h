@@ -35,6 +35,9 @@ QString GetPairedName(const QStringList& pairs, const QString& name);
 // Position of the first item equal to text; 0 also when there is none.
 int FindStringIndex(const QStringList& list, const QString& text);
 
+// Moves from the current element of store down to attr/path[0]/path[1]/...; false when a
+// step is missing (the cursor is then somewhere on the way: callers guard it).
+bool DescendAttrPath(const QStringList& path, CIndexedXml& store);
 // Reads below the current element of store: attr/path[0]/path[1]/...; text or tag.
 QString GetAttrValue(const QStringList& path, bool tagFlag, CIndexedXml& store);
 // Appends option index (or all options for a negative index) of attr/key/list.

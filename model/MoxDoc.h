@@ -194,6 +194,10 @@ public:
     void NotifyRunResumed();
 
 private:
+    // Put the project cursor on entity type/name or relation node type/name; false, with
+    // the cursor untouched, when it is missing or type or name is empty.
+    bool EnterEntity(const QString& type, const QString& name);
+    bool EnterRelationNode(const QString& type, const QString& name);
     QString SelectedTypeOf(const QStringList& path) const;
     const QStringList* ActiveSelPath() const;
     QStringList* ActiveSelPath();

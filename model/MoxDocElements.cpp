@@ -146,7 +146,8 @@ int CMoxDoc::AddNewElement(const QString& type, const QString& name)
         // A new image starts with an absolute path into the program's folder.
         const QString key = QStringLiteral("image_path");
         const QString value = kValue;
-        SetElementProperty(type, name, key, value, GetExeDirectory() + GetElementProperty(type, name, key, value));
+        SetElementProperty(type, name, key, value,
+                           GetExeDirectory() + QLatin1Char('/') + GetElementProperty(type, name, key, value));
     }
 
     if (code == ADD_ERR_NONE) {

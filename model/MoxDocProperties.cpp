@@ -12,7 +12,6 @@
 
 namespace {
 
-
 bool IsOwnListChoice(const QString& kind)
 {
     return kind == QLatin1String("combo") || kind == QLatin1String("comboChannel");
@@ -22,17 +21,6 @@ bool IsOwnListChoice(const QString& kind)
 QString OptionAt(const QStringList& options, int n)
 {
     return n >= 0 && n < options.size() ? options[n] : QString();
-}
-
-// Walks from the current element to attr/path...; true when every step was found.
-bool DescendAttrPath(CIndexedXml& store, const QStringList& path)
-{
-    if (!store.Descend() || !store.NextElement(kAttr))
-        return false;
-    for (const QString& item : path)
-        if (item.isEmpty() || !store.Descend() || !store.NextElement(item))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -45,7 +33,7 @@ QString CMoxDoc::ReadAttrValue(const QStringList& path, bool tagFlag, CIndexedXm
 bool CMoxDoc::SetAttrValue(const QStringList& path, CIndexedXml& store, const QString& value)
 {
     CCursorGuard guard(store);
-    return DescendAttrPath(store, path) && store.SetText(value);
+    return DescendAttrPath(path, store) && store.SetText(value);
 }
 
 bool CMoxDoc::SetProjectAttrValue(const QStringList& path, const QString& value)
@@ -110,7 +98,7 @@ QString CMoxDoc::GetElementValue(const QString& type, const QString& name, const
     if (type.isEmpty() || name.isEmpty() || key.isEmpty())
         return QString();
     CCursorGuard guard(m_xmlProject);
-    if (FindEntity(type, name, true) != type)
+    if (!EnterEntity(type, name))
         return QString();
     return GetAttrValue({key, kValue}, false, m_xmlProject);
 }
@@ -120,7 +108,7 @@ QString CMoxDoc::GetElementComboText(const QString& type, const QString& name, c
     if (key.isEmpty())
         return QString();
     CCursorGuard guard(m_xmlProject);
-    if (FindEntity(type, name, true) != type)
+    if (!EnterEntity(type, name))
         return QString();
     return GetAttrComboText({key, kValue}, false, m_xmlProject);
 }
@@ -131,7 +119,7 @@ QString CMoxDoc::GetElementProperty(const QString& type, const QString& name, co
     if (key.isEmpty() || (field != kTitle && field != kType && field != kValue))
         return QString();
     CCursorGuard guard(m_xmlProject);
-    if (FindEntity(type, name, true) != type)
+    if (!EnterEntity(type, name))
         return QString();
     if (field == kValue)
         return GetMappedAttrValue({key, kValue}, false, m_xmlProject);
@@ -147,7 +135,7 @@ bool CMoxDoc::SetElementProperty(const QString& type, const QString& name, const
     if (field == kList && !value.isEmpty())
         return false;
     CCursorGuard guard(m_xmlProject);
-    if (FindEntity(type, name, true) != type || !DescendAttrPath(m_xmlProject, {key, field}))
+    if (!EnterEntity(type, name) || !DescendAttrPath({key, field}, m_xmlProject))
         return false;
     if (field == kList)
         return m_xmlProject.SetContentMarkup(u"");
@@ -157,7 +145,7 @@ bool CMoxDoc::SetElementProperty(const QString& type, const QString& name, const
 bool CMoxDoc::GetElementProperties(const QString& type, const QString& name, QStringList& rows)
 {
     CCursorGuard guard(m_xmlProject);
-    const bool found = type.isEmpty() ? !FindElementType(name, true).isEmpty() : FindEntity(type, name, true) == type;
+    const bool found = type.isEmpty() ? !FindElementType(name, true).isEmpty() : EnterEntity(type, name);
     if (!found || !m_xmlProject.Descend() || !m_xmlProject.NextElement(kAttr))
         return false;
     const int32_t attrPos = m_xmlProject.GetCurrentPos();
@@ -211,7 +199,7 @@ void CMoxDoc::GetPropertyList(const QString& type, const QString& name, const QS
     if (key.isEmpty())
         return;
     CCursorGuard guard(m_xmlProject);
-    if (FindEntity(type, name, true) == type)
+    if (EnterEntity(type, name))
         GetAttrListItems(key, -1, false, m_xmlProject, items);
 }
 
@@ -240,7 +228,7 @@ bool CMoxDoc::AddPropertyListItems(const QString& type, const QString& name, con
         if (!IsXmlTagName(tag))
             return false;
     CCursorGuard guard(m_xmlProject);
-    if (FindEntity(type, name, true) != type || !DescendAttrPath(m_xmlProject, {key, kList})
+    if (!EnterEntity(type, name) || !DescendAttrPath({key, kList}, m_xmlProject)
         || !m_xmlProject.Descend())
         return false;
     // The store escapes each text; with no current element the first goes after the last option.
@@ -321,7 +309,7 @@ bool CMoxDoc::AddEntityFromTemplate(const QString& type, const QString& name)
 bool CMoxDoc::DeleteEntity(const QString& type, const QString& name)
 {
     CCursorGuard guard(m_xmlProject);
-    if (FindEntity(type, name, true) != type)
+    if (!EnterEntity(type, name))
         return false;
     return m_xmlProject.DeleteElement();
 }
@@ -329,7 +317,7 @@ bool CMoxDoc::DeleteEntity(const QString& type, const QString& name)
 bool CMoxDoc::RenameEntity(const QString& type, const QString& oldName, const QString& newName)
 {
     CCursorGuard guard(m_xmlProject);
-    if (FindEntity(type, oldName, true) != type || !ReplaceElementKeepingPosition(newName))
+    if (!EnterEntity(type, oldName) || !ReplaceElementKeepingPosition(newName))
         return false;
     // The cursor is on the renamed entity.
     SetProjectAttrValue({kName, kValue}, newName);

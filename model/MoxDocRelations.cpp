@@ -36,7 +36,7 @@ bool CMoxDoc::IsLinked(const QString& parentType, const QString& parentName, con
 bool CMoxDoc::GetRelationChildren(const QString& type, const QString& name, QStringList& names, int from, int to)
 {
     CCursorGuard guard(m_xmlProject);
-    if (FindRelationNode(name, type, true) != type || !m_xmlProject.Descend()
+    if (!EnterRelationNode(type, name) || !m_xmlProject.Descend()
         || !m_xmlProject.NextElement(kElement))
         return false;
     if (!m_xmlProject.Descend())
@@ -105,7 +105,7 @@ bool CMoxDoc::LinkChild(const QString& parentType, const QString& parentName, co
     if (parentType == kContainer && childType != kContainer && IsDynamicContainer(parentName))
         return false;
     CCursorGuard guard(m_xmlProject);
-    if (FindRelationNode(parentName, parentType, true) != parentType)
+    if (!EnterRelationNode(parentType, parentName))
         return false;
     return AddLinkAtCursor(childName);
 }
@@ -277,7 +277,7 @@ bool CMoxDoc::DeleteRelationNode(const QString& type, const QString& name)
     if (!IsRelationNodeType(type))
         return false;
     CCursorGuard guard(m_xmlProject);
-    if (FindRelationNode(name, type, true) != type)
+    if (!EnterRelationNode(type, name))
         return false;
     return m_xmlProject.DeleteElement();
 }
@@ -285,7 +285,7 @@ bool CMoxDoc::DeleteRelationNode(const QString& type, const QString& name)
 bool CMoxDoc::RenameRelationNode(const QString& type, const QString& oldName, const QString& newName)
 {
     CCursorGuard guard(m_xmlProject);
-    if (FindRelationNode(oldName, type, true) != type)
+    if (!EnterRelationNode(type, oldName))
         return false;
     return ReplaceElementKeepingPosition(newName);
 }

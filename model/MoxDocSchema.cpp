@@ -85,6 +85,17 @@ QString CMoxDoc::FindEntity(const QString& type, const QString& name, bool keepC
     return QueryPath({kProjectRoot, kEntity, type, name}, keepCursor);
 }
 
+bool CMoxDoc::EnterEntity(const QString& type, const QString& name)
+{
+    // FindEntity answers "" for an empty type, which must not read as found.
+    return !type.isEmpty() && FindEntity(type, name, true) == type;
+}
+
+bool CMoxDoc::EnterRelationNode(const QString& type, const QString& name)
+{
+    return !type.isEmpty() && FindRelationNode(name, type, true) == type;
+}
+
 bool CMoxDoc::EntityExists(const QString& type, const QString& name)
 {
     return !type.isEmpty() && FindEntity(type, name, false) == type;

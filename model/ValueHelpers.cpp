@@ -58,8 +58,8 @@ QString GetExeDirectory()
 {
     if (!QCoreApplication::instance())
         return QString();
-    const QString folder = QCoreApplication::applicationDirPath();
-    if (folder.isEmpty())
-        return QString();
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    QString folder = QCoreApplication::applicationDirPath();
+    if (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
 }

@@ -17,5 +17,6 @@ uint32_t ParseRgbToColorref(const QString& text);
 // three pieces. Further pieces (an alpha value) are ignored.
 uint32_t ParseRgb(const QString& text);
 
-// The folder of the running program with a trailing '/'; empty when it is unknown.
+// The folder of the running program, without a trailing '/' (so "" for a program in the
+// root folder, and when it is unknown); callers add the separator.
 QString GetExeDirectory();

@@ -634,7 +634,11 @@ void CPlatformFont::DrawText(QImage& image, int x, int top, const QString& text,
     if (area.isEmpty())
         return;
     colour |= 0xFF000000u;
-    const bool direct = image.depth() == 32;
+    // Only these formats hold a pixel as one 0xAARRGGBB word (an opaque colour is the same
+    // premultiplied); other 32-bit formats order their bytes differently.
+    const QImage::Format format = image.format();
+    const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                        format == QImage::Format_ARGB32_Premultiplied;
     const int baseline = top + m_impl->metrics.tmAscent;
     int64_t pen = x;
     for (char32_t code : text.toUcs4()) {

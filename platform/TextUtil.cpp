@@ -1,6 +1,10 @@
 #include "platform/TextUtil.h"
 
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+#include <string>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -8,6 +12,15 @@
 namespace {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
+
+// What "%f" gives for a number beyond double's range: infinity on overflow, zero on underflow,
+// with the number's sign. from_chars reports both alike and leaves the value untouched.
+double OutOfRangeValue(const char* begin, const char* end)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string number(begin, end);
+    return strtod_l(number.c_str(), nullptr, cLocale);
+}
 
 } // namespace
 
@@ -61,7 +74,7 @@ bool ScanFloat(const QString& text, double& value)
     if (result.ec == std::errc::invalid_argument)
         return false;
     if (result.ec == std::errc::result_out_of_range)
-        parsed = std::signbit(parsed) ? -HUGE_VAL : HUGE_VAL;
+        parsed = OutOfRangeValue(p, result.ptr);
     value = parsed;
     return true;
 }

@@ -3,11 +3,14 @@
 // Edits splice m_docText in place and patch the records so that the index keeps describing
 // the text exactly; no edit parses the document again, and no walk recurses over its depth.
 #include "xml/IndexedXml.h"
+#include "xml/XmlChars.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+using namespace xmlchars;
 
 namespace
 {
@@ -15,10 +18,6 @@ namespace
 // Marks a record abandoned by a delete or a content replacement; it is never handed out again
 // until the next full index, and reads at its position give nothing.
 constexpr uint32_t XREC_FREED = 0x1;
-
-inline bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-
-inline bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c >= u'a'; }
 
 // Where a tag name ends when it is read back from a start tag.
 inline bool EndsReadTagName(char16_t c)
@@ -44,21 +43,6 @@ inline bool EndsReadTagName(char16_t c)
     default:
         return false;
     }
-}
-
-// Where a name given to a walk ends.
-inline bool EndsGivenName(char16_t c)
-{
-    return c == 0 || IsBlank(c) || c == u'/' || c == u'=' || c == u'[' || c == u']';
-}
-
-int32_t Length(const char16_t* s)
-{
-    int32_t n = 0;
-    if (s != nullptr)
-        while (s[n] != 0)
-            ++n;
-    return n;
 }
 
 const QString kLineBreak = QStringLiteral("\r\n");
@@ -100,7 +84,7 @@ bool CIndexedXml::SetDocumentText(CXmlTextRef text)
     }
     else
     {
-        m_docText = CopyUnits(text.Chars(), Length(text.Chars()));
+        m_docText = CopyUnits(text.Chars(), TextLength(text.Chars()));
     }
     m_resultText.clear();
     return BuildIndex();
@@ -180,7 +164,7 @@ QStringView ScannedTagName(const QString& text, int32_t start)
     const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
     const int32_t end = static_cast<int32_t>(text.size());
     int32_t p = start + 1;
-    while (p < end && !IsBlank(t[p]) && t[p] != u'/' && t[p] != u'>')
+    while (p < end && !EndsTagName(t[p]))
         ++p;
     return QStringView(t + start + 1, p - start - 1);
 }
@@ -595,7 +579,7 @@ bool CIndexedXml::AddElementWithFlags(CXmlTextRef name, CXmlTextRef text, uint32
         (reference != 0 && Rec(reference).m_parent != parent))
         return false;
 
-    const QString tag = CopyUnits(name.Chars(), Length(name.Chars()));
+    const QString tag = CopyUnits(name.Chars(), TextLength(name.Chars()));
     QString markup;
     const bool empty = text.IsEmpty();
     if (empty)
@@ -682,7 +666,7 @@ bool CIndexedXml::AddMarkupWithFlags(CXmlTextRef markup, uint32_t flags)
     }
     else
     {
-        text = CopyUnits(chars, Length(chars));
+        text = CopyUnits(chars, TextLength(chars));
         flags |= XADD_NO_LINE_BREAK;
     }
 
@@ -756,7 +740,7 @@ bool CIndexedXml::DoSetContentMarkup(CXmlTextRef markup)
     const int32_t first = fragment.first;
     const bool result = !fragment.illFormed;
 
-    QString text = CopyUnits(fragment.chars, Length(fragment.chars));
+    QString text = CopyUnits(fragment.chars, TextLength(fragment.chars));
     int32_t reference = 0;
     int32_t offset = 0;
     const int32_t replaced =

@@ -1,4 +1,5 @@
 #include "xml/XmlEncoding.h"
+#include "xml/XmlChars.h"
 
 #include "platform/CodePage.h"
 
@@ -134,15 +135,17 @@ int64_t CXmlConverter::Convert(void* output, const QString& target)
         m_lost = second.m_lost;
         return m_resultLength;
     }
-    if (sourceBytes > INT_MAX)
-        return 0;
     if (targetPage == 1200) {
+        if (sourceBytes > INT_MAX)
+            return 0;
         m_resultLength = MultiByteToWideChar(unsigned(sourcePage), static_cast<const char*>(m_source),
                                              int(sourceBytes), static_cast<char16_t*>(output),
                                              output ? INT_MAX : 0);
         return m_resultLength;
     }
-    // UTF-16 to an encoding. A null output counts.
+    // UTF-16 to an encoding, counted in 16-bit units. A null output counts.
+    if (m_sourceLength > INT_MAX)
+        return 0;
     bool lost = false;
     const int bytes = WideCharToMultiByte(unsigned(targetPage), static_cast<const char16_t*>(m_source),
                                           int(m_sourceLength), static_cast<char*>(output), output ? INT_MAX : 0,
@@ -231,7 +234,7 @@ QString ReadEncodingDeclaration(CXmlTextRef text)
             QStringList words;
             QString word;
             for (const QChar c : value) {
-                const bool blank = c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+                const bool blank = xmlchars::IsBlank(c.unicode());
                 if (blank || kSeparators.contains(c)) {
                     if (!word.isEmpty())
                         words << word;
@@ -316,7 +319,11 @@ bool IsValidUtf8(const unsigned char* bytes, int32_t count)
 
 void CXmlFile::LogEntry(const char* name, const QString& text, uint32_t logFlags, int64_t number)
 {
-    CIndexedXml::LogResult(m_log, name, text.isNull() ? CXmlTextRef() : CXmlTextRef(text), logFlags,
+    // Entries that name an encoding or a message always have the attribute, even when empty.
+    static const char16_t kEmpty[] = u"";
+    const CXmlTextRef value = !text.isEmpty() ? CXmlTextRef(text)
+                              : (logFlags & (XLOG_ENCODING | XLOG_MSG)) ? CXmlTextRef(kEmpty) : CXmlTextRef();
+    CIndexedXml::LogResult(m_log, name, value, logFlags,
                            int32_t(std::min<int64_t>(number, INT32_MAX)), -1);
 }
 

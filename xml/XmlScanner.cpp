@@ -4,23 +4,14 @@
 // the stack of open elements are views into the text (it does not change while indexing), and
 // the only strings built are log entries for markup errors.
 #include "xml/IndexedXml.h"
+#include "xml/XmlChars.h"
 
 #include "platform/TextUtil.h"
 
+using namespace xmlchars;
+
 namespace
 {
-
-inline bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
-
-inline bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c >= u'a'; }
-
-inline bool EndsTagName(char16_t c) { return c == 0 || IsBlank(c) || c == u'/' || c == u'>'; }
-
-// Where a name given to a comparison ends.
-inline bool EndsGivenName(char16_t c)
-{
-    return c == 0 || IsBlank(c) || c == u'/' || c == u'=' || c == u'[' || c == u']';
-}
 
 // The log caps itself so that a text full of errors cannot make it grow without end.
 constexpr int kLogCap = 1000;
@@ -201,19 +192,20 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
 
     if (c != u'<')
     {
+        // Text: the unit it begins with never ends it; a '>' ends it and belongs to it.
+        ++p;
         if (IsBlank(c))
         {
-            do
+            // Blanks alone before a '<' or the end are whitespace; otherwise they begin the
+            // text, so a '>' right after them already ends it.
+            while (IsBlank(t[p]))
                 ++p;
-            while (IsBlank(t[p]));
             if (t[p] == u'<' || t[p] == 0)
             {
                 type = XNODE_WHITESPACE;
                 goto done;
             }
         }
-        // Text: the unit it begins with never ends it; a '>' ends it and belongs to it.
-        ++p;
         for (;;)
         {
             c = t[p];

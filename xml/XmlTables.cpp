@@ -1,4 +1,5 @@
 #include "xml/IndexedXml.h"
+#include "xml/XmlChars.h"
 
 #include <algorithm>
 #include <array>
@@ -249,14 +250,6 @@ bool IsDecodableValue(int32_t value)
     return value > 0 && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
 }
 
-int32_t TextLength(const char16_t* text)
-{
-    int32_t n = 0;
-    while (text[n])
-        ++n;
-    return n;
-}
-
 }  // namespace
 
 int32_t HashString(const char16_t* text, int32_t n)
@@ -297,7 +290,7 @@ QString DecodeEntities(const char16_t* text, int32_t length, uint32_t /*flags*/)
     if (!text)
         return QString();
     if (length < 0)
-        length = TextLength(text);
+        length = xmlchars::TextLength(text);
     const std::u16string_view source(text, size_t(length));
     if (source.find(u'&') == std::u16string_view::npos)
         return CopyUnits(text, length);
@@ -339,7 +332,7 @@ QString EncodeEntities(CXmlTextRef text, uint32_t flags)
         return QString();
     const bool quotes = (flags & XADD_ENCODE_QUOTES) != 0;
     const char16_t* p = text.Chars();
-    const int32_t length = TextLength(p);
+    const int32_t length = xmlchars::TextLength(p);
     const std::u16string_view markup = quotes ? std::u16string_view(u"<&>\"'") : std::u16string_view(u"<&>");
     if (std::u16string_view(p, size_t(length)).find_first_of(markup) == std::u16string_view::npos)
         return CopyUnits(p, length);

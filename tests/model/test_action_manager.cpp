@@ -270,6 +270,25 @@ TEST_F(ActionManagerTest, ElementEventsMatchElementAndKind)
     EXPECT_TRUE(am->IsGroupRunning("grp_alt_on"));
 }
 
+TEST_F(ActionManagerTest, CustomEventWithEmptyLinkListDoesNotFallBackToAStandEventNode)
+{
+    // A hand-edited file: a stand_event relation node bearing the custom event's name.
+    ASSERT_TRUE(doc.CreateRelationNode("stand_event", "ev_custom", true));
+    ASSERT_TRUE(doc.LinkChild("stand_event", "ev_custom", "action_group", "grp_main"));
+    am->RaiseEvent("ev_custom");
+    EXPECT_TRUE(am->IsGroupRunning("grp_late"));
+    EXPECT_FALSE(am->IsGroupRunning("grp_main"));
+    am->Reset();
+
+    ASSERT_TRUE(doc.UnlinkChild("custom_event", "ev_custom", "grp_late"));
+    am->RaiseEvent("ev_custom");
+    EXPECT_FALSE(am->IsGroupRunning("grp_main"));
+
+    ASSERT_TRUE(doc.DeleteRelationNode("custom_event", "ev_custom"));
+    am->RaiseEvent("ev_custom");
+    EXPECT_TRUE(am->IsGroupRunning("grp_main"));
+}
+
 TEST_F(ActionManagerTest, LeavingTheRunRestoresTheProjectExactly)
 {
     const QString before = doc.GetProjectXml().GetDocumentText();

@@ -81,6 +81,38 @@ TEST_F(DocPropertiesTest, MissingElementsChangeNothing)
     EXPECT_EQ(Project().GetDocumentText(), before);
 }
 
+TEST_F(DocPropertiesTest, EmptyTypeNeverWorksOnTheElementUnderTheCursor)
+{
+    // A caller may have left the cursor on an element; an empty type names no element.
+    ASSERT_EQ(doc.FindEntity("text", "text1", true), "text");
+    const QString before = Project().GetDocumentText();
+    QStringList items;
+    EXPECT_EQ(doc.GetElementProperty("", "text1", "alignment", "value"), "");
+    EXPECT_EQ(doc.GetElementProperty("", "", "alignment", "title"), "");
+    EXPECT_EQ(doc.GetElementComboText("", "text1", "alignment"), "");
+    doc.GetPropertyList("", "text1", "alignment", items);
+    EXPECT_TRUE(items.isEmpty());
+    EXPECT_FALSE(doc.SetElementProperty("", "text1", "teststring", "value", "x"));
+    EXPECT_FALSE(doc.SetElementProperty("", "", "alignment", "list", ""));
+    EXPECT_FALSE(doc.AddPropertyListItems("", "text1", "alignment", {"up"}, {"Up"}));
+    EXPECT_FALSE(doc.RenameEntity("", "text1", "renamed"));
+    EXPECT_FALSE(doc.DeleteEntity("", "text1"));
+    // Nor does an empty key stand for the first property.
+    EXPECT_EQ(GetAttrValue({"", "value"}, false, Project()), "");
+    EXPECT_FALSE(GetAttrListItems("", -1, false, Project(), items));
+    EXPECT_FALSE(doc.SetAttrValue({"", "value"}, Project(), "x"));
+    EXPECT_EQ(Project().GetDocumentText(), before);
+    EXPECT_EQ(Project().GetTag(), "text1");
+
+    ASSERT_EQ(doc.FindRelationNode("page1", "page", true), "page");
+    EXPECT_FALSE(doc.GetRelationChildren("", "page1", items));
+    EXPECT_TRUE(items.isEmpty());
+    EXPECT_EQ(doc.CountContainerChildren("", "page1"), 0);
+    EXPECT_FALSE(doc.LinkChild("", "page1", "text", "text3"));
+    EXPECT_FALSE(doc.RenameRelationNode("", "page1", "renamed"));
+    EXPECT_EQ(Project().GetDocumentText(), before);
+}
+
 TEST_F(DocPropertiesTest, SetPropertyEscapesText)
 {
     EXPECT_TRUE(doc.SetElementProperty("text", "text1", "teststring", "value", "x</value><y>"));

@@ -215,9 +215,11 @@ TEST_F(ElementsDocTest, NewImageStartsInTheProgramFolder)
 {
     SelectInApplication("page", "page_main");
     ASSERT_EQ(doc.AddNewElement("image", "my_image"), CMoxDoc::ADD_ERR_NONE);
+    // The folder comes without a trailing separator, as every user of it adds its own.
     const QString folder = GetExeDirectory();
-    EXPECT_EQ(folder, QCoreApplication::applicationDirPath() + "/");
-    EXPECT_EQ(doc.GetElementValue("image", "my_image", "image_path"), folder + "pictures/logo.bmp");
+    EXPECT_EQ(folder, QCoreApplication::applicationDirPath());
+    EXPECT_FALSE(folder.endsWith('/'));
+    EXPECT_EQ(doc.GetElementValue("image", "my_image", "image_path"), folder + "/pictures/logo.bmp");
 }
 
 TEST_F(ElementsDocTest, NoFreeNameWithinTheRetryCapAddsNothing)

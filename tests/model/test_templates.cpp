@@ -126,7 +126,8 @@ TEST_F(TemplatesTest, EveryElementTypeCanBeAddedToANewProject)
     ASSERT_NE(doc.FindFont(font), nullptr);
     EXPECT_TRUE(doc.FindFont(font)->HasFont());
     EXPECT_EQ(doc.GetFontIndex(font), 0);
-    EXPECT_TRUE(doc.GetElementValue("image", image, "image_path").startsWith(GetExeDirectory()));
+    // The shipped template leaves the file empty: the path is the folder and a separator.
+    EXPECT_EQ(doc.GetElementValue("image", image, "image_path"), GetExeDirectory() + "/");
     // The standard project's layer settings give the pages a layer to choose.
     QStringList layers;
     EXPECT_TRUE(doc.GetEnabledLayers(layers));

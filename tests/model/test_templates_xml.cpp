@@ -359,14 +359,12 @@ TEST(TemplateFiles, ChoiceTextsAreTheOnesTheReadersCompare)
     EXPECT_EQ(options("stand_event", "event"),
               (QStringList{"Run", "Button Press", "Button Up", "Button Long Press", "Button Repeat",
                            "Program Control", "Page On", "Page Off"}));
-    const QStringList setKinds = options("set_action", "elem_type");
-    EXPECT_EQ(setKinds.size(), 15);
-    for (const char* text : {"Set position", "Set position inc", "Set width and height", "Set W/H inc",
-                             "Set dynamic container", "Set dynamic container inc", "Set page on/off",
-                             "Set text", "Set text_scroll on/off", "Set foreground color",
-                             "Set background color", "Set button status", "Set text scroll step",
-                             "Call Function", "Send event"})
-        EXPECT_TRUE(setKinds.contains(text)) << text;
+    EXPECT_EQ(options("set_action", "elem_type"),
+              (QStringList{"Set position", "Set position inc", "Set width and height", "Set W/H inc",
+                           "Set dynamic container", "Set dynamic container inc", "Set page on/off",
+                           "Set text", "Set text_scroll on/off", "Set foreground color",
+                           "Set background color", "Set button status", "Set text scroll step",
+                           "Call Function", "Send event"}));
     EXPECT_EQ(options("text", "alignment"), (QStringList{"Left", "Center", "Right"}));
     EXPECT_EQ(options("text", "drawMode"), (QStringList{"Normal", "Transparent", "Reverse"}));
     EXPECT_EQ(options("fill_rect", "fill_mode").value(0), "Normal");

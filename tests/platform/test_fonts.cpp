@@ -230,7 +230,8 @@ TEST(PlatformFont, DrawTextPlacesGlyphPixelsFromTheCellTop)
     const QRgb paper = qRgb(255, 255, 255);
     const int x0 = 5, top = 3;
 
-    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+    // RGBA8888 is 32 bits deep too, but its bytes are not in ARGB order.
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888, QImage::Format_RGBA8888}) {
         SCOPED_TRACE(int(format));
         QImage image(40, 40, format);
         image.fill(paper);

@@ -159,7 +159,7 @@ TEST_F(XmlFile, EmptyMissingAndDirectoryLoadAsEmptyStore)
     EXPECT_TRUE(xml.GetResultText().startsWith("<file_error msg=\"")) << xml.GetResultText().toStdString();
     EXPECT_TRUE(xml.GetResultText().contains("n=\"2\"")) << xml.GetResultText().toStdString();
     xml.LoadFile(Write("empty.xml", ""));
-    EXPECT_FALSE(xml.GetResultText().contains("file_error"));
+    EXPECT_EQ(xml.GetResultText(), "<read encoding=\"\" length=\"0\"/>");
 }
 
 TEST_F(XmlFile, FileAboveOneGibibyteIsRefused)

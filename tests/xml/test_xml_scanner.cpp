@@ -46,6 +46,9 @@ TEST(XmlScanner, CutsMarkupIntoTokens)
         {u"  x<a/>", {{T, 0, 3, false}, {E, 3, 4, true}}},
         {u"a>b>c", {{T, 0, 2, false}, {T, 2, 2, false}, {T, 4, 1, false}}},
         {u">x", {{T, 0, 2, false}}},
+        // Blanks that begin a text are its first units: a '>' right behind them ends it.
+        {u"  >x", {{T, 0, 3, false}, {T, 3, 1, false}}},
+        {u" a>b", {{T, 0, 3, false}, {T, 3, 1, false}}},
         // A '/' behind an unquoted value belongs to the value: the element stays open.
         {u"<a x=1/>", {{E, 0, 8, false}}},
         {u"<a x='1'/>", {{E, 0, 10, true}}},
