@@ -6,12 +6,6 @@
 
 namespace {
 
-const QString kTimerAction = QStringLiteral("timer_action");
-const QString kSetAction = QStringLiteral("set_action");
-const QString kActionGroup = QStringLiteral("action_group");
-const QString kStandEvent = QStringLiteral("stand_event");
-const QString kCustomEvent = QStringLiteral("custom_event");
-
 // Added to a one-time timer's elapse when it fires, so that it counts as finished.
 constexpr double kOneTimeMarker = 10.0;
 
@@ -50,12 +44,12 @@ private:
 
 bool IsTimerActionType(const QString& type)
 {
-    return type == kTimerAction;
+    return type == kTimerActionType;
 }
 
 bool IsSetActionType(const QString& type)
 {
-    return type == kSetAction;
+    return type == kSetActionType;
 }
 
 CActionManager::CActionManager(CMoxDoc* doc) : m_pDoc(doc) {}
@@ -81,7 +75,7 @@ bool CActionManager::RunGroup(int slot, const QString& name, float dt)
     if (!m_pDoc || slot < 0 || slot >= MAX_ACTION_GROUP_SLOTS)
         return false;
     QStringList children;
-    GetGroupChildren(kActionGroup, name, children);
+    GetGroupChildren(kActionGroupType, name, children);
     QStringList types;
     types.reserve(children.size());
     for (const QString& child : children) {
@@ -96,7 +90,7 @@ bool CActionManager::RunGroup(int slot, const QString& name, float dt)
         if (!IsTimerActionType(types[i]))
             continue;
         float start = 0, duration = 0, elapse = 0;
-        if (ReadTimerAction(kTimerAction, children[i], start, duration, elapse)
+        if (ReadTimerAction(kTimerActionType, children[i], start, duration, elapse)
             && !TimerFinished(start, duration, elapse))
             return false;
     }
@@ -134,8 +128,8 @@ void CActionManager::RunAction(const QString& name, float dt)
                 continue;
             float s2 = 0, d2 = 0, e2 = 0;
             // A finished child starts over; repeat children never finish.
-            if (ReadTimerAction(kTimerAction, child, s2, d2, e2) && TimerFinished(s2, d2, e2))
-                ResetTimerAction(kTimerAction, child);
+            if (ReadTimerAction(kTimerActionType, child, s2, d2, e2) && TimerFinished(s2, d2, e2))
+                ResetTimerAction(kTimerActionType, child);
         }
     }
     if ((neg && e >= s) || (zero && fire) || (pos && window)) {
@@ -250,9 +244,9 @@ void CActionManager::RaiseEvent(const QString& name)
         return;
     QStringList groups;
     // A custom event whose link list is empty starts nothing; only a missing node falls back.
-    if (!m_pDoc->GetRelationChildren(kCustomEvent, name, groups, -1, -2)) {
+    if (!m_pDoc->GetRelationChildren(kCustomEventType, name, groups, -1, -2)) {
         groups.clear();
-        if (!m_pDoc->GetRelationChildren(kStandEvent, name, groups, -1, -2))
+        if (!m_pDoc->GetRelationChildren(kStandEventType, name, groups, -1, -2))
             return;
     }
     for (const QString& group : groups)
@@ -312,7 +306,7 @@ bool CActionManager::ReadTimerAction(const QString& type, const QString& name, f
 void CActionManager::SetTimerElapse(const QString& name, float value)
 {
     if (m_pDoc)
-        m_pDoc->SetElementProperty(kTimerAction, name, QStringLiteral("elapse"), kValue, FormatFloat(value));
+        m_pDoc->SetElementProperty(kTimerActionType, name, QStringLiteral("elapse"), kValue, FormatFloat(value));
 }
 
 void CActionManager::ResetTimerAction(const QString& type, const QString& name)
@@ -326,24 +320,24 @@ void CActionManager::ResetTimerTree(const QString& type, const QString& name, QS
     if (!m_pDoc || !IsTimerActionType(type) || path.contains(name))
         return;
     CPathGuard onPath(path, name);
-    m_pDoc->SetElementProperty(kTimerAction, name, QStringLiteral("elapse"), kValue, QStringLiteral("0"));
+    m_pDoc->SetElementProperty(kTimerActionType, name, QStringLiteral("elapse"), kValue, QStringLiteral("0"));
     QStringList children;
     GetTimerChildren(type, name, children);
     for (const QString& child : children) {
         if (IsTimerActionType(GetActionType(child)))
-            ResetTimerTree(kTimerAction, child, path);
+            ResetTimerTree(kTimerActionType, child, path);
     }
 }
 
 void CActionManager::ResetGroupTimers(const QString& name)
 {
-    if (!m_pDoc || !m_pDoc->EntityExists(kActionGroup, name))
+    if (!m_pDoc || !m_pDoc->EntityExists(kActionGroupType, name))
         return;
     QStringList children;
-    GetGroupChildren(kActionGroup, name, children);
+    GetGroupChildren(kActionGroupType, name, children);
     for (const QString& child : children) {
         if (IsTimerActionType(GetActionType(child)))
-            ResetTimerAction(kTimerAction, child);
+            ResetTimerAction(kTimerActionType, child);
     }
 }
 
@@ -351,10 +345,10 @@ QString CActionManager::GetActionType(const QString& name)
 {
     if (!m_pDoc || name.isEmpty())
         return QString();
-    if (m_pDoc->EntityExists(kTimerAction, name))
-        return kTimerAction;
-    if (m_pDoc->EntityExists(kSetAction, name))
-        return kSetAction;
+    if (m_pDoc->EntityExists(kTimerActionType, name))
+        return kTimerActionType;
+    if (m_pDoc->EntityExists(kSetActionType, name))
+        return kSetActionType;
     return QString();
 }
 
@@ -362,10 +356,10 @@ QString CActionManager::GetEventType(const QString& name)
 {
     if (!m_pDoc || name.isEmpty())
         return QString();
-    if (m_pDoc->EntityExists(kStandEvent, name))
-        return kStandEvent;
-    if (m_pDoc->EntityExists(kCustomEvent, name))
-        return kCustomEvent;
+    if (m_pDoc->EntityExists(kStandEventType, name))
+        return kStandEventType;
+    if (m_pDoc->EntityExists(kCustomEventType, name))
+        return kCustomEventType;
     return QString();
 }
 
@@ -377,12 +371,12 @@ void CActionManager::GetTimerChildren(const QString& type, const QString& name, 
 
 void CActionManager::GetGroupChildren(const QString& type, const QString& name, QStringList& children)
 {
-    if (type == kActionGroup)
+    if (type == kActionGroupType)
         GetTimerChildren(type, name, children);
 }
 
 void CActionManager::SelectStandEvents(const QString& element, const QString& kind, QStringList& events)
 {
-    m_pDoc->SelectElements(kStandEvent, {QStringLiteral("name")},
+    m_pDoc->SelectElements(kStandEventType, {QStringLiteral("name")},
                            {QStringLiteral("execute_elem"), element, QStringLiteral("event"), kind}, events);
 }

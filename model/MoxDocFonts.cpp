@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString kFontType = QStringLiteral("font");
 
 // The properties a font is made from, in the order AddFont takes them after the name.
 const QStringList kFontKeys = {

@@ -8,7 +8,6 @@
 
 namespace {
 
-const QString kContainer = QStringLiteral("container");
 
 } // namespace
 
@@ -72,7 +71,7 @@ bool CMoxDoc::CollectDescendants(const QString& type, const QString& name, QStri
             continue;
         expanded.insert(child);
         QStringList grandChildren;
-        GetRelationChildren(kContainer, child, grandChildren);
+        GetRelationChildren(kContainerType, child, grandChildren);
         pending = grandChildren + pending;
     }
     return true;
@@ -85,8 +84,8 @@ bool CMoxDoc::RelationNodeExists(const QString& type, const QString& name)
 
 bool CMoxDoc::IsDynamicContainer(const QString& name)
 {
-    return EntityExists(kContainer, name)
-           && GetElementValue(kContainer, name, QStringLiteral("static_mode")) == QLatin1String("false");
+    return EntityExists(kContainerType, name)
+           && GetElementValue(kContainerType, name, QStringLiteral("static_mode")) == QLatin1String("false");
 }
 
 int CMoxDoc::CountContainerChildren(const QString& type, const QString& name)
@@ -94,7 +93,7 @@ int CMoxDoc::CountContainerChildren(const QString& type, const QString& name)
     QStringList children;
     GetRelationChildren(type, name, children);
     for (const QString& child : children)
-        if (FindElementType(child, false) != kContainer)
+        if (FindElementType(child, false) != kContainerType)
             return -1;
     return static_cast<int>(children.size());
 }
@@ -102,7 +101,7 @@ int CMoxDoc::CountContainerChildren(const QString& type, const QString& name)
 bool CMoxDoc::LinkChild(const QString& parentType, const QString& parentName, const QString& childType,
                         const QString& childName)
 {
-    if (parentType == kContainer && childType != kContainer && IsDynamicContainer(parentName))
+    if (parentType == kContainerType && childType != kContainerType && IsDynamicContainer(parentName))
         return false;
     CCursorGuard guard(m_xmlProject);
     if (!EnterRelationNode(parentType, parentName))
@@ -136,7 +135,7 @@ bool CMoxDoc::InsertLink(const QString& parentType, const QString& parentName, c
 {
     if (!IsXmlTagName(childName))
         return false;
-    if (parentType == kContainer && childType != kContainer && IsDynamicContainer(parentName))
+    if (parentType == kContainerType && childType != kContainerType && IsDynamicContainer(parentName))
         return false;
     CCursorGuard guard(m_xmlProject);
     if (!FindLink(parentType, parentName, anchorName, true))
@@ -169,7 +168,7 @@ bool CMoxDoc::UnlinkFromAllParents(const QString& childName)
     const bool found = has("pages") || has("containers") || has("custom_events") || has("action_groups")
                        || has("timer_actions");
     UnlinkFromNodesOf(QStringLiteral("pages"), QStringLiteral("page"), childName);
-    UnlinkFromNodesOf(QStringLiteral("containers"), kContainer, childName);
+    UnlinkFromNodesOf(QStringLiteral("containers"), kContainerType, childName);
     for (const QString& events : {QStringLiteral("stand_events"), QStringLiteral("custom_events")})
         while (UnlinkChild(events, events, childName)) {
         }
@@ -187,7 +186,7 @@ bool CMoxDoc::MoveLinkBefore(const QString& parentType, const QString& parentNam
         || !IsLinked(parentType, parentName, movedName))
         return false;
     // Checked first so that a refused insert never leaves the moved link removed.
-    if (parentType == kContainer && movedType != kContainer && IsDynamicContainer(parentName))
+    if (parentType == kContainerType && movedType != kContainerType && IsDynamicContainer(parentName))
         return false;
     if (!UnlinkChild(parentType, parentName, movedName))
         return false;

@@ -1,5 +1,5 @@
 #pragma once
-// Tag names of the project schema that the model addresses by name.
+// Tag names of the project schema and element types that the model addresses by name.
 
 #include <QString>
 
@@ -17,3 +17,13 @@ inline const QString kList = QStringLiteral("list");
 
 // The property every element has.
 inline const QString kName = QStringLiteral("name");
+
+// Element types the model's own logic names.
+inline const QString kPageType = QStringLiteral("page");
+inline const QString kContainerType = QStringLiteral("container");
+inline const QString kFontType = QStringLiteral("font");
+inline const QString kStandEventType = QStringLiteral("stand_event");
+inline const QString kCustomEventType = QStringLiteral("custom_event");
+inline const QString kActionGroupType = QStringLiteral("action_group");
+inline const QString kTimerActionType = QStringLiteral("timer_action");
+inline const QString kSetActionType = QStringLiteral("set_action");

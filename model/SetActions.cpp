@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kSetAction = QStringLiteral("set_action");
 
 using SetActionHandler = bool (CActionManager::*)(const QString&, const QString&, const QString&, const QString&);
 
@@ -86,13 +85,13 @@ bool CActionManager::ExecuteSetAction(const QString& name)
 {
     if (!m_pDoc)
         return true;
-    const QString target = Value(*m_pDoc, kSetAction, name, QStringLiteral("set_elem"));
+    const QString target = Value(*m_pDoc, kSetActionType, name, QStringLiteral("set_elem"));
     const QString targetType = target.isEmpty() ? QString() : m_pDoc->FindElementType(target, false);
-    const QString kind = m_pDoc->GetElementComboText(kSetAction, name, QStringLiteral("elem_type"));
+    const QString kind = m_pDoc->GetElementComboText(kSetActionType, name, QStringLiteral("elem_type"));
     const auto& handlers = SetActionHandlers();
     const auto found = handlers.constFind(kind);
     if (found != handlers.constEnd())
-        (this->*found.value())(kSetAction, name, targetType, target);
+        (this->*found.value())(kSetActionType, name, targetType, target);
     return true;
 }
 
