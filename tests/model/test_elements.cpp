@@ -165,7 +165,7 @@ TEST_P(AddNewElementTest, ResultCodeLinksAndHint)
     }
 
     if (c.code == CMoxDoc::ADD_ERR_NONE) {
-        ASSERT_EQ(recorder.hints.size(), 1u);
+        ASSERT_EQ(recorder.hints.size(), 1);
         EXPECT_EQ(recorder.hints[0].hint, HINT_ELEMENT_ADDED);
         EXPECT_EQ(recorder.hints[0].payload, (QStringList{name, type, parentType, parentName}));
     } else {
@@ -200,8 +200,8 @@ TEST_F(ElementsDocTest, AddingUnderACollectionLinksOnceAndAFontJoinsTheFontList)
     const int fontsBefore = doc.GetFontCount();
 
     ASSERT_EQ(doc.AddNewElementOfType("font"), CMoxDoc::ADD_ERR_NONE);
-    ASSERT_EQ(recorder.hints.size(), 1u);
-    const QString name = recorder.hints[0].payload.value(0);
+    ASSERT_EQ(recorder.hints.size(), 1);
+    const QString name = recorder.hints[0].payload->value(0);
     EXPECT_TRUE(name.startsWith("new_font"));
     EXPECT_EQ(recorder.hints[0].payload, (QStringList{name, "font", "fonts", "fonts"}));
     EXPECT_EQ(Links("fonts", "fonts"), (QStringList{"font_a", "font_b", "font_c", name}));

@@ -2,31 +2,13 @@
 // A document over the small element fixtures: a project with pages, containers (one of them
 // dynamic), texts, three fonts and layer settings, and a template store for a few types.
 
+#include "RecordingObserver.h"
 #include "model/MoxDoc.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-#include <vector>
-
-struct CRecordedHint
-{
-    int hint;
-    bool hasPayload;
-    QStringList payload;
-};
-
-class CHintRecorder : public IDocObserver
-{
-public:
-    void OnDocumentHint(int hint, const QStringList* payload) override
-    {
-        hints.push_back({hint, payload != nullptr, payload ? *payload : QStringList()});
-    }
-    std::vector<CRecordedHint> hints;
-};
 
 inline QString ElementsFixture(const char* file)
 {
@@ -61,5 +43,5 @@ protected:
     }
 
     CMoxDoc doc;
-    CHintRecorder recorder;
+    CRecordingObserver recorder;
 };

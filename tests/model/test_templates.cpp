@@ -42,7 +42,7 @@ protected:
         EXPECT_EQ(doc.AddNewElementOfType(type), CMoxDoc::ADD_ERR_NONE) << what;
         if (recorder.hints.size() != 1)
             return QString();
-        const QString name = recorder.hints[0].payload.value(0);
+        const QString name = recorder.hints[0].payload->value(0);
         EXPECT_EQ(recorder.hints[0].payload, (QStringList{name, type, parentType, parentName})) << what;
 
         EXPECT_EQ(doc.FindElementType(name, false), type) << what;
@@ -70,7 +70,7 @@ protected:
     }
 
     CMoxDoc doc;
-    CHintRecorder recorder;
+    CRecordingObserver recorder;
     CRecordingMessageSink sink;
     std::vector<std::pair<QString, QString>> added;
 };
