@@ -22,10 +22,21 @@ constexpr int kFillsPerPage = 6;
 constexpr int kGroups = 20;
 
 const QStringList kKinds = {
-    "Set position", "Set position inc", "Set width and height", "Set W/H inc",
-    "Set dynamic container", "Set dynamic container inc", "Set page on/off", "Set text",
-    "Set text_scroll on/off", "Set foreground color", "Set background color",
-    "Set button status", "Set text scroll step", "Call Function", "Send event",
+    "Set position",
+    "Set position inc",
+    "Set width and height",
+    "Set W/H inc",
+    "Set dynamic container",
+    "Set dynamic container inc",
+    "Set page on/off",
+    "Set text",
+    "Set text_scroll on/off",
+    "Set foreground color",
+    "Set background color",
+    "Set button status",
+    "Set text scroll step",
+    "Call Function",
+    "Send event",
 };
 
 class CProjectWriter
@@ -145,7 +156,7 @@ QString MakeProject(int& elementCount)
     }
     w.m_text += "</set_action>\n</entity>\n<relation>\n";
     const QList<QPair<QString, QStringList>> collections = {
-        {"pages", pages}, {"texts", texts}, {"fill_rects", fills}, {"custom_events", events},
+        {"pages", pages},          {"texts", texts},          {"fill_rects", fills},   {"custom_events", events},
         {"action_groups", groups}, {"timer_actions", timers}, {"set_actions", actions}};
     for (const auto& collection : collections) {
         w.m_text += "<" + collection.first + ">";
@@ -195,7 +206,7 @@ void BM_Tick(benchmark::State& state)
     CActionManager* am = doc.GetActionManager();
     for (int g = 0; g < kGroups; ++g)
         am->StartGroup(QStringLiteral("grp_%1").arg(g), true);
-    am->Tick(0.04f);  // the first step also runs the groups' own set actions
+    am->Tick(0.04f); // the first step also runs the groups' own set actions
     int running = 0;
     for (int i = 0; i < MAX_ACTION_GROUP_SLOTS; ++i)
         running += am->GroupSlot(i).m_name.isEmpty() ? 0 : 1;
@@ -220,7 +231,7 @@ void BM_Tick(benchmark::State& state)
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -13,8 +13,7 @@
 
 #include "xml/IndexedXml.h"
 
-namespace
-{
+namespace {
 
 void Require(bool condition)
 {
@@ -25,14 +24,11 @@ void Require(bool condition)
 QString TextOf(const uint8_t* data, size_t size, bool utf16)
 {
     QString text;
-    if (utf16)
-    {
+    if (utf16) {
         text.resize(static_cast<qsizetype>(size / 2));
         for (size_t i = 0; i + 1 < size; i += 2)
             text[static_cast<qsizetype>(i / 2)] = QChar(static_cast<char16_t>(data[i] | data[i + 1] << 8));
-    }
-    else
-    {
+    } else {
         text = QString::fromLatin1(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     }
     // A zero would end the text early; keep the fuzzer's bytes meaningful.
@@ -70,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool exact = doc.CheckWellFormed();
 
     static const char16_t* const names[] = {u"a", u"b", u"x:y", u"_q"};
-    for (size_t i = 0; i < edits; ++i)
-    {
+    for (size_t i = 0; i < edits; ++i) {
         const uint8_t op = ops[3 * i], pickByte = ops[3 * i + 1], arg = ops[3 * i + 2];
         std::vector<int32_t> live;
         for (int32_t pos = 1; pos < doc.GetRecordCount(); ++pos)
@@ -86,14 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString before = doc.GetDocumentText();
         const int32_t recordsBefore = doc.GetRecordCount();
         bool fragmentOk = true;
-        switch (op % 7)
-        {
-        case 0:
-        {
+        switch (op % 7) {
+        case 0: {
             doc.SetPositions(parent, pick, 0);
             const bool useName = (arg & 1) != 0;
             const bool added = doc.AddElementAfter(useName ? CXmlTextRef(piece) : CXmlTextRef(names[arg % 4]),
-                                                    (op & 8) ? CXmlTextRef(piece) : CXmlTextRef());
+                                                   (op & 8) ? CXmlTextRef(piece) : CXmlTextRef());
             if (!added)
                 Require(doc.GetDocumentText() == before && doc.GetRecordCount() == recordsBefore);
             break;
@@ -130,8 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (exact)
             Require(MatchesFreshIndex(doc));
         // Reads never fail, whatever the position.
-        for (int32_t pos : {pick, parent, recordsBefore, doc.GetRecordCount() + 3})
-        {
+        for (int32_t pos : {pick, parent, recordsBefore, doc.GetRecordCount() + 3}) {
             doc.GetTextAt(pos);
             doc.GetMarkupAt(pos);
         }

@@ -40,17 +40,11 @@ private:
     QStringList& m_path;
 };
 
-}  // namespace
+} // namespace
 
-bool IsTimerActionType(const QString& type)
-{
-    return type == kTimerActionType;
-}
+bool IsTimerActionType(const QString& type) { return type == kTimerActionType; }
 
-bool IsSetActionType(const QString& type)
-{
-    return type == kSetActionType;
-}
+bool IsSetActionType(const QString& type) { return type == kSetActionType; }
 
 CActionManager::CActionManager(CMoxDoc* doc) : m_pDoc(doc) {}
 

@@ -15,12 +15,17 @@ constexpr int MAX_ACTION_GROUP_SLOTS = 100;
 constexpr unsigned MAX_PAGE_PRIORITIES = 255;
 
 // The generator's kind numbers; the sign of `duration` picks the kind.
-enum TIMER_ACTION_KIND { TIMER_ACTION_ONETIME = 0, TIMER_ACTION_REPEAT = 1, TIMER_ACTION_DURATION = 2 };
+enum TIMER_ACTION_KIND
+{
+    TIMER_ACTION_ONETIME = 0,
+    TIMER_ACTION_REPEAT = 1,
+    TIMER_ACTION_DURATION = 2
+};
 
 struct ACTION_GROUP_SLOT
 {
-    QString m_name;            // empty = free slot
-    bool m_bFirstTick = true;  // set actions run only in a group's first step
+    QString m_name;           // empty = free slot
+    bool m_bFirstTick = true; // set actions run only in a group's first step
 };
 
 bool IsTimerActionType(const QString& type);
@@ -56,8 +61,7 @@ public:
     bool ClearGroupSlot(int slot);
     void ResetGroupSlots();
     void ClearPageSlots();
-    bool ReadTimerAction(const QString& type, const QString& name, float& start, float& duration,
-                         float& elapse);
+    bool ReadTimerAction(const QString& type, const QString& name, float& start, float& duration, float& elapse);
     void SetTimerElapse(const QString& name, float value);
     void ResetTimerAction(const QString& type, const QString& name);
     void ResetGroupTimers(const QString& name);

@@ -9,10 +9,8 @@ class CCursorGuard
 {
 public:
     explicit CCursorGuard(CIndexedXml& store)
-        : m_store(store), m_parent(store.GetParentPos()), m_current(store.GetCurrentPos()),
-          m_child(store.GetChildPos())
-    {
-    }
+        : m_store(store), m_parent(store.GetParentPos()), m_current(store.GetCurrentPos()), m_child(store.GetChildPos())
+    {}
     ~CCursorGuard()
     {
         if (m_restore)

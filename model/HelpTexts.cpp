@@ -2,8 +2,7 @@
 
 #include <span>
 
-namespace
-{
+namespace {
 
 struct CHelpRow
 {
@@ -27,7 +26,8 @@ constexpr CHelpRow kPageRows[] = {
 
 constexpr CHelpRow kFillRectRows[] = {
     {2, u"Fill name."},
-    {5, u"Enable/disable to change x,y,width,height and color at run time. Notes:only valid when fill mode is normal. "},
+    {5,
+     u"Enable/disable to change x,y,width,height and color at run time. Notes:only valid when fill mode is normal. "},
     {6, u"Fill color."},
     {7, u"Fill type selection."},
     {9, u"Fill x coordinate.left top point.range 0--LCD width."},
@@ -47,7 +47,9 @@ constexpr CHelpRow kTextRows[] = {
     {10, u"Maximum number of characters for editable text."},
     {11, u"Text direction horizontal."},
     {12, u"Enable/disable text edit at run time."},
-    {13, u"Enable/disable text x,y position and color modified at run time.Notes:only valid when text Uneditable mode is false."},
+    {13,
+     u"Enable/disable text x,y position and color modified at run time.Notes:only valid when text Uneditable mode is "
+     u"false."},
     {14, u"String to be displayed."},
     {15, u"Enable/disable  text scroll."},
     {18, u"Text x coordinate. the left top point.range 0--LCD width."},
@@ -109,41 +111,55 @@ constexpr CHelpRow kActionGroupRows[] = {
 constexpr CHelpRow kTimerActionRows[] = {
     {2, u"Timer action name."},
     {3, u"The delay time of the timer action begin to run. unit is second."},
-    {4, u"The duration time of the timer action.value <0 ,repeat do this timer action.value =0, the timer action "
-        u"do one time.value >0,the timer action do the duration time.unit is second.The elapse time from the timer "
-        u"action run. "},
+    {4,
+     u"The duration time of the timer action.value <0 ,repeat do this timer action.value =0, the timer action "
+     u"do one time.value >0,the timer action do the duration time.unit is second.The elapse time from the timer "
+     u"action run. "},
 };
 
 constexpr CHelpRow kSetActionRows[] = {
     {2, u"Action name."},
     {3, u"The element who action performed by."},
     {4, u"The action type of the set action."},
-    {6, u"The x-position of the set element selected element. if value<0,do not changed the x-position.Notes:1)the "
-        u"element must be a dynamic xy element. 2)Active only when Action type select Set position."},
-    {7, u"The y_position of the set element selected element. if value<0,do not changed the y-position.Notes:1)the "
-        u"element must be a dynamic xy element. 2)Active only when Action type select Set position."},
-    {9, u"The offset of the x-position.\tNotes:1)the element must be a dynamic xy element. 2)Active only when Action "
-        u"type select Set position inc."},
-    {10, u"The offset of the y-position.\tNotes:1)the element must be a dynamic xy element. 2)Active only when Action "
-         u"type select Set position inc."},
-    {12, u"The width of the set element selected element.\tif value<0,do not changed the width.Notes:1)the element "
-         u"must be a dynamic w/h element. 2)Active only when Action type select Set width and height."},
-    {13, u"The height of the set element selected element.if value<0,do not changed the width.\tNotes:1)the element "
-         u"must be a dynamic w/h element. 2)Active only when Action type select Set width and height."},
-    {15, u"The delta value of the width.\tNotes:1)the element must be a dynamic w/h element. 2)Active only when "
-         u"Action type select Set w/h inc. "},
-    {16, u"The delta value of the height.\tNotes:1)the element must be a dynamic w/h element. 2)Active only when "
-         u"Action type select Set w/h inc. "},
-    {18, u"The child of the dynamic container. \tNotes:1)the element must be a dynamic container. 2)Active only when "
-         u"Action type select Set dynamic container. "},
-    {20, u"Select the set element selected page active or not.tick says set page on and not tick says set page "
-         u"off.Notes:1)the element must be a page. 2)Active only when Action type select Set page on/off."},
-    {22, u"The set element selected text display string. Notes:1)the element must be a dynamic text 2)\tActive only "
-         u"when Action type select Set text."},
-    {23, u"The set element selected text scroll step.\tNotes:1)the element must be a dynamic text.and textscrollmode "
-         u"text. 2)Active only when Action type select Set text scroll step."},
-    {25, u"The set element selected element color.\tNOtes:1)the element must be a dynamic prop \telement.2)Active "
-         u"only when Action type select Set foreground color."},
+    {6,
+     u"The x-position of the set element selected element. if value<0,do not changed the x-position.Notes:1)the "
+     u"element must be a dynamic xy element. 2)Active only when Action type select Set position."},
+    {7,
+     u"The y_position of the set element selected element. if value<0,do not changed the y-position.Notes:1)the "
+     u"element must be a dynamic xy element. 2)Active only when Action type select Set position."},
+    {9,
+     u"The offset of the x-position.\tNotes:1)the element must be a dynamic xy element. 2)Active only when Action "
+     u"type select Set position inc."},
+    {10,
+     u"The offset of the y-position.\tNotes:1)the element must be a dynamic xy element. 2)Active only when Action "
+     u"type select Set position inc."},
+    {12,
+     u"The width of the set element selected element.\tif value<0,do not changed the width.Notes:1)the element "
+     u"must be a dynamic w/h element. 2)Active only when Action type select Set width and height."},
+    {13,
+     u"The height of the set element selected element.if value<0,do not changed the width.\tNotes:1)the element "
+     u"must be a dynamic w/h element. 2)Active only when Action type select Set width and height."},
+    {15,
+     u"The delta value of the width.\tNotes:1)the element must be a dynamic w/h element. 2)Active only when "
+     u"Action type select Set w/h inc. "},
+    {16,
+     u"The delta value of the height.\tNotes:1)the element must be a dynamic w/h element. 2)Active only when "
+     u"Action type select Set w/h inc. "},
+    {18,
+     u"The child of the dynamic container. \tNotes:1)the element must be a dynamic container. 2)Active only when "
+     u"Action type select Set dynamic container. "},
+    {20,
+     u"Select the set element selected page active or not.tick says set page on and not tick says set page "
+     u"off.Notes:1)the element must be a page. 2)Active only when Action type select Set page on/off."},
+    {22,
+     u"The set element selected text display string. Notes:1)the element must be a dynamic text 2)\tActive only "
+     u"when Action type select Set text."},
+    {23,
+     u"The set element selected text scroll step.\tNotes:1)the element must be a dynamic text.and textscrollmode "
+     u"text. 2)Active only when Action type select Set text scroll step."},
+    {25,
+     u"The set element selected element color.\tNOtes:1)the element must be a dynamic prop \telement.2)Active "
+     u"only when Action type select Set foreground color."},
     {26, u"The event name would be active.\tNotes: Active only when Action type select Send event."},
     {27, u"The function name would be call.\tNotes:Active only when Action type select Call function."},
 };
@@ -165,8 +181,7 @@ constexpr CHelpTable kHelpTables[] = {
 
 const CHelpTable* FindHelpTable(const QString& type)
 {
-    for (const CHelpTable& table : kHelpTables)
-    {
+    for (const CHelpTable& table : kHelpTables) {
         if (type == QStringView(table.type))
             return &table;
     }
@@ -180,8 +195,7 @@ QString GetHelpText(const QString& type, int row)
     const CHelpTable* table = FindHelpTable(type);
     if (table == nullptr || row < 1 || row > table->size)
         return QString();
-    for (const CHelpRow& entry : table->rows)
-    {
+    for (const CHelpRow& entry : table->rows) {
         if (entry.row == row)
             return QString::fromUtf16(entry.text);
     }

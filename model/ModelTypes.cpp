@@ -35,13 +35,13 @@ constexpr std::array<TypeCollection, 13> kElementTypes = {{
 }};
 
 constexpr std::array<const char*, 22> kRelationNodeTypes = {
-    "pages",         "page",         "container",   "config",       "proj",          "resource",
-    "fonts",         "images",       "containers",  "texts",        "fill_rects",    "timer_actions",
-    "action_group",  "action_groups", "stand_event", "stand_events", "custom_event", "custom_events",
-    "set_actions",   "action_list",  "timer_action", "events"};
+    "pages",        "page",          "container",    "config",       "proj",         "resource",
+    "fonts",        "images",        "containers",   "texts",        "fill_rects",   "timer_actions",
+    "action_group", "action_groups", "stand_event",  "stand_events", "custom_event", "custom_events",
+    "set_actions",  "action_list",   "timer_action", "events"};
 
 constexpr std::array<const char*, 11> kCollectionTypes = {
-    "images", "texts", "fill_rects", "fonts", "containers", "pages",
+    "images",        "texts",        "fill_rects",    "fonts",         "containers", "pages",
     "action_groups", "stand_events", "custom_events", "timer_actions", "set_actions"};
 
 struct AllowedChild
@@ -53,8 +53,14 @@ struct AllowedChild
 // The trees' parent/child table.
 constexpr AllowedChild kAllowedChildren[] = {
     {"pages", "page"},
-    {"page", "container"},        {"page", "fill_rect"},       {"page", "text"},      {"page", "image"},
-    {"container", "container"},   {"container", "fill_rect"},  {"container", "text"}, {"container", "image"},
+    {"page", "container"},
+    {"page", "fill_rect"},
+    {"page", "text"},
+    {"page", "image"},
+    {"container", "container"},
+    {"container", "fill_rect"},
+    {"container", "text"},
+    {"container", "image"},
     {"containers", "container"},
     {"images", "image"},
     {"texts", "text"},
@@ -65,14 +71,15 @@ constexpr AllowedChild kAllowedChildren[] = {
     {"stand_event", "action_group"},
     {"custom_event", "action_group"},
     {"action_groups", "action_group"},
-    {"action_group", "timer_action"},  {"action_group", "set_action"},
+    {"action_group", "timer_action"},
+    {"action_group", "set_action"},
     {"timer_actions", "timer_action"},
-    {"timer_action", "timer_action"},  {"timer_action", "set_action"},
+    {"timer_action", "timer_action"},
+    {"timer_action", "set_action"},
     {"set_actions", "set_action"},
 };
 
-template <typename Table>
-bool InTable(const Table& table, const QString& text)
+template <typename Table> bool InTable(const Table& table, const QString& text)
 {
     return std::any_of(std::begin(table), std::end(table),
                        [&](const char* item) { return text == QLatin1String(item); });
@@ -86,15 +93,9 @@ bool IsElementType(const QString& type)
                        [&](const TypeCollection& t) { return type == QLatin1String(t.type); });
 }
 
-bool IsRelationNodeType(const QString& type)
-{
-    return InTable(kRelationNodeTypes, type);
-}
+bool IsRelationNodeType(const QString& type) { return InTable(kRelationNodeTypes, type); }
 
-bool IsCollectionType(const QString& type)
-{
-    return InTable(kCollectionTypes, type);
-}
+bool IsCollectionType(const QString& type) { return InTable(kCollectionTypes, type); }
 
 bool IsPageOrContainer(const QString& type)
 {
@@ -116,10 +117,7 @@ bool IsAllowedChild(const QString& parentType, const QString& childType)
     });
 }
 
-bool StringArraysEqual(const QStringList& a, const QStringList& b)
-{
-    return a == b;
-}
+bool StringArraysEqual(const QStringList& a, const QStringList& b) { return a == b; }
 
 bool StripPathPrefix(const QStringList& path, const QStringList& prefix, QStringList& out, int keep)
 {
@@ -187,10 +185,7 @@ bool GetAttrListItems(const QString& key, int index, bool tagFlag, CIndexedXml& 
     return appended;
 }
 
-void GetSystemFontFaces(QStringList& names)
-{
-    names << EnumFontFamilies();
-}
+void GetSystemFontFaces(QStringList& names) { names << EnumFontFamilies(); }
 
 bool IsXmlTagName(const QString& text)
 {

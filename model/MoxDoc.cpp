@@ -36,10 +36,7 @@ bool LoadProjectFile(CIndexedXml& store, const QString& path)
 
 } // namespace
 
-CMoxDoc::CMoxDoc()
-{
-    Init();
-}
+CMoxDoc::CMoxDoc() { Init(); }
 
 CMoxDoc::~CMoxDoc() = default;
 
@@ -80,9 +77,8 @@ void CMoxDoc::Reset()
 QString CMoxDoc::FindTemplateFile(const QString& fileName) const
 {
     const QStringList folders = m_templateFolder.isEmpty()
-                                    ? QStringList{QCoreApplication::applicationDirPath(),
-                                                  QStringLiteral(ZL_INSTALL_DATADIR)}
-                                    : QStringList{m_templateFolder};
+        ? QStringList{QCoreApplication::applicationDirPath(), QStringLiteral(ZL_INSTALL_DATADIR)}
+        : QStringList{m_templateFolder};
     for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(fileName);
         if (QFileInfo(path).isFile())

@@ -69,8 +69,7 @@ public:
     bool FindLink(const QString& parentType, const QString& parentName, const QString& childName, bool keepCursor);
     bool IsLinked(const QString& parentType, const QString& parentName, const QString& childName);
     // Links at positions from..to inclusive; all of them when to < from.
-    bool GetRelationChildren(const QString& type, const QString& name, QStringList& names, int from = -1,
-                             int to = -2);
+    bool GetRelationChildren(const QString& type, const QString& name, QStringList& names, int from = -1, int to = -2);
     int GetChildCount(const QString& type, const QString& name);
     bool CollectDescendants(const QString& type, const QString& name, QStringList& names, bool includeSelf);
     bool RelationNodeExists(const QString& type, const QString& name);
@@ -103,8 +102,7 @@ public:
     bool SetAttrValues(const QStringList& keys, const QStringList& values);
     QString GetAttrComboText(const QStringList& path, bool tagFlag, CIndexedXml& store);
     // The value as the user sees it: option text, font name or layer name for choice kinds.
-    QString GetMappedAttrValue(const QStringList& path, bool tagFlag, CIndexedXml& store,
-                               QStringList* lists = nullptr);
+    QString GetMappedAttrValue(const QStringList& path, bool tagFlag, CIndexedXml& store, QStringList* lists = nullptr);
 
     // --- Properties by element
     QString GetElementValue(const QString& type, const QString& name, const QString& key);
@@ -116,13 +114,12 @@ public:
     bool GetElementProperties(const QString& type, const QString& name, QStringList& rows);
     void GetPropertyList(const QString& type, const QString& name, const QString& key, QStringList& items);
     bool ClearPropertyList(const QString& type, const QString& name, const QString& key);
-    bool AddPropertyListItems(const QString& type, const QString& name, const QString& key,
-                              const QStringList& tags, const QStringList& texts);
+    bool AddPropertyListItems(const QString& type, const QString& name, const QString& key, const QStringList& tags,
+                              const QStringList& texts);
     // values: per accepted element one mapped value per key; lists: one list per buttonRange key.
-    bool SelectElements(const QString& type, const QStringList& keys, const QStringList& filters,
-                        QStringList& values, const QString& field, QList<QStringList>& lists);
-    bool SelectElements(const QString& type, const QStringList& keys, const QStringList& filters,
-                        QStringList& values);
+    bool SelectElements(const QString& type, const QStringList& keys, const QStringList& filters, QStringList& values,
+                        const QString& field, QList<QStringList>& lists);
+    bool SelectElements(const QString& type, const QStringList& keys, const QStringList& filters, QStringList& values);
     // Where ClearPropertyList leaves its copy of the project.
     static QString GetDeletedListCopyPath();
 
@@ -306,8 +303,8 @@ public:
     // Font list: one entry per font element in the order of the fonts collection; an
     // entry's position is the fontID of the texts that use it.
     bool AddFont(const QString& name, const QString& fontName, const QString& fontSize, const QString& fontBold,
-                 const QString& charSet, const QString& verticalFont, const QString& italic,
-                 const QString& strikeout, const QString& underline);
+                 const QString& charSet, const QString& verticalFont, const QString& italic, const QString& strikeout,
+                 const QString& underline);
     CNamedFont* ReplaceFont(const QString& name, const QString& fontName, const QString& fontSize,
                             const QString& fontBold, const QString& charSet, const QString& verticalFont,
                             const QString& italic, const QString& strikeout, const QString& underline);

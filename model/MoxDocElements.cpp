@@ -93,8 +93,7 @@ QString CMoxDoc::GetElementTemplate(const QString& type, const QString& name, bo
 {
     CCursorGuard guard(m_xmlTemplates);
     QString markup;
-    const QStringList path{kProjectRoot, kEntity, QStringLiteral("stand_element"),
-                           type};
+    const QStringList path{kProjectRoot, kEntity, QStringLiteral("stand_element"), type};
     if (!type.isEmpty() && QueryPath(path, true, m_xmlTemplates) == QLatin1String("stand_element")) {
         // The template store takes the name in memory only; its file is never written.
         const bool named = SetAttrValue({kName, kValue}, m_xmlTemplates, name);

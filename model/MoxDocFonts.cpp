@@ -15,17 +15,33 @@
 
 namespace {
 
-
 // The properties a font is made from, in the order AddFont takes them after the name.
-const QStringList kFontKeys = {
-    kName,      QStringLiteral("font_height"), QStringLiteral("font_name"),
-    QStringLiteral("font_size"), QStringLiteral("font_bold"),   QStringLiteral("gdi_char_set"),
-    QStringLiteral("gdi_vertical_font"), QStringLiteral("italic"), QStringLiteral("strikeout"),
-    QStringLiteral("underline")};
+const QStringList kFontKeys = {kName,
+                               QStringLiteral("font_height"),
+                               QStringLiteral("font_name"),
+                               QStringLiteral("font_size"),
+                               QStringLiteral("font_bold"),
+                               QStringLiteral("gdi_char_set"),
+                               QStringLiteral("gdi_vertical_font"),
+                               QStringLiteral("italic"),
+                               QStringLiteral("strikeout"),
+                               QStringLiteral("underline")};
 
 // Positions in a group of kFontKeys values.
-enum FontKey { FK_NAME, FK_HEIGHT, FK_FACE, FK_SIZE, FK_BOLD, FK_CHARSET, FK_VERTICAL, FK_ITALIC, FK_STRIKEOUT,
-               FK_UNDERLINE, FK_COUNT };
+enum FontKey
+{
+    FK_NAME,
+    FK_HEIGHT,
+    FK_FACE,
+    FK_SIZE,
+    FK_BOLD,
+    FK_CHARSET,
+    FK_VERTICAL,
+    FK_ITALIC,
+    FK_STRIKEOUT,
+    FK_UNDERLINE,
+    FK_COUNT
+};
 
 constexpr std::array<const char*, 6> kLayerNames = {"layer1", "layer2", "layer3", "layer4", "layer5", "layer6"};
 
@@ -84,7 +100,8 @@ bool CMoxDoc::RebuildFont(const QString& name)
         return false;
     auto v = [&](FontKey key) { return GetElementProperty(kFontType, name, kFontKeys[key], kValue); };
     return ReplaceFont(name, v(FK_FACE), v(FK_SIZE), v(FK_BOLD), v(FK_CHARSET), v(FK_VERTICAL), v(FK_ITALIC),
-                       v(FK_STRIKEOUT), v(FK_UNDERLINE)) != nullptr;
+                       v(FK_STRIKEOUT), v(FK_UNDERLINE))
+        != nullptr;
 }
 
 void CMoxDoc::ClearFonts() { m_fontList.clear(); }
@@ -176,13 +193,14 @@ bool CMoxDoc::GetLayerInfo(const QString& layer, uint32_t& width, uint32_t& heig
         return false;
     // A negative size is not a size: it reads as 0 rather than as a huge unsigned one.
     auto size = [&](const char* suffix) {
-        return static_cast<uint32_t>(std::max<int32_t>(0, Wtoi(GetElementValue(kProj, kProj, LayerKey(index, suffix)))));
+        return static_cast<uint32_t>(
+            std::max<int32_t>(0, Wtoi(GetElementValue(kProj, kProj, LayerKey(index, suffix)))));
     };
     width = size("_width");
     height = size("_height");
     // layer1 is always shown, whatever its switch says.
-    return GetElementValue(kProj, kProj, LayerKey(index, "_en")) == QLatin1String("true") ||
-           layer == QLatin1String(kLayerNames[0]);
+    return GetElementValue(kProj, kProj, LayerKey(index, "_en")) == QLatin1String("true")
+        || layer == QLatin1String(kLayerNames[0]);
 }
 
 bool CMoxDoc::GetEnabledLayers(QStringList& layers)

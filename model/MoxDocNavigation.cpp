@@ -12,15 +12,9 @@ constexpr int kTabHints[] = {HINT_TAB_CONFIGURE, HINT_TAB_APPLICATION, HINT_TAB_
 // The grid hint of each tab, indexed by tab mode.
 constexpr int kGridHints[] = {HINT_GRID_CONFIGURE, HINT_GRID_APPLICATION, HINT_GRID_RESOURCE, HINT_GRID_EVENT_ACTION};
 
-bool IsTab(int tab)
-{
-    return tab >= TAB_CONFIGURE && tab <= TAB_EVENT_ACTION;
-}
+bool IsTab(int tab) { return tab >= TAB_CONFIGURE && tab <= TAB_EVENT_ACTION; }
 
-QString LastItem(const QStringList& path)
-{
-    return path.isEmpty() ? QString() : path.last();
-}
+QString LastItem(const QStringList& path) { return path.isEmpty() ? QString() : path.last(); }
 
 } // namespace
 
@@ -84,29 +78,19 @@ QString CMoxDoc::GetAppSelBranchName() const
     return QString();
 }
 
-QString CMoxDoc::GetAppSelPageName() const
-{
-    return m_appSelPath.size() > 5 ? m_appSelPath[5] : QString();
-}
+QString CMoxDoc::GetAppSelPageName() const { return m_appSelPath.size() > 5 ? m_appSelPath[5] : QString(); }
 
 const QStringList* CMoxDoc::ActiveSelPath() const
 {
     switch (m_tabMode) {
-    case TAB_APPLICATION:
-        return &m_appSelPath;
-    case TAB_RESOURCE:
-        return &m_resSelPath;
-    case TAB_EVENT_ACTION:
-        return &m_eventSelPath;
-    default:
-        return nullptr;
+    case TAB_APPLICATION: return &m_appSelPath;
+    case TAB_RESOURCE: return &m_resSelPath;
+    case TAB_EVENT_ACTION: return &m_eventSelPath;
+    default: return nullptr;
     }
 }
 
-QStringList* CMoxDoc::ActiveSelPath()
-{
-    return const_cast<QStringList*>(std::as_const(*this).ActiveSelPath());
-}
+QStringList* CMoxDoc::ActiveSelPath() { return const_cast<QStringList*>(std::as_const(*this).ActiveSelPath()); }
 
 bool CMoxDoc::GetCurrentSelection(QString& type, QString& name) const
 {
@@ -166,36 +150,27 @@ void CMoxDoc::SetCopiedElement(const QString& type, const QString& name)
         m_eventCopiedType = type;
         m_eventCopiedName = name;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 QString CMoxDoc::GetCopiedElementType() const
 {
     switch (m_tabMode) {
-    case TAB_APPLICATION:
-        return m_appCopiedType;
-    case TAB_RESOURCE:
-        return m_resCopiedType;
-    case TAB_EVENT_ACTION:
-        return m_eventCopiedType;
-    default:
-        return QString();
+    case TAB_APPLICATION: return m_appCopiedType;
+    case TAB_RESOURCE: return m_resCopiedType;
+    case TAB_EVENT_ACTION: return m_eventCopiedType;
+    default: return QString();
     }
 }
 
 QString CMoxDoc::GetCopiedElementName() const
 {
     switch (m_tabMode) {
-    case TAB_APPLICATION:
-        return m_appCopiedName;
-    case TAB_RESOURCE:
-        return m_resCopiedName;
-    case TAB_EVENT_ACTION:
-        return m_eventCopiedName;
-    default:
-        return QString();
+    case TAB_APPLICATION: return m_appCopiedName;
+    case TAB_RESOURCE: return m_resCopiedName;
+    case TAB_EVENT_ACTION: return m_eventCopiedName;
+    default: return QString();
     }
 }
 
@@ -236,17 +211,11 @@ void CMoxDoc::SendGridHint(int hint)
     SendHint(hint, &payload);
 }
 
-void CMoxDoc::RefreshPropertyGrid()
-{
-    SendGridHint(IsTab(m_tabMode) ? kGridHints[m_tabMode] : HINT_GRID_CONFIGURE);
-}
+void CMoxDoc::RefreshPropertyGrid() { SendGridHint(IsTab(m_tabMode) ? kGridHints[m_tabMode] : HINT_GRID_CONFIGURE); }
 
 namespace {
 
-void SendList(CMoxDoc& doc, int hint, const QStringList& payload)
-{
-    doc.SendHint(hint, &payload);
-}
+void SendList(CMoxDoc& doc, int hint, const QStringList& payload) { doc.SendHint(hint, &payload); }
 
 } // namespace
 

@@ -18,10 +18,7 @@ bool IsOwnListChoice(const QString& kind)
 }
 
 // Entry n of options, or "" when n is outside them.
-QString OptionAt(const QStringList& options, int n)
-{
-    return n >= 0 && n < options.size() ? options[n] : QString();
-}
+QString OptionAt(const QStringList& options, int n) { return n >= 0 && n < options.size() ? options[n] : QString(); }
 
 } // namespace
 
@@ -113,8 +110,7 @@ QString CMoxDoc::GetElementComboText(const QString& type, const QString& name, c
     return GetAttrComboText({key, kValue}, false, m_xmlProject);
 }
 
-QString CMoxDoc::GetElementProperty(const QString& type, const QString& name, const QString& key,
-                                    const QString& field)
+QString CMoxDoc::GetElementProperty(const QString& type, const QString& name, const QString& key, const QString& field)
 {
     if (key.isEmpty() || (field != kTitle && field != kType && field != kValue))
         return QString();
@@ -126,8 +122,8 @@ QString CMoxDoc::GetElementProperty(const QString& type, const QString& name, co
     return GetAttrValue({key, field}, false, m_xmlProject);
 }
 
-bool CMoxDoc::SetElementProperty(const QString& type, const QString& name, const QString& key,
-                                 const QString& field, const QString& value)
+bool CMoxDoc::SetElementProperty(const QString& type, const QString& name, const QString& key, const QString& field,
+                                 const QString& value)
 {
     if (key.isEmpty() || field.isEmpty())
         return false;
@@ -228,8 +224,7 @@ bool CMoxDoc::AddPropertyListItems(const QString& type, const QString& name, con
         if (!IsXmlTagName(tag))
             return false;
     CCursorGuard guard(m_xmlProject);
-    if (!EnterEntity(type, name) || !DescendAttrPath({key, kList}, m_xmlProject)
-        || !m_xmlProject.Descend())
+    if (!EnterEntity(type, name) || !DescendAttrPath({key, kList}, m_xmlProject) || !m_xmlProject.Descend())
         return false;
     // The store escapes each text; with no current element the first goes after the last option.
     for (qsizetype i = 0; i < tags.size(); ++i)
@@ -324,8 +319,7 @@ bool CMoxDoc::RenameEntity(const QString& type, const QString& oldName, const QS
     return true;
 }
 
-bool CMoxDoc::RenameReferences(const QString& type, const QString& key, const QString& oldName,
-                               const QString& newName)
+bool CMoxDoc::RenameReferences(const QString& type, const QString& key, const QString& oldName, const QString& newName)
 {
     if (type.isEmpty() || key.isEmpty())
         return false;
@@ -342,8 +336,7 @@ void CMoxDoc::RenameLinkInNodesOf(const QString& collection, const QString& node
     QStringList nodes;
     GetRelationChildren(collection, collection, nodes);
     for (const QString& node : nodes)
-        while (RenameLink(nodeType, node, oldName, newName)) {
-        }
+        while (RenameLink(nodeType, node, oldName, newName)) {}
 }
 
 bool CMoxDoc::RenameElement(const QString& type, const QString& oldName, const QString& newName)
@@ -356,8 +349,7 @@ bool CMoxDoc::RenameElement(const QString& type, const QString& oldName, const Q
         return false;
     const QString coll = GetCollectionName(type);
     const auto renameInCollection = [&] {
-        while (RenameLink(coll, coll, oldName, newName)) {
-        }
+        while (RenameLink(coll, coll, oldName, newName)) {}
     };
     const auto is = [&](std::initializer_list<const char*> types) {
         for (const char* t : types)

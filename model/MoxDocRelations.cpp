@@ -6,13 +6,9 @@
 
 #include <QSet>
 
-namespace {
+namespace {} // namespace
 
-
-} // namespace
-
-bool CMoxDoc::FindLink(const QString& parentType, const QString& parentName, const QString& childName,
-                       bool keepCursor)
+bool CMoxDoc::FindLink(const QString& parentType, const QString& parentName, const QString& childName, bool keepCursor)
 {
     if (!IsRelationNodeType(parentType) || childName.isEmpty())
         return false;
@@ -35,8 +31,7 @@ bool CMoxDoc::IsLinked(const QString& parentType, const QString& parentName, con
 bool CMoxDoc::GetRelationChildren(const QString& type, const QString& name, QStringList& names, int from, int to)
 {
     CCursorGuard guard(m_xmlProject);
-    if (!EnterRelationNode(type, name) || !m_xmlProject.Descend()
-        || !m_xmlProject.NextElement(kElement))
+    if (!EnterRelationNode(type, name) || !m_xmlProject.Descend() || !m_xmlProject.NextElement(kElement))
         return false;
     if (!m_xmlProject.Descend())
         return true;
@@ -85,7 +80,7 @@ bool CMoxDoc::RelationNodeExists(const QString& type, const QString& name)
 bool CMoxDoc::IsDynamicContainer(const QString& name)
 {
     return EntityExists(kContainerType, name)
-           && GetElementValue(kContainerType, name, QStringLiteral("static_mode")) == QLatin1String("false");
+        && GetElementValue(kContainerType, name, QStringLiteral("static_mode")) == QLatin1String("false");
 }
 
 int CMoxDoc::CountContainerChildren(const QString& type, const QString& name)
@@ -156,8 +151,7 @@ void CMoxDoc::UnlinkFromNodesOf(const QString& collection, const QString& nodeTy
     QStringList nodes;
     GetRelationChildren(collection, collection, nodes);
     for (const QString& node : nodes)
-        while (UnlinkChild(nodeType, node, childName)) {
-        }
+        while (UnlinkChild(nodeType, node, childName)) {}
 }
 
 bool CMoxDoc::UnlinkFromAllParents(const QString& childName)
@@ -165,13 +159,12 @@ bool CMoxDoc::UnlinkFromAllParents(const QString& childName)
     const auto has = [this](const char* collection) {
         return RelationNodeExists(QLatin1String(collection), QLatin1String(collection));
     };
-    const bool found = has("pages") || has("containers") || has("custom_events") || has("action_groups")
-                       || has("timer_actions");
+    const bool found =
+        has("pages") || has("containers") || has("custom_events") || has("action_groups") || has("timer_actions");
     UnlinkFromNodesOf(QStringLiteral("pages"), QStringLiteral("page"), childName);
     UnlinkFromNodesOf(QStringLiteral("containers"), kContainerType, childName);
     for (const QString& events : {QStringLiteral("stand_events"), QStringLiteral("custom_events")})
-        while (UnlinkChild(events, events, childName)) {
-        }
+        while (UnlinkChild(events, events, childName)) {}
     UnlinkFromNodesOf(QStringLiteral("stand_events"), QStringLiteral("stand_event"), childName);
     UnlinkFromNodesOf(QStringLiteral("custom_events"), QStringLiteral("custom_event"), childName);
     UnlinkFromNodesOf(QStringLiteral("action_groups"), QStringLiteral("action_group"), childName);
@@ -259,7 +252,7 @@ bool CMoxDoc::AddRelationNodeAtCursor(const QString& name)
     CCursorGuard guard(m_xmlProject);
     // Appended after the last child of the current element.
     return m_xmlProject.Descend() && m_xmlProject.AddElementAfter(name) && m_xmlProject.Descend()
-           && m_xmlProject.AddElementAfter(kElement);
+        && m_xmlProject.AddElementAfter(kElement);
 }
 
 bool CMoxDoc::CreateRelationNode(const QString& type, const QString& name, bool always)

@@ -163,10 +163,7 @@ QString CMoxDoc::FindElementType(const QString& name, bool keepCursor)
     return QString();
 }
 
-QString CMoxDoc::GetElementType(const QString& name)
-{
-    return FindElementType(name, false);
-}
+QString CMoxDoc::GetElementType(const QString& name) { return FindElementType(name, false); }
 
 QString CMoxDoc::FindRelationType(const QString& name, bool keepCursor)
 {

@@ -10,8 +10,7 @@
 
 #include <iterator>
 
-namespace
-{
+namespace {
 
 bool IsAsciiLetter(QChar c)
 {
@@ -72,8 +71,7 @@ bool IsIdentifierText(const QString& text)
 {
     if (text.isEmpty() || !(IsAsciiLetter(text[0]) || text[0] == u'_'))
         return false;
-    for (QChar c : text)
-    {
+    for (QChar c : text) {
         if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != u'_')
             return false;
     }
@@ -85,8 +83,7 @@ bool IsFloatText(const QString& text)
     if (text.isEmpty() || !(IsAsciiDigit(text[0]) || text[0] == u'-'))
         return false;
     bool seenPoint = false;
-    for (qsizetype i = 1; i < text.size(); ++i)
-    {
+    for (qsizetype i = 1; i < text.size(); ++i) {
         if (text[i] == u'.' && !seenPoint)
             seenPoint = true;
         else if (!IsAsciiDigit(text[i]))
@@ -99,8 +96,7 @@ bool IsIntText(const QString& text)
 {
     if (text.isEmpty() || !(IsAsciiDigit(text[0]) || text[0] == u'-'))
         return false;
-    for (qsizetype i = 1; i < text.size(); ++i)
-    {
+    for (qsizetype i = 1; i < text.size(); ++i) {
         if (!IsAsciiDigit(text[i]))
             return false;
     }
@@ -129,10 +125,7 @@ bool CMoxDoc::SetEditError(int code)
     return true;
 }
 
-bool CMoxDoc::IsNameUnused(const QString& name)
-{
-    return !IsNameTaken(name);
-}
+bool CMoxDoc::IsNameUnused(const QString& name) { return !IsNameTaken(name); }
 
 QString CMoxDoc::GetPropertyTitleOrKey(const QString& type, const QString& name, const QString& key)
 {
@@ -147,8 +140,7 @@ int CMoxDoc::CheckContainerIndex(const QString& name, const QString& value)
     if (!IsDynamicContainer(name))
         return PROP_ERR_NONE;
     const int count = CountContainerChildren(QStringLiteral("container"), name);
-    if (count < 0)
-    {
+    if (count < 0) {
         m_errorName = name;
         return PROP_ERR_NOT_CONTAINER;
     }
@@ -158,31 +150,26 @@ int CMoxDoc::CheckContainerIndex(const QString& name, const QString& value)
     return PROP_ERR_NONE;
 }
 
-int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, const QString& key,
-                                   const QString& kind, const QString& newValue, const QString& oldValue)
+int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, const QString& key, const QString& kind,
+                                   const QString& newValue, const QString& oldValue)
 {
     m_errorName.clear();
     if (newValue == oldValue)
         return PROP_ERR_NONE;
 
-    if (kind == u"editName" && key == u"name")
-    {
-        if (!IsIdentifierText(newValue))
-        {
+    if (kind == u"editName" && key == u"name") {
+        if (!IsIdentifierText(newValue)) {
             m_errorName = newValue;
             return PROP_ERR_BAD_NAME;
         }
-        if (!IsNameUnused(newValue))
-        {
+        if (!IsNameUnused(newValue)) {
             m_errorName = newValue;
             return PROP_ERR_NAME_EXISTS;
         }
         return PROP_ERR_NONE;
     }
-    if (kind == u"number")
-    {
-        if (newValue.isEmpty())
-        {
+    if (kind == u"number") {
+        if (newValue.isEmpty()) {
             m_errorName = GetPropertyTitleOrKey(type, name, key);
             return PROP_ERR_NOT_NUMBER;
         }
@@ -190,10 +177,8 @@ int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, con
             return CheckContainerIndex(name, newValue);
         return LayerSizeLimitCode(key, newValue);
     }
-    if (kind == u"check" && key == u"static_mode" && type == u"container" && newValue == u"false")
-    {
-        if (CountContainerChildren(type, name) < 0)
-        {
+    if (kind == u"check" && key == u"static_mode" && type == u"container" && newValue == u"false") {
+        if (CountContainerChildren(type, name) < 0) {
             m_errorName = name;
             return PROP_ERR_NOT_CONTAINER;
         }
@@ -201,8 +186,7 @@ int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, con
     }
     if (kind == u"float" && !IsFloatText(newValue))
         return PROP_ERR_BAD_FLOAT;
-    if (kind == u"int")
-    {
+    if (kind == u"int") {
         if (!IsIntText(newValue))
             return PROP_ERR_BAD_INT;
         return LayerSizeLimitCode(key, newValue);
@@ -247,8 +231,7 @@ int CMoxDoc::ApplyPropertyEdit(const QString& type, const QString& name, const Q
         if (rename)
             stored = RenameElement(type, name, newValue);
         else if (GetChoiceOptions(type, name, key, kind, options))
-            stored = SetAttrValue({key, kValue}, m_xmlProject,
-                                  FormatInt(FindStringIndex(options, newValue)));
+            stored = SetAttrValue({key, kValue}, m_xmlProject, FormatInt(FindStringIndex(options, newValue)));
         else
             stored = SetAttrValue({key, kValue}, m_xmlProject, newValue);
         if (!stored)
@@ -256,16 +239,13 @@ int CMoxDoc::ApplyPropertyEdit(const QString& type, const QString& name, const Q
     }
 
     // The cursor is back where the caller left it before the views hear of the change.
-    if (rename)
-    {
+    if (rename) {
         RenameSelection(type, name, newValue);
         if (type == u"font")
             RenameFont(name, newValue);
         SetRenamed(true);
         NotifyNameChanged(name, newValue);
-    }
-    else
-    {
+    } else {
         // The font list entry is built from the element's properties: keep it in step.
         if (type == u"font")
             RebuildFont(name);
@@ -281,8 +261,7 @@ QString CMoxDoc::GetPropertyKindAt(int row)
     CCursorGuard guard(m_xmlProject);
     if (!m_xmlProject.Descend() || !m_xmlProject.NextElement(u"attr") || !m_xmlProject.Descend())
         return QString();
-    for (int i = 0; i < row; ++i)
-    {
+    for (int i = 0; i < row; ++i) {
         if (!m_xmlProject.NextElement())
             return QString();
     }

@@ -16,8 +16,7 @@ CNamedFont::CNamedFont() = default;
 
 CNamedFont::CNamedFont(const QString& name, std::unique_ptr<CPlatformFont> font)
     : m_name(name), m_pFont(std::move(font))
-{
-}
+{}
 
 CNamedFont::~CNamedFont() = default;
 

@@ -6,18 +6,18 @@
 
 constexpr int PROP_ERR_NONE = 0;
 constexpr int PROP_ERR_UNKNOWN = 1;
-constexpr int PROP_ERR_SAVE_FAILED = 2;     // element missing or value not stored
-constexpr int PROP_ERR_BAD_NAME = 3;        // name not an identifier
-constexpr int PROP_ERR_NAME_EXISTS = 4;     // name already used by an entity or relation node
-constexpr int PROP_ERR_NOT_CONTAINER = 5;   // a dynamic container would hold a non-container
+constexpr int PROP_ERR_SAVE_FAILED = 2;   // element missing or value not stored
+constexpr int PROP_ERR_BAD_NAME = 3;      // name not an identifier
+constexpr int PROP_ERR_NAME_EXISTS = 4;   // name already used by an entity or relation node
+constexpr int PROP_ERR_NOT_CONTAINER = 5; // a dynamic container would hold a non-container
 constexpr int PROP_ERR_MAX_LAYER = 6;
 constexpr int PROP_ERR_MAX_LAYER_HEIGHT = 7;
 constexpr int PROP_ERR_MAX_LAYER_WIDTH = 8;
 constexpr int PROP_ERR_CONTAINER_INDEX = 9; // widget_index outside the dynamic container's children
 constexpr int PROP_ERR_BAD_FLOAT = 10;
 constexpr int PROP_ERR_BAD_INT = 11;
-constexpr int PROP_ERR_NOT_NUMBER = 12;     // number left empty
-constexpr int PROP_ERR_NO_ROWS = 13;        // the grid's rows could not be committed at all
+constexpr int PROP_ERR_NOT_NUMBER = 12; // number left empty
+constexpr int PROP_ERR_NO_ROWS = 13;    // the grid's rows could not be committed at all
 
 // The largest code the document keeps as the last edit's result.
 constexpr int PROP_ERR_LAST_STORED = PROP_ERR_NOT_NUMBER;

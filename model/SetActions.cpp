@@ -16,7 +16,6 @@
 
 namespace {
 
-
 using SetActionHandler = bool (CActionManager::*)(const QString&, const QString&, const QString&, const QString&);
 
 const QHash<QString, SetActionHandler>& SetActionHandlers()
@@ -79,7 +78,7 @@ bool AddToPair(CMoxDoc& doc, const QString& type, const QString& name, const QSt
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool CActionManager::ExecuteSetAction(const QString& name)
 {
@@ -163,7 +162,8 @@ bool CActionManager::SetPageOnOffAction(const QString& type, const QString& name
         return false;
     m_bChanged = true;
     // The page's own priority picks its slot; the device keeps it in 8 bits.
-    const unsigned priority = static_cast<unsigned>(Wtoi(Value(*m_pDoc, targetType, target, QStringLiteral("priority")))) & 0xFFu;
+    const unsigned priority =
+        static_cast<unsigned>(Wtoi(Value(*m_pDoc, targetType, target, QStringLiteral("priority")))) & 0xFFu;
     const QString onOff = Value(*m_pDoc, type, name, QStringLiteral("set_screen_on_off"));
     if (onOff == QStringLiteral("true"))
         return SetPageOnOff(target, priority, true) != 0;
@@ -172,8 +172,7 @@ bool CActionManager::SetPageOnOffAction(const QString& type, const QString& name
     return false;
 }
 
-bool CActionManager::SetText(const QString& type, const QString& name, const QString& targetType,
-                             const QString& target)
+bool CActionManager::SetText(const QString& type, const QString& name, const QString& targetType, const QString& target)
 {
     m_bChanged = true;
     return Write(*m_pDoc, targetType, target, QStringLiteral("teststring"),
@@ -217,7 +216,8 @@ bool CActionManager::SetTextScrollStep(const QString& type, const QString& name,
         || Value(*m_pDoc, targetType, target, QStringLiteral("static_mode")) != QStringLiteral("false")
         || Value(*m_pDoc, targetType, target, QStringLiteral("textscrollmode")) != QStringLiteral("true"))
         return false;
-    const int64_t offset = std::llabs(int64_t(Wtoi(Value(*m_pDoc, targetType, target, QStringLiteral("textscroll_offset")))));
+    const int64_t offset =
+        std::llabs(int64_t(Wtoi(Value(*m_pDoc, targetType, target, QStringLiteral("textscroll_offset")))));
     const int64_t step = Wtoi(Value(*m_pDoc, type, name, QStringLiteral("set_text_scroll_step")));
     const int32_t next = std::max<int32_t>(0, Wrap32(offset + step));
     return Write(*m_pDoc, targetType, target, QStringLiteral("textscroll_offset"), FormatInt(next));

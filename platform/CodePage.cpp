@@ -26,25 +26,82 @@ struct CCodePageName
 };
 
 constexpr CCodePageName kCodePageNames[] = {
-    {154, "PT154"},          {437, "CP437"},          {708, "ASMO-708"},      {737, "CP737"},
-    {775, "CP775"},          {850, "CP850"},          {852, "CP852"},         {855, "CP855"},
-    {857, "CP857"},          {858, "CP858"},          {860, "CP860"},         {861, "CP861"},
-    {862, "CP862"},          {863, "CP863"},          {864, "CP864"},         {865, "CP865"},
-    {866, "CP866"},          {869, "CP869"},          {874, "CP874"},         {932, "CP932"},
-    {936, "CP936"},          {949, "CP949"},          {950, "CP950"},         {1125, "CP1125"},
-    {1133, "CP1133"},        {1200, "UTF-16LE"},      {1201, "UTF-16BE"},     {1250, "CP1250"},
-    {1251, "CP1251"},        {1252, "CP1252"},        {1253, "CP1253"},       {1254, "CP1254"},
-    {1255, "CP1255"},        {1256, "CP1256"},        {1257, "CP1257"},       {1258, "CP1258"},
-    {1361, "CP1361"},        {10000, "MACINTOSH"},    {10007, "MAC-CYRILLIC"}, {10017, "MACUKRAINIAN"},
-    {10029, "MAC-CENTRALEUROPE"}, {10079, "MAC-IS"},  {12000, "UTF-32LE"},    {12001, "UTF-32BE"},
-    {20106, "ISO646-DE"},    {20107, "ISO646-SE"},    {20108, "ISO646-NO"},   {20127, "ASCII"},
-    {20261, "T.61-8BIT"},    {20866, "KOI8-R"},       {20932, "EUC-JP"},      {20936, "GB2312"},
-    {20949, "EUC-KR"},       {21866, "KOI8-U"},       {28591, "ISO-8859-1"},  {28592, "ISO-8859-2"},
-    {28593, "ISO-8859-3"},   {28594, "ISO-8859-4"},   {28595, "ISO-8859-5"},  {28596, "ISO-8859-6"},
-    {28597, "ISO-8859-7"},   {28598, "ISO-8859-8"},   {28599, "ISO-8859-9"},  {28603, "ISO-8859-13"},
-    {28605, "ISO-8859-15"},  {38598, "ISO-8859-8"},   {50220, "ISO-2022-JP"}, {50221, "ISO-2022-JP"},
-    {50222, "ISO-2022-JP"},  {50225, "ISO-2022-KR"},  {50227, "ISO-2022-CN"}, {51932, "EUC-JP-MS"},
-    {51936, "GB2312"},       {51949, "EUC-KR"},       {54936, "GB18030"},     {65000, "UTF-7"},
+    {154, "PT154"},
+    {437, "CP437"},
+    {708, "ASMO-708"},
+    {737, "CP737"},
+    {775, "CP775"},
+    {850, "CP850"},
+    {852, "CP852"},
+    {855, "CP855"},
+    {857, "CP857"},
+    {858, "CP858"},
+    {860, "CP860"},
+    {861, "CP861"},
+    {862, "CP862"},
+    {863, "CP863"},
+    {864, "CP864"},
+    {865, "CP865"},
+    {866, "CP866"},
+    {869, "CP869"},
+    {874, "CP874"},
+    {932, "CP932"},
+    {936, "CP936"},
+    {949, "CP949"},
+    {950, "CP950"},
+    {1125, "CP1125"},
+    {1133, "CP1133"},
+    {1200, "UTF-16LE"},
+    {1201, "UTF-16BE"},
+    {1250, "CP1250"},
+    {1251, "CP1251"},
+    {1252, "CP1252"},
+    {1253, "CP1253"},
+    {1254, "CP1254"},
+    {1255, "CP1255"},
+    {1256, "CP1256"},
+    {1257, "CP1257"},
+    {1258, "CP1258"},
+    {1361, "CP1361"},
+    {10000, "MACINTOSH"},
+    {10007, "MAC-CYRILLIC"},
+    {10017, "MACUKRAINIAN"},
+    {10029, "MAC-CENTRALEUROPE"},
+    {10079, "MAC-IS"},
+    {12000, "UTF-32LE"},
+    {12001, "UTF-32BE"},
+    {20106, "ISO646-DE"},
+    {20107, "ISO646-SE"},
+    {20108, "ISO646-NO"},
+    {20127, "ASCII"},
+    {20261, "T.61-8BIT"},
+    {20866, "KOI8-R"},
+    {20932, "EUC-JP"},
+    {20936, "GB2312"},
+    {20949, "EUC-KR"},
+    {21866, "KOI8-U"},
+    {28591, "ISO-8859-1"},
+    {28592, "ISO-8859-2"},
+    {28593, "ISO-8859-3"},
+    {28594, "ISO-8859-4"},
+    {28595, "ISO-8859-5"},
+    {28596, "ISO-8859-6"},
+    {28597, "ISO-8859-7"},
+    {28598, "ISO-8859-8"},
+    {28599, "ISO-8859-9"},
+    {28603, "ISO-8859-13"},
+    {28605, "ISO-8859-15"},
+    {38598, "ISO-8859-8"},
+    {50220, "ISO-2022-JP"},
+    {50221, "ISO-2022-JP"},
+    {50222, "ISO-2022-JP"},
+    {50225, "ISO-2022-KR"},
+    {50227, "ISO-2022-CN"},
+    {51932, "EUC-JP-MS"},
+    {51936, "GB2312"},
+    {51949, "EUC-KR"},
+    {54936, "GB18030"},
+    {65000, "UTF-7"},
     {65001, "UTF-8"},
 };
 
@@ -75,10 +132,14 @@ const char* IconvName(unsigned codePage)
 bool HasOwnConverter(unsigned codePage)
 {
     switch (codePage) {
-    case 1200: case 1201: case 1252: case 12000: case 12001: case 28591: case 65001:
-        return true;
-    default:
-        return false;
+    case 1200:
+    case 1201:
+    case 1252:
+    case 12000:
+    case 12001:
+    case 28591:
+    case 65001: return true;
+    default: return false;
     }
 }
 
@@ -139,8 +200,7 @@ unsigned ResolveCodePage(unsigned codePage)
 }
 
 // Collects output: copies while there is room, counts always.
-template <typename T>
-struct CSink
+template <typename T> struct CSink
 {
     T* out = nullptr;
     int64_t room = 0;
@@ -397,7 +457,7 @@ int EncodeSingleByte(unsigned codePage, const char16_t* s, size_t n, CSink<char>
             lost = true;
             byte = kDefaultChar;
             if (IsHighSurrogate(u) && i + 1 < n && IsLowSurrogate(s[i + 1]))
-                ++i;  // one character, one default character
+                ++i; // one character, one default character
         }
         buf[k++] = char(byte);
     }
@@ -457,30 +517,29 @@ int EncodeIconv(iconv_t cd, const char16_t* s, size_t n, CSink<char>& sink, bool
     };
     static const char16_t kReplacementText[] = {kReplacement, 0};
     static const char16_t kDefaultText[] = {u'?', 0};
-    RunIconv(cd, reinterpret_cast<const char*>(s), n * sizeof(char16_t), sink,
-             [&](int err, char*& in, size_t& inLeft) {
-                 const char16_t* at = reinterpret_cast<const char16_t*>(in);
-                 const size_t unitsLeft = inLeft / sizeof(char16_t);
-                 size_t skip = 1;
-                 bool loneSurrogate = false;
-                 if (unitsLeft >= 2 && IsHighSurrogate(at[0]) && IsLowSurrogate(at[1]))
-                     skip = 2;
-                 else if (unitsLeft >= 1 && IsSurrogate(at[0]))
-                     loneSurrogate = true;
-                 if (err != EILSEQ || unitsLeft == 0)
-                     skip = unitsLeft == 0 ? 0 : unitsLeft;
-                 if (!(loneSurrogate && putThrough(kReplacementText))) {
-                     lost = true;
-                     if (!putThrough(kDefaultText))
-                         sink.Put(kDefaultChar);
-                 }
-                 in += skip * sizeof(char16_t);
-                 inLeft = skip * sizeof(char16_t) >= inLeft ? 0 : inLeft - skip * sizeof(char16_t);
-             });
+    RunIconv(cd, reinterpret_cast<const char*>(s), n * sizeof(char16_t), sink, [&](int err, char*& in, size_t& inLeft) {
+        const char16_t* at = reinterpret_cast<const char16_t*>(in);
+        const size_t unitsLeft = inLeft / sizeof(char16_t);
+        size_t skip = 1;
+        bool loneSurrogate = false;
+        if (unitsLeft >= 2 && IsHighSurrogate(at[0]) && IsLowSurrogate(at[1]))
+            skip = 2;
+        else if (unitsLeft >= 1 && IsSurrogate(at[0]))
+            loneSurrogate = true;
+        if (err != EILSEQ || unitsLeft == 0)
+            skip = unitsLeft == 0 ? 0 : unitsLeft;
+        if (!(loneSurrogate && putThrough(kReplacementText))) {
+            lost = true;
+            if (!putThrough(kDefaultText))
+                sink.Put(kDefaultChar);
+        }
+        in += skip * sizeof(char16_t);
+        inLeft = skip * sizeof(char16_t) >= inLeft ? 0 : inLeft - skip * sizeof(char16_t);
+    });
     return sink.Result();
 }
 
-}  // namespace
+} // namespace
 
 void SetAnsiCodePage(unsigned codePage) { g_ansiCodePage = codePage; }
 
@@ -506,7 +565,8 @@ int MultiByteToWideChar(unsigned codePage, const char* src, int srcLength, char1
         case 65001: produced = DecodeUtf8(bytes, n, target); break;
         case 1252: produced = Decode1252(bytes, n, target); break;
         case 28591: produced = DecodeLatin1(bytes, n, target); break;
-        case 1200: case 1201: produced = DecodeUtf16(bytes, n, target, page == 1201); break;
+        case 1200:
+        case 1201: produced = DecodeUtf16(bytes, n, target, page == 1201); break;
         default: produced = DecodeUtf32(bytes, n, target, page == 12001); break;
         }
         if (direct)
@@ -544,9 +604,12 @@ int WideCharToMultiByte(unsigned codePage, const char16_t* src, int srcLength, c
     int result = 0;
     switch (page) {
     case 65001: result = EncodeUtf8(src, n, sink); break;
-    case 1252: case 28591: result = EncodeSingleByte(page, src, n, sink, lost); break;
-    case 1200: case 1201: result = EncodeUtf16(src, n, sink, page == 1201); break;
-    case 12000: case 12001: result = EncodeUtf32(src, n, sink, page == 12001); break;
+    case 1252:
+    case 28591: result = EncodeSingleByte(page, src, n, sink, lost); break;
+    case 1200:
+    case 1201: result = EncodeUtf16(src, n, sink, page == 1201); break;
+    case 12000:
+    case 12001: result = EncodeUtf32(src, n, sink, page == 12001); break;
     default: result = EncodeIconv(IconvCache().Get(page, false), src, n, sink, lost); break;
     }
     // Reported for every page, stateful ones included, so that a lossy save is never silent.

@@ -9,7 +9,7 @@
 constexpr unsigned CP_ACP = 0;
 constexpr unsigned CP_UTF8 = 65001;
 
-void SetAnsiCodePage(unsigned codePage);  // default 1252
+void SetAnsiCodePage(unsigned codePage); // default 1252
 unsigned AnsiCodePage();
 
 // Returns the number of UTF-16 units produced (or needed, with a null output).

@@ -78,20 +78,20 @@ struct CharSetLang
     const char* lang;
 };
 constexpr CharSetLang kCharSetLangs[] = {
-    {128, "ja"},     // SHIFTJIS_CHARSET
-    {129, "ko"},     // HANGUL_CHARSET
-    {130, "ko"},     // JOHAB_CHARSET
-    {134, "zh-cn"},  // GB2312_CHARSET
-    {136, "zh-tw"},  // CHINESEBIG5_CHARSET
-    {161, "el"},     // GREEK_CHARSET
-    {162, "tr"},     // TURKISH_CHARSET
-    {163, "vi"},     // VIETNAMESE_CHARSET
-    {177, "he"},     // HEBREW_CHARSET
-    {178, "ar"},     // ARABIC_CHARSET
-    {186, "lt"},     // BALTIC_CHARSET
-    {204, "ru"},     // RUSSIAN_CHARSET
-    {222, "th"},     // THAI_CHARSET
-    {238, "pl"},     // EASTEUROPE_CHARSET
+    {128, "ja"},    // SHIFTJIS_CHARSET
+    {129, "ko"},    // HANGUL_CHARSET
+    {130, "ko"},    // JOHAB_CHARSET
+    {134, "zh-cn"}, // GB2312_CHARSET
+    {136, "zh-tw"}, // CHINESEBIG5_CHARSET
+    {161, "el"},    // GREEK_CHARSET
+    {162, "tr"},    // TURKISH_CHARSET
+    {163, "vi"},    // VIETNAMESE_CHARSET
+    {177, "he"},    // HEBREW_CHARSET
+    {178, "ar"},    // ARABIC_CHARSET
+    {186, "lt"},    // BALTIC_CHARSET
+    {204, "ru"},    // RUSSIAN_CHARSET
+    {222, "th"},    // THAI_CHARSET
+    {238, "pl"},    // EASTEUROPE_CHARSET
 };
 
 // The generic family that stands in for a missing face, by the family bits of lfPitchAndFamily.
@@ -101,11 +101,8 @@ struct GenericFamily
     const char* name;
 };
 constexpr GenericFamily kGenericFamilies[] = {
-    {FF_ROMAN, "serif"},
-    {FF_SWISS, "sans-serif"},
-    {FF_MODERN, "monospace"},
-    {FF_SCRIPT, "cursive"},
-    {FF_DECORATIVE, "fantasy"},
+    {FF_ROMAN, "serif"},    {FF_SWISS, "sans-serif"},   {FF_MODERN, "monospace"},
+    {FF_SCRIPT, "cursive"}, {FF_DECORATIVE, "fantasy"},
 };
 
 const char* LangForCharSet(uint8_t charSet)
@@ -286,8 +283,8 @@ int32_t RoundPixels(FT_Pos value26_6) { return static_cast<int32_t>((value26_6 +
 
 int16_t ClampInt16(int32_t value)
 {
-    return static_cast<int16_t>(std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(),
-                                                    std::numeric_limits<int16_t>::max()));
+    return static_cast<int16_t>(
+        std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 // Slant of a synthesized italic: about 12 degrees, in 16.16.
@@ -398,7 +395,8 @@ bool CPlatformFont::CImpl::Open(const CFontFile& candidate)
         return false;
 
     const bool faceItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
-    const int32_t faceWeight = os2 ? os2->usWeightClass : ((face->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL);
+    const int32_t faceWeight =
+        os2 ? os2->usWeightClass : ((face->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL);
     syntheticItalic = desc.lfItalic && !faceItalic;
     syntheticBold = desc.lfWeight >= 600 && faceWeight < 600;
     if (syntheticItalic) {
@@ -429,16 +427,15 @@ bool CPlatformFont::CImpl::Open(const CFontFile& candidate)
     metrics.tmCharSet = desc.lfCharSet;
 
     const int32_t lineFallback = std::max(1, MulDiv(ppem, 1, 14));
-    underlineThickness = face->underline_thickness > 0
-                             ? std::max(1, MulDiv(face->underline_thickness, ppem, unitsPerEm))
-                             : lineFallback;
-    underlineOffset = face->underline_position != 0 ? MulDiv(-face->underline_position, ppem, unitsPerEm)
-                                                    : std::max(1, descent / 2);
+    underlineThickness =
+        face->underline_thickness > 0 ? std::max(1, MulDiv(face->underline_thickness, ppem, unitsPerEm)) : lineFallback;
+    underlineOffset =
+        face->underline_position != 0 ? MulDiv(-face->underline_position, ppem, unitsPerEm) : std::max(1, descent / 2);
     underlineOffset = std::min(underlineOffset, std::max(0, descent - underlineThickness));
     strikeOutThickness = os2 && os2->yStrikeoutSize > 0 ? std::max(1, MulDiv(os2->yStrikeoutSize, ppem, unitsPerEm))
                                                         : underlineThickness;
-    strikeOutOffset = -(os2 && os2->yStrikeoutPosition > 0 ? MulDiv(os2->yStrikeoutPosition, ppem, unitsPerEm)
-                                                           : MulDiv(ppem, 3, 10));
+    strikeOutOffset =
+        -(os2 && os2->yStrikeoutPosition > 0 ? MulDiv(os2->yStrikeoutPosition, ppem, unitsPerEm) : MulDiv(ppem, 3, 10));
     if (metrics.tmAveCharWidth == 0) {
         if (const CGlyphBitmap* x = Glyph(GlyphIndex(U'x')))
             metrics.tmAveCharWidth = x->metrics.gmCellIncX;
@@ -534,7 +531,7 @@ bool CPlatformFont::CImpl::Render(FT_UInt index, CGlyphBitmap& glyph) const
 }
 
 void CPlatformFont::CImpl::FillRows(QImage& image, int left, int right, int top, int count, QRgb colour,
-                                   const QRect& clip) const
+                                    const QRect& clip) const
 {
     const QRect band = QRect(QPoint(left, top), QPoint(right - 1, top + count - 1)) & clip;
     for (int y = band.top(); y <= band.bottom(); ++y)
@@ -618,7 +615,7 @@ bool CPlatformFont::GetGlyphBitmap(char32_t code, CGlyphBitmap& glyph) const
         return false;
     const FT_UInt index = m_impl->GlyphIndex(code);
     if (index == 0)
-        return false;  // the font lacks the character; its default glyph is not it
+        return false; // the font lacks the character; its default glyph is not it
     const CGlyphBitmap* rendered = m_impl->Glyph(index);
     if (!rendered)
         return false;
@@ -637,8 +634,8 @@ void CPlatformFont::DrawText(QImage& image, int x, int top, const QString& text,
     // Only these formats hold a pixel as one 0xAARRGGBB word (an opaque colour is the same
     // premultiplied); other 32-bit formats order their bytes differently.
     const QImage::Format format = image.format();
-    const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-                        format == QImage::Format_ARGB32_Premultiplied;
+    const bool direct = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+        || format == QImage::Format_ARGB32_Premultiplied;
     const int baseline = top + m_impl->metrics.tmAscent;
     int64_t pen = x;
     for (char32_t code : text.toUcs4()) {
@@ -670,7 +667,9 @@ void CPlatformFont::DrawText(QImage& image, int x, int top, const QString& text,
     const int right = static_cast<int>(std::clamp<int64_t>(pen, area.left(), int64_t(area.right()) + 1));
     const int start = std::max(x, area.left());
     if (m_impl->desc.lfUnderline)
-        m_impl->FillRows(image, start, right, baseline + m_impl->underlineOffset, m_impl->underlineThickness, colour, area);
+        m_impl->FillRows(image, start, right, baseline + m_impl->underlineOffset, m_impl->underlineThickness, colour,
+                         area);
     if (m_impl->desc.lfStrikeOut)
-        m_impl->FillRows(image, start, right, baseline + m_impl->strikeOutOffset, m_impl->strikeOutThickness, colour, area);
+        m_impl->FillRows(image, start, right, baseline + m_impl->strikeOutOffset, m_impl->strikeOutThickness, colour,
+                         area);
 }

@@ -55,9 +55,9 @@ constexpr uint8_t FF_DECORATIVE = 0x50;
 struct CFontDesc
 {
     int32_t lfHeight = 0;
-    int32_t lfWidth = 0;        // average character width; 0 keeps the font's own proportions
-    int32_t lfEscapement = 0;   // kept, not applied: text is always horizontal
-    int32_t lfOrientation = 0;  // kept, not applied
+    int32_t lfWidth = 0;       // average character width; 0 keeps the font's own proportions
+    int32_t lfEscapement = 0;  // kept, not applied: text is always horizontal
+    int32_t lfOrientation = 0; // kept, not applied
     int32_t lfWeight = FW_DONTCARE;
     uint8_t lfItalic = 0;
     uint8_t lfUnderline = 0;
@@ -76,8 +76,8 @@ struct CFontDesc
 struct CFontFile
 {
     QString path;
-    int faceIndex = 0;  // face in a collection (and named instance in the high 16 bits)
-    QString family;     // the family the file declares first
+    int faceIndex = 0; // face in a collection (and named instance in the high 16 bits)
+    QString family;    // the family the file declares first
     bool IsValid() const { return !path.isEmpty(); }
 };
 
@@ -94,7 +94,7 @@ CFontFile MatchFontFile(const CFontDesc& desc);
 // Text metrics of a font, in pixels.
 struct CTextMetrics
 {
-    int32_t tmHeight = 0;  // tmAscent + tmDescent
+    int32_t tmHeight = 0; // tmAscent + tmDescent
     int32_t tmAscent = 0;
     int32_t tmDescent = 0;
     int32_t tmInternalLeading = 0;
@@ -124,7 +124,7 @@ struct CGlyphMetrics
 struct CGlyphBitmap
 {
     CGlyphMetrics metrics;
-    QByteArray bits;  // empty for a glyph without pixels (such as the blank)
+    QByteArray bits; // empty for a glyph without pixels (such as the blank)
 
     static int StrideFor(uint32_t width) { return static_cast<int>(((width + 31) / 32) * 4); }
     int Stride() const { return StrideFor(metrics.gmBlackBoxX); }

@@ -11,7 +11,7 @@ public:
     {
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         return buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel ? MessageAnswer::Ok
-                                                                                     : MessageAnswer::Yes;
+                                                                                    : MessageAnswer::Yes;
     }
     void Beep() override {}
 };

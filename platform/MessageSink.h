@@ -5,9 +5,21 @@
 #include <QString>
 #include <QStringList>
 
-enum class MessageAnswer { Ok, Yes, No, Cancel };
+enum class MessageAnswer
+{
+    Ok,
+    Yes,
+    No,
+    Cancel
+};
 
-enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class MessageButtons
+{
+    Ok,
+    YesNo,
+    YesNoCancel,
+    OkCancel
+};
 
 class IMessageSink
 {

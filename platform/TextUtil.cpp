@@ -36,7 +36,8 @@ int32_t Wtoi(const QString& text)
         ++p;
     }
     int64_t value = 0;
-    const int64_t limit = negative ? -int64_t(std::numeric_limits<int32_t>::min()) : std::numeric_limits<int32_t>::max();
+    const int64_t limit =
+        negative ? -int64_t(std::numeric_limits<int32_t>::min()) : std::numeric_limits<int32_t>::max();
     for (; p < end && *p >= u'0' && *p <= u'9'; ++p) {
         value = value * 10 + (*p - u'0');
         if (value > limit)

@@ -24,4 +24,7 @@ bool ScanFloat(const QString& text, double& value);
 QString ToUpperAscii(const QString& text);
 
 // 32-bit results of sums and differences computed in 64 bits, wrapped as the device does.
-inline int32_t Wrap32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
+inline int32_t Wrap32(int64_t value)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}

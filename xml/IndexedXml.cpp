@@ -12,8 +12,7 @@
 
 using namespace xmlchars;
 
-namespace
-{
+namespace {
 
 // Marks a record abandoned by a delete or a content replacement; it is never handed out again
 // until the next full index, and reads at its position give nothing.
@@ -22,8 +21,7 @@ constexpr uint32_t XREC_FREED = 0x1;
 // Where a tag name ends when it is read back from a start tag.
 inline bool EndsReadTagName(char16_t c)
 {
-    switch (c)
-    {
+    switch (c) {
     case 0:
     case u' ':
     case u'\t':
@@ -38,10 +36,8 @@ inline bool EndsReadTagName(char16_t c)
     case u'=':
     case u'>':
     case u'?':
-    case u'\\':
-        return true;
-    default:
-        return false;
+    case u'\\': return true;
+    default: return false;
     }
 }
 
@@ -52,10 +48,7 @@ const QString kLineBreak = QStringLiteral("\r\n");
 // ---------------------------------------------------------------------------------------------
 // Store
 
-CIndexedXml::CIndexedXml(CXmlTextRef text)
-{
-    SetDocumentText(text);
-}
+CIndexedXml::CIndexedXml(CXmlTextRef text) { SetDocumentText(text); }
 
 CIndexedXml::~CIndexedXml() { ReleaseRecords(); }
 
@@ -77,13 +70,10 @@ void CIndexedXml::CopyFrom(const CIndexedXml& other)
 
 bool CIndexedXml::SetDocumentText(CXmlTextRef text)
 {
-    if (text.IsNull())
-    {
+    if (text.IsNull()) {
         m_docText = QString();
         ReleaseRecords();
-    }
-    else
-    {
+    } else {
         m_docText = CopyUnits(text.Chars(), TextLength(text.Chars()));
     }
     m_resultText.clear();
@@ -141,8 +131,7 @@ bool CIndexedXml::IsLive(int32_t pos) const
 // ---------------------------------------------------------------------------------------------
 // Walks
 
-namespace
-{
+namespace {
 
 // The tag name of the element whose start tag begins at start, as a view into the text.
 QStringView TagNameAt(const QString& text, int32_t start)
@@ -175,8 +164,7 @@ bool TagMatches(QStringView tag, const char16_t* name)
     if (name == nullptr || *name == 0)
         return true;
     const qsizetype n = tag.size();
-    for (qsizetype i = 0; i < n; ++i)
-    {
+    for (qsizetype i = 0; i < n; ++i) {
         if (name[i] != tag[i].unicode())
             return false; // also stops at the name's terminating zero
     }
@@ -190,10 +178,8 @@ bool CIndexedXml::NextElement(CXmlTextRef name)
     if (name.Chars() != nullptr && name.Chars()[0] == u'/')
         return false;
     int32_t candidate = m_currentPos != 0 ? Rec(m_currentPos).m_nextSibling : Rec(m_parentPos).m_firstChild;
-    for (; candidate != 0; candidate = Rec(candidate).m_nextSibling)
-    {
-        if (TagMatches(TagNameAt(m_docText, Rec(candidate).m_start), name.Chars()))
-        {
+    for (; candidate != 0; candidate = Rec(candidate).m_nextSibling) {
+        if (TagMatches(TagNameAt(m_docText, Rec(candidate).m_start), name.Chars())) {
             SetCursor(Rec(candidate).m_parent, candidate, 0);
             return true;
         }
@@ -208,10 +194,8 @@ bool CIndexedXml::NextChildElement(CXmlTextRef name)
     if (name.Chars() != nullptr && name.Chars()[0] == u'/')
         return false;
     int32_t candidate = m_childPos != 0 ? Rec(m_childPos).m_nextSibling : Rec(m_currentPos).m_firstChild;
-    for (; candidate != 0; candidate = Rec(candidate).m_nextSibling)
-    {
-        if (TagMatches(TagNameAt(m_docText, Rec(candidate).m_start), name.Chars()))
-        {
+    for (; candidate != 0; candidate = Rec(candidate).m_nextSibling) {
+        if (TagMatches(TagNameAt(m_docText, Rec(candidate).m_start), name.Chars())) {
             const int32_t parent = Rec(candidate).m_parent;
             SetCursor(Rec(parent).m_parent, parent, candidate);
             return true;
@@ -276,16 +260,14 @@ QString CIndexedXml::GetTextAt(int32_t pos) const
     CXmlScanner scanner(t, m_flags);
     scanner.m_cursor = contentStart;
     CXmlToken token;
-    while (scanner.m_cursor < contentEnd)
-    {
+    while (scanner.m_cursor < contentEnd) {
         const int32_t type = scanner.NextToken(token);
         if (type == XTOKEN_END_OF_TEXT)
             break;
         const int32_t tokenEnd = std::min(token.start + token.length, contentEnd);
         if (type == XNODE_TEXT)
             result += DecodeEntities(t + token.start, tokenEnd - token.start);
-        else if (type == XNODE_CDATA)
-        {
+        else if (type == XNODE_CDATA) {
             const int32_t innerStart = token.start + 9; // behind "<![CDATA["
             const int32_t innerEnd = std::min(token.start + token.length - 3, contentEnd);
             if (innerEnd > innerStart)
@@ -322,8 +304,7 @@ void CIndexedXml::LinkRecord(int32_t parent, int32_t after, int32_t record)
 {
     CXmlElementRecord& r = Rec(record);
     r.m_parent = parent;
-    if (after != 0)
-    {
+    if (after != 0) {
         r.m_flags &= ~XREC_FIRST_CHILD;
         const int32_t next = Rec(after).m_nextSibling;
         r.m_nextSibling = next;
@@ -337,15 +318,12 @@ void CIndexedXml::LinkRecord(int32_t parent, int32_t after, int32_t record)
     }
     r.m_flags |= XREC_FIRST_CHILD;
     const int32_t oldFirst = Rec(parent).m_firstChild;
-    if (oldFirst != 0)
-    {
+    if (oldFirst != 0) {
         r.m_nextSibling = oldFirst;
         r.m_prevSibling = Rec(oldFirst).m_prevSibling;
         Rec(oldFirst).m_prevSibling = record;
         Rec(oldFirst).m_flags &= ~XREC_FIRST_CHILD;
-    }
-    else
-    {
+    } else {
         r.m_nextSibling = 0;
         r.m_prevSibling = record;
     }
@@ -356,21 +334,15 @@ int32_t CIndexedXml::UnlinkRecord(int32_t record)
 {
     const CXmlElementRecord r = Rec(record);
     int32_t result = 0;
-    if (r.m_flags & XREC_FIRST_CHILD)
-    {
-        if (r.m_nextSibling != 0)
-        {
+    if (r.m_flags & XREC_FIRST_CHILD) {
+        if (r.m_nextSibling != 0) {
             Rec(r.m_parent).m_firstChild = r.m_nextSibling;
             Rec(r.m_nextSibling).m_prevSibling = r.m_prevSibling;
             Rec(r.m_nextSibling).m_flags |= XREC_FIRST_CHILD;
-        }
-        else
-        {
+        } else {
             Rec(r.m_parent).m_firstChild = 0;
         }
-    }
-    else
-    {
+    } else {
         Rec(r.m_prevSibling).m_nextSibling = r.m_nextSibling;
         if (r.m_nextSibling != 0)
             Rec(r.m_nextSibling).m_prevSibling = r.m_prevSibling;
@@ -385,8 +357,7 @@ int32_t CIndexedXml::UnlinkRecord(int32_t record)
 void CIndexedXml::FreeSubtree(int32_t record)
 {
     std::vector<int32_t> pending{record};
-    while (!pending.empty())
-    {
+    while (!pending.empty()) {
         const int32_t pos = pending.back();
         pending.pop_back();
         for (int32_t c = Rec(pos).m_firstChild; c != 0; c = Rec(c).m_nextSibling)
@@ -399,11 +370,9 @@ void CIndexedXml::FreeSubtree(int32_t record)
 void CIndexedXml::ShiftDescendants(int32_t root, int32_t delta)
 {
     int32_t pos = Rec(root).m_firstChild;
-    while (pos != 0)
-    {
+    while (pos != 0) {
         Rec(pos).m_start += delta;
-        if (Rec(pos).m_firstChild != 0)
-        {
+        if (Rec(pos).m_firstChild != 0) {
             pos = Rec(pos).m_firstChild;
             continue;
         }
@@ -422,10 +391,8 @@ void CIndexedXml::ShiftOffsets(int32_t pos, int32_t delta, bool skipChildren)
     if (!skipChildren)
         ShiftDescendants(pos, delta);
     // Everything after pos moves; every ancestor grows.
-    while (pos != 0)
-    {
-        for (int32_t s = Rec(pos).m_nextSibling; s != 0; s = Rec(s).m_nextSibling)
-        {
+    while (pos != 0) {
+        for (int32_t s = Rec(pos).m_nextSibling; s != 0; s = Rec(s).m_nextSibling) {
             Rec(s).m_start += delta;
             ShiftDescendants(s, delta);
         }
@@ -451,8 +418,7 @@ bool CIndexedXml::IsNameOk(CXmlTextRef name) const
     const char16_t* s = name.Chars();
     if (s == nullptr || !IsNameStart(s[0]))
         return false;
-    for (; *s != 0; ++s)
-    {
+    for (; *s != 0; ++s) {
         const char16_t c = *s;
         if (c < 0x20 || EndsReadTagName(c) || c == u'&' || c == u'[' || c == u']')
             return false;
@@ -468,8 +434,7 @@ int32_t CIndexedXml::InsertMarkupText(int32_t parent, int32_t& reference, uint32
     bool emptyParent = false;
     bool unended = false;
     CXmlElementRecord p{};
-    if (parent != 0)
-    {
+    if (parent != 0) {
         p = Rec(parent);
         unended = (p.m_flags & XREC_UNENDED) != 0;
         emptyTag = static_cast<uint32_t>(p.m_length) <= p.m_startTagLength;
@@ -480,14 +445,14 @@ int32_t CIndexedXml::InsertMarkupText(int32_t parent, int32_t& reference, uint32
         parent != 0 ? p.m_start + p.m_length - static_cast<int32_t>(p.m_endTagLength) : textLength;
 
     if (reference != 0)
-        offset = (flags & XADD_INSERT_BEFORE) ? Rec(reference).m_start : Rec(reference).m_start + Rec(reference).m_length;
+        offset =
+            (flags & XADD_INSERT_BEFORE) ? Rec(reference).m_start : Rec(reference).m_start + Rec(reference).m_length;
     else if (emptyTag)
         offset = contentStart - (unended ? 0 : 1);
     else
         offset = (flags & (XADD_INSERT_BEFORE | XADD_REPLACE_CONTENT)) ? contentStart : contentEnd;
 
-    if (!(flags & (XADD_NO_LINE_BREAK | XADD_REPLACE_CONTENT)) && !emptyTag)
-    {
+    if (!(flags & (XADD_NO_LINE_BREAK | XADD_REPLACE_CONTENT)) && !emptyTag) {
         const char16_t* t = reinterpret_cast<const char16_t*>(m_docText.utf16());
         int32_t q = offset;
         while (q < textLength && IsBlank(t[q]))
@@ -502,15 +467,13 @@ int32_t CIndexedXml::InsertMarkupText(int32_t parent, int32_t& reference, uint32
         reference = Rec(parent).m_firstChild != 0 ? Rec(Rec(parent).m_firstChild).m_prevSibling : 0;
 
     const bool lineBreak = !(flags & XADD_NO_LINE_BREAK);
-    if (lineBreak)
-    {
+    if (lineBreak) {
         markup += kLineBreak;
         if (emptyTag || emptyParent)
             offset += 2;
     }
 
-    if (emptyTag)
-    {
+    if (emptyTag) {
         // The end tag repeats the name as the indexer reads it, so that it closes this
         // element even when its name holds units that end a name read by GetTagAt.
         const QString name = ScannedTagName(m_docText, p.m_start).toString();
@@ -519,8 +482,7 @@ int32_t CIndexedXml::InsertMarkupText(int32_t parent, int32_t& reference, uint32
         const bool slashBefore = !unended && m_docText[contentStart - 3] == u'/';
         QString opened;
         opened.reserve(markup.size() + name.size() + 6);
-        if (slashBefore)
-        {
+        if (slashBefore) {
             opened += u' ';
             offset += 1;
         }
@@ -533,8 +495,7 @@ int32_t CIndexedXml::InsertMarkupText(int32_t parent, int32_t& reference, uint32
         markup = opened;
         CXmlElementRecord& r = Rec(parent);
         r.m_endTagLength = static_cast<uint32_t>(name.size() + 3);
-        if (unended)
-        {
+        if (unended) {
             ReplaceText(contentStart - 1, 0, markup);
             r.m_flags &= ~XREC_UNENDED;
             return 0;
@@ -544,13 +505,11 @@ int32_t CIndexedXml::InsertMarkupText(int32_t parent, int32_t& reference, uint32
             r.m_startTagLength -= 1;
         return 1;
     }
-    if (flags & XADD_REPLACE_CONTENT)
-    {
+    if (flags & XADD_REPLACE_CONTENT) {
         ReplaceText(contentStart, contentEnd - contentStart, markup);
         return contentEnd - contentStart;
     }
-    if (emptyParent && lineBreak)
-    {
+    if (emptyParent && lineBreak) {
         markup.prepend(kLineBreak);
         ReplaceText(contentStart, 0, markup);
         return 0;
@@ -575,8 +534,8 @@ bool CIndexedXml::AddElementWithFlags(CXmlTextRef name, CXmlTextRef text, uint32
     int32_t reference = m_currentPos;
     // The cursor must describe a place in the tree: a live parent and, when there is one, a
     // current element under it. Anything else would link the element where its text is not.
-    if (!IsNameOk(name) || !IsLive(parent) || (reference != 0 && !IsElement(reference)) ||
-        (reference != 0 && Rec(reference).m_parent != parent))
+    if (!IsNameOk(name) || !IsLive(parent) || (reference != 0 && !IsElement(reference))
+        || (reference != 0 && Rec(reference).m_parent != parent))
         return false;
 
     const QString tag = CopyUnits(name.Chars(), TextLength(name.Chars()));
@@ -638,15 +597,14 @@ bool CIndexedXml::AddMarkupWithFlags(CXmlTextRef markup, uint32_t flags)
     m_resultText.clear();
     int32_t parent = m_parentPos;
     int32_t reference = m_currentPos;
-    if (flags & XADD_AS_CHILD)
-    {
+    if (flags & XADD_AS_CHILD) {
         parent = m_currentPos;
         reference = m_childPos;
         if (parent == 0)
             return false;
     }
-    if (!IsLive(parent) || (reference != 0 && !IsElement(reference)) ||
-        (reference != 0 && Rec(reference).m_parent != parent))
+    if (!IsLive(parent) || (reference != 0 && !IsElement(reference))
+        || (reference != 0 && Rec(reference).m_parent != parent))
         return false;
 
     const CFragment fragment = IndexFragment(markup);
@@ -657,15 +615,12 @@ bool CIndexedXml::AddMarkupWithFlags(CXmlTextRef markup, uint32_t flags)
     bool result = first != 0 && !fragment.illFormed;
     int32_t textStart = 0;
     QString text;
-    if (result)
-    {
+    if (result) {
         textStart = Rec(first).m_start;
         text = CopyUnits(chars + textStart, Rec(last).m_start + Rec(last).m_length - textStart);
         if (first != last)
             result = false;
-    }
-    else
-    {
+    } else {
         text = CopyUnits(chars, TextLength(chars));
         flags |= XADD_NO_LINE_BREAK;
     }
@@ -676,8 +631,7 @@ bool CIndexedXml::AddMarkupWithFlags(CXmlTextRef markup, uint32_t flags)
     PlaceFragment(fragment, offset - textStart);
 
     int32_t after = reference;
-    for (int32_t c = first; c != 0;)
-    {
+    for (int32_t c = first; c != 0;) {
         const int32_t next = Rec(c).m_nextSibling;
         LinkRecord(parent, after, c);
         after = c;
@@ -688,8 +642,7 @@ bool CIndexedXml::AddMarkupWithFlags(CXmlTextRef markup, uint32_t flags)
         ShiftOffsets(last, delta, true);
     else if (reference != 0)
         ShiftOffsets(reference, delta, true);
-    else
-    {
+    else {
         // Inserted at the start of the parent's content: all of its children follow.
         ShiftOffsets(parent, delta, false);
         Rec(parent).m_length += delta;
@@ -728,8 +681,7 @@ bool CIndexedXml::DoSetContentMarkup(CXmlTextRef markup)
     if (!IsElement(current))
         return false;
 
-    for (int32_t c = Rec(current).m_firstChild; c != 0;)
-    {
+    for (int32_t c = Rec(current).m_firstChild; c != 0;) {
         const int32_t next = Rec(c).m_nextSibling;
         FreeSubtree(c);
         c = next;
@@ -789,17 +741,15 @@ bool CIndexedXml::CheckStructure() const
     const char16_t* t = reinterpret_cast<const char16_t*>(m_docText.utf16());
     int32_t visited = 0;
     std::vector<int32_t> pending{0};
-    while (!pending.empty())
-    {
+    while (!pending.empty()) {
         const int32_t pos = pending.back();
         pending.pop_back();
         const CXmlElementRecord& r = Rec(pos);
         const int64_t contentStart = static_cast<int64_t>(r.m_start) + r.m_startTagLength;
         const int64_t contentEnd = static_cast<int64_t>(r.m_start) + r.m_length - r.m_endTagLength;
-        if (pos != 0)
-        {
-            if (r.m_start < 0 || r.m_startTagLength == 0 || static_cast<int64_t>(r.m_start) + r.m_length > textLength ||
-                contentStart > contentEnd || t[r.m_start] != u'<' || t[contentStart - 1] != u'>')
+        if (pos != 0) {
+            if (r.m_start < 0 || r.m_startTagLength == 0 || static_cast<int64_t>(r.m_start) + r.m_length > textLength
+                || contentStart > contentEnd || t[r.m_start] != u'<' || t[contentStart - 1] != u'>')
                 return false;
             if (r.m_endTagLength != 0 && (t[contentEnd] != u'<' || t[contentEnd + 1] != u'/'))
                 return false;
@@ -813,15 +763,14 @@ bool CIndexedXml::CheckStructure() const
             return false;
         int64_t previousEnd = contentStart;
         int32_t previous = 0;
-        for (int32_t c = first; c != 0; c = Rec(c).m_nextSibling)
-        {
+        for (int32_t c = first; c != 0; c = Rec(c).m_nextSibling) {
             if (c < 0 || c >= m_nextFreeRecord || ++visited >= m_nextFreeRecord)
                 return false;
             const CXmlElementRecord& child = Rec(c);
-            if (child.m_parent != pos || (child.m_flags & XREC_FREED) ||
-                ((child.m_flags & XREC_FIRST_CHILD) != 0) != (c == first) ||
-                (c != first && child.m_prevSibling != previous) || child.m_start < previousEnd ||
-                static_cast<int64_t>(child.m_start) + child.m_length > contentEnd)
+            if (child.m_parent != pos || (child.m_flags & XREC_FREED)
+                || ((child.m_flags & XREC_FIRST_CHILD) != 0) != (c == first)
+                || (c != first && child.m_prevSibling != previous) || child.m_start < previousEnd
+                || static_cast<int64_t>(child.m_start) + child.m_length > contentEnd)
                 return false;
             previousEnd = static_cast<int64_t>(child.m_start) + child.m_length;
             previous = c;
@@ -840,19 +789,17 @@ bool CIndexedXml::SameIndexAs(const CIndexedXml& other) const
     constexpr uint32_t kCompared = XREC_FIRST_CHILD | XREC_UNENDED;
     std::vector<std::pair<int32_t, int32_t>> pending{{0, 0}};
     size_t visited = 0;
-    while (!pending.empty())
-    {
+    while (!pending.empty()) {
         const auto [a, b] = pending.back();
         pending.pop_back();
         const CXmlElementRecord& ra = Rec(a);
         const CXmlElementRecord& rb = other.Rec(b);
-        if (ra.m_start != rb.m_start || ra.m_length != rb.m_length || ra.m_startTagLength != rb.m_startTagLength ||
-            ra.m_endTagLength != rb.m_endTagLength || (ra.m_flags & kCompared) != (rb.m_flags & kCompared))
+        if (ra.m_start != rb.m_start || ra.m_length != rb.m_length || ra.m_startTagLength != rb.m_startTagLength
+            || ra.m_endTagLength != rb.m_endTagLength || (ra.m_flags & kCompared) != (rb.m_flags & kCompared))
             return false;
         int32_t ca = ra.m_firstChild;
         int32_t cb = rb.m_firstChild;
-        while (ca != 0 && cb != 0)
-        {
+        while (ca != 0 && cb != 0) {
             if (++visited > static_cast<size_t>(m_nextFreeRecord))
                 return false;
             pending.emplace_back(ca, cb);

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-namespace xmlchars
-{
+namespace xmlchars {
 
 // Only tab, LF, CR and space are blanks.
 inline bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }

@@ -60,7 +60,6 @@ constexpr CUnmarkedForm kUnmarkedForms[] = {
 
 const char16_t* Chars(const QString& s) { return reinterpret_cast<const char16_t*>(s.utf16()); }
 
-
 QString FirstLine(const QString& message)
 {
     const qsizetype end = message.indexOf(QLatin1Char('\n'));
@@ -81,14 +80,13 @@ uint32_t LoadUnit(const unsigned char* p, int unitSize, bool bigEndian)
     return v;
 }
 
-}  // namespace
+} // namespace
 
 // ---- CXmlConverter --------------------------------------------------------------------
 
 CXmlConverter::CXmlConverter(const QString& target, const QString& source, const void* data, int64_t length)
     : m_targetEncoding(target), m_sourceEncoding(source), m_source(data), m_sourceLength(length)
-{
-}
+{}
 
 int32_t CXmlConverter::CodePageOf(const QString& encoding)
 {
@@ -99,8 +97,11 @@ int32_t CXmlConverter::CodePageOf(const QString& encoding)
 int CXmlConverter::UnitSize(const QString& encoding)
 {
     switch (CodePageOf(encoding)) {
-    case 1200: case 1201: return 2;
-    case 12000: case 12001: case XCP_UTF32: return 4;
+    case 1200:
+    case 1201: return 2;
+    case 12000:
+    case 12001:
+    case XCP_UTF32: return 4;
     default: return 1;
     }
 }
@@ -138,9 +139,8 @@ int64_t CXmlConverter::Convert(void* output, const QString& target)
     if (targetPage == 1200) {
         if (sourceBytes > INT_MAX)
             return 0;
-        m_resultLength = MultiByteToWideChar(unsigned(sourcePage), static_cast<const char*>(m_source),
-                                             int(sourceBytes), static_cast<char16_t*>(output),
-                                             output ? INT_MAX : 0);
+        m_resultLength = MultiByteToWideChar(unsigned(sourcePage), static_cast<const char*>(m_source), int(sourceBytes),
+                                             static_cast<char16_t*>(output), output ? INT_MAX : 0);
         return m_resultLength;
     }
     // UTF-16 to an encoding, counted in 16-bit units. A null output counts.
@@ -148,8 +148,7 @@ int64_t CXmlConverter::Convert(void* output, const QString& target)
         return 0;
     bool lost = false;
     const int bytes = WideCharToMultiByte(unsigned(targetPage), static_cast<const char16_t*>(m_source),
-                                          int(m_sourceLength), static_cast<char*>(output), output ? INT_MAX : 0,
-                                          &lost);
+                                          int(m_sourceLength), static_cast<char*>(output), output ? INT_MAX : 0, &lost);
     m_lost = lost;
     m_resultLength = bytes / UnitSize(m_targetEncoding);
     return m_resultLength;
@@ -171,8 +170,8 @@ bool CXmlConverter::ConvertToText(QString& text)
     int produced = MultiByteToWideChar(unsigned(page), static_cast<const char*>(m_source), int(sourceBytes),
                                        reinterpret_cast<char16_t*>(buffer.data()), int(sourceBytes));
     if (produced == 0) {
-        const int needed = MultiByteToWideChar(unsigned(page), static_cast<const char*>(m_source),
-                                               int(sourceBytes), nullptr, 0);
+        const int needed =
+            MultiByteToWideChar(unsigned(page), static_cast<const char*>(m_source), int(sourceBytes), nullptr, 0);
         if (needed <= 0)
             return false;
         buffer = QString(needed, Qt::Uninitialized);
@@ -321,10 +320,10 @@ void CXmlFile::LogEntry(const char* name, const QString& text, uint32_t logFlags
 {
     // Entries that name an encoding or a message always have the attribute, even when empty.
     static const char16_t kEmpty[] = u"";
-    const CXmlTextRef value = !text.isEmpty() ? CXmlTextRef(text)
-                              : (logFlags & (XLOG_ENCODING | XLOG_MSG)) ? CXmlTextRef(kEmpty) : CXmlTextRef();
-    CIndexedXml::LogResult(m_log, name, value, logFlags,
-                           int32_t(std::min<int64_t>(number, INT32_MAX)), -1);
+    const CXmlTextRef value = !text.isEmpty()     ? CXmlTextRef(text)
+        : (logFlags & (XLOG_ENCODING | XLOG_MSG)) ? CXmlTextRef(kEmpty)
+                                                  : CXmlTextRef();
+    CIndexedXml::LogResult(m_log, name, value, logFlags, int32_t(std::min<int64_t>(number, INT32_MAX)), -1);
 }
 
 void CXmlFile::LogFileError(const QString& message, int code)
@@ -430,8 +429,8 @@ bool CXmlFile::DecodeUnits(CByteSpan data, bool bigEndian, int unitSize, QString
         nulls = units - int64_t(kept.size());
         buffer = QString();
         // The kept units are in the machine's order now.
-        const QString native = std::endian::native == std::endian::big ? QStringLiteral("UTF-32BE")
-                                                                        : QStringLiteral("UTF-32LE");
+        const QString native =
+            std::endian::native == std::endian::big ? QStringLiteral("UTF-32BE") : QStringLiteral("UTF-32LE");
         CXmlConverter converter(QStringLiteral("UTF-16"), native, kept.data(), int64_t(kept.size()));
         converter.ConvertToText(text);
     }

@@ -10,8 +10,7 @@
 
 using namespace xmlchars;
 
-namespace
-{
+namespace {
 
 // The log caps itself so that a text full of errors cannot make it grow without end.
 constexpr int kLogCap = 1000;
@@ -34,7 +33,8 @@ bool MarkedNameEquals(const CXmlScanner& scanner, const char16_t* name, int32_t 
     if (marked > length)
         return false;
     if (CXmlScanner::CompareChars(scanner.m_text + scanner.m_mark, name, marked,
-                                  (scanner.m_flags & XDOC_IGNORE_CASE) != 0) != 0)
+                                  (scanner.m_flags & XDOC_IGNORE_CASE) != 0)
+        != 0)
         return false;
     return marked == length || EndsGivenName(name[marked]);
 }
@@ -51,18 +51,15 @@ CXmlScanner::CXmlScanner(const char16_t* text, uint32_t flags) : m_text(text), m
 int CXmlScanner::CompareChars(const char16_t* a, const char16_t* b, int n, bool ignoreCase)
 {
     bool folding = ignoreCase;
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         char16_t ca = a[i];
         char16_t cb = b[i];
-        if (ca == cb)
-        {
+        if (ca == cb) {
             if (ca >= 128)
                 folding = false;
             continue;
         }
-        if (folding)
-        {
+        if (folding) {
             if (ca >= u'a' && ca <= u'z')
                 ca = static_cast<char16_t>(ca - 32);
             if (cb >= u'a' && cb <= u'z')
@@ -80,8 +77,7 @@ bool CXmlScanner::TokenEquals(const char16_t* name) const
     if (name == nullptr)
         return false;
     const int32_t marked = m_markedEnd - m_mark + 1;
-    for (int32_t i = 0; i < marked; ++i)
-    {
+    for (int32_t i = 0; i < marked; ++i) {
         if (name[i] == 0)
             return false;
     }
@@ -116,8 +112,7 @@ bool CXmlScanner::FindAttribute(const char16_t* name)
     // Pass over the tag's own name.
     while (!EndsTagName(t[p]))
         ++p;
-    for (;;)
-    {
+    for (;;) {
         while (IsBlank(t[p]))
             ++p;
         const char16_t c = t[p];
@@ -130,8 +125,7 @@ bool CXmlScanner::FindAttribute(const char16_t* name)
         const int32_t nameEnd = p;
         while (IsBlank(t[p]))
             ++p;
-        if (t[p] != u'=')
-        {
+        if (t[p] != u'=') {
             if (p == nameStart)
                 ++p; // a stray unit: step over it so the search goes on
             continue;
@@ -142,17 +136,14 @@ bool CXmlScanner::FindAttribute(const char16_t* name)
         int32_t valueStart = p;
         int32_t valueEnd = p;
         const char16_t quote = t[p];
-        if (quote == u'"' || quote == u'\'')
-        {
+        if (quote == u'"' || quote == u'\'') {
             valueStart = ++p;
             while (t[p] != 0 && t[p] != quote)
                 ++p;
             valueEnd = p;
             if (t[p] == quote)
                 ++p;
-        }
-        else
-        {
+        } else {
             while (t[p] != 0 && !IsBlank(t[p]) && t[p] != u'>')
                 ++p;
             valueEnd = p;
@@ -160,8 +151,7 @@ bool CXmlScanner::FindAttribute(const char16_t* name)
         m_mark = nameStart;
         m_markedEnd = nameEnd - 1;
         const bool found = TokenEquals(name);
-        if (found)
-        {
+        if (found) {
             m_mark = valueStart;
             m_markedEnd = valueEnd - 1;
             return true;
@@ -183,31 +173,26 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
         token.errorText.clear();
 
     char16_t c = t[p];
-    if (c == 0)
-    {
+    if (c == 0) {
         token.type = XTOKEN_END_OF_TEXT;
         token.length = 0;
         return token.type;
     }
 
-    if (c != u'<')
-    {
+    if (c != u'<') {
         // Text: the unit it begins with never ends it; a '>' ends it and belongs to it.
         ++p;
-        if (IsBlank(c))
-        {
+        if (IsBlank(c)) {
             // Blanks alone before a '<' or the end are whitespace; otherwise they begin the
             // text, so a '>' right after them already ends it.
             while (IsBlank(t[p]))
                 ++p;
-            if (t[p] == u'<' || t[p] == 0)
-            {
+            if (t[p] == u'<' || t[p] == 0) {
                 type = XNODE_WHITESPACE;
                 goto done;
             }
         }
-        for (;;)
-        {
+        for (;;) {
             c = t[p];
             if (c == 0 || c == u'<')
                 break;
@@ -221,32 +206,33 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
 
     // A tag.
     c = t[p + 1];
-    if (IsNameStart(c))
-    {
+    if (IsNameStart(c)) {
         p += 1;
         m_mark = p;
         while (!EndsTagName(t[p]))
             ++p;
         m_markedEnd = p - 1;
         // Attributes: '=' opens a value, quotes delimit it, an unquoted value ends at a blank.
-        enum { Plain, AfterEquals, Quoted, Unquoted } state = Plain;
+        enum
+        {
+            Plain,
+            AfterEquals,
+            Quoted,
+            Unquoted
+        } state = Plain;
         char16_t quote = 0;
         char16_t previous = 0;
-        for (;;)
-        {
+        for (;;) {
             c = t[p];
-            if (c == 0)
-            {
+            if (c == 0) {
                 AddUnterminated(token, u"start_tag");
                 type = XTOKEN_SYNTAX_ERROR;
                 goto done;
             }
             ++p;
-            switch (state)
-            {
+            switch (state) {
             case Plain:
-                if (c == u'>')
-                {
+                if (c == u'>') {
                     if (previous == u'/')
                         token.flags |= XTOKEN_EMPTY_ELEMENT;
                     type = XNODE_ELEMENT;
@@ -256,17 +242,14 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
                     state = AfterEquals;
                 break;
             case AfterEquals:
-                if (c == u'>')
-                {
+                if (c == u'>') {
                     type = XNODE_ELEMENT;
                     goto done;
                 }
-                if (c == u'"' || c == u'\'')
-                {
+                if (c == u'"' || c == u'\'') {
                     quote = c;
                     state = Quoted;
-                }
-                else if (!IsBlank(c))
+                } else if (!IsBlank(c))
                     state = Unquoted;
                 break;
             case Quoted:
@@ -274,8 +257,7 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
                     state = Plain;
                 break;
             case Unquoted:
-                if (c == u'>')
-                {
+                if (c == u'>') {
                     type = XNODE_ELEMENT;
                     goto done;
                 }
@@ -287,8 +269,7 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
         }
     }
 
-    if (c == u'/')
-    {
+    if (c == u'/') {
         p += 2;
         m_mark = p;
         while (!EndsTagName(t[p]))
@@ -296,8 +277,7 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
         m_markedEnd = p - 1;
         while (t[p] != 0 && t[p] != u'>')
             ++p;
-        if (t[p] == 0)
-        {
+        if (t[p] == 0) {
             AddUnterminated(token, u"end_tag");
             type = XTOKEN_SYNTAX_ERROR;
             goto done;
@@ -307,111 +287,90 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
         goto done;
     }
 
-    if (c == u'?')
-    {
+    if (c == u'?') {
         p += 2;
         m_mark = p;
         while (!EndsTagName(t[p]))
             ++p;
         m_markedEnd = p - 1;
-        for (;;)
-        {
+        for (;;) {
             c = t[p];
-            if (c == 0)
-            {
+            if (c == 0) {
                 AddUnterminated(token, u"processing_instruction");
                 type = XTOKEN_SYNTAX_ERROR;
                 goto done;
             }
             ++p;
-            if (c == u'>' && t[p - 2] == u'?')
-            {
+            if (c == u'>' && t[p - 2] == u'?') {
                 type = XNODE_PI;
                 goto done;
             }
         }
     }
 
-    if (c == u'!')
-    {
+    if (c == u'!') {
         const char16_t c2 = t[p + 2];
         const char16_t c3 = c2 == 0 ? char16_t(0) : t[p + 3];
-        if (c2 == u'-' && c3 == u'-')
-        {
+        if (c2 == u'-' && c3 == u'-') {
             // "<!-->" is complete: the opening dashes count for the closing sequence.
             p += 4;
-            for (;;)
-            {
+            for (;;) {
                 c = t[p];
-                if (c == 0)
-                {
+                if (c == 0) {
                     AddUnterminated(token, u"comment");
                     type = XTOKEN_SYNTAX_ERROR;
                     goto done;
                 }
                 ++p;
-                if (c == u'>' && t[p - 2] == u'-' && t[p - 3] == u'-')
-                {
+                if (c == u'>' && t[p - 2] == u'-' && t[p - 3] == u'-') {
                     type = XNODE_COMMENT;
                     goto done;
                 }
             }
         }
-        if (c2 == u'[' && c3 == u'C')
-        {
+        if (c2 == u'[' && c3 == u'C') {
             p += 4;
-            for (;;)
-            {
+            for (;;) {
                 c = t[p];
-                if (c == 0)
-                {
+                if (c == 0) {
                     AddUnterminated(token, u"cdata_section");
                     type = XTOKEN_SYNTAX_ERROR;
                     goto done;
                 }
                 ++p;
-                if (c == u'>' && t[p - 2] == u']' && t[p - 3] == u']')
-                {
+                if (c == u'>' && t[p - 2] == u']' && t[p - 3] == u']') {
                     type = XNODE_CDATA;
                     goto done;
                 }
             }
         }
-        if (c2 == u'D')
-        {
+        if (c2 == u'D') {
             // Only skipped as one token: nothing declared in it is ever read.
             p += 3;
-            for (;;)
-            {
+            for (;;) {
                 c = t[p];
-                if (c == 0)
-                {
+                if (c == 0) {
                     AddUnterminated(token, u"document_type");
                     type = XTOKEN_SYNTAX_ERROR;
                     goto done;
                 }
-                if (c == u'>')
-                {
+                if (c == u'>') {
                     ++p;
                     type = XNODE_DOCTYPE;
                     goto done;
                 }
-                if (c != u'<')
-                {
+                if (c != u'<') {
                     ++p;
                     continue;
                 }
                 const char16_t n1 = t[p + 1];
-                if (n1 == u'!')
-                {
+                if (n1 == u'!') {
                     const char16_t n2 = t[p + 2];
-                    if (n2 == u'A' || n2 == u'E' || n2 == u'N')
-                    {
+                    if (n2 == u'A' || n2 == u'E' || n2 == u'N') {
                         // Markup declaration: quotes may hold '>'.
                         p += 3;
                         char16_t open = 0;
-                        while (t[p] != 0 && (open != 0 || t[p] != u'>'))
-                        {
+                        while (t[p] != 0 && (open != 0 || t[p] != u'>')) {
                             if (open == 0 && (t[p] == u'"' || t[p] == u'\''))
                                 open = t[p];
                             else if (t[p] == open)
@@ -422,8 +381,7 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
                             ++p;
                         continue;
                     }
-                    if (n2 == u'-' && t[p + 3] == u'-')
-                    {
+                    if (n2 == u'-' && t[p + 3] == u'-') {
                         p += 4;
                         while (t[p] != 0 && !(t[p] == u'>' && t[p - 1] == u'-' && t[p - 2] == u'-'))
                             ++p;
@@ -431,8 +389,7 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
                             ++p;
                         continue;
                     }
-                    if (n2 == 0)
-                    {
+                    if (n2 == 0) {
                         p += 2;
                         AddUnterminated(token, u"document_type");
                         type = XTOKEN_SYNTAX_ERROR;
@@ -442,8 +399,7 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
                     p += 2;
                     goto error_tail;
                 }
-                if (n1 == u'?')
-                {
+                if (n1 == u'?') {
                     p += 2;
                     while (t[p] != 0 && !(t[p] == u'>' && t[p - 1] == u'?'))
                         ++p;
@@ -459,33 +415,26 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
                     ++p;
             }
         }
-        if (c2 == 0 || (c2 == u'-' && c3 == 0) || (c2 == u'[' && c3 == 0))
-        {
+        if (c2 == 0 || (c2 == u'-' && c3 == 0) || (c2 == u'[' && c3 == 0)) {
             p += c2 == 0 ? 2 : 3;
             AddUnterminated(token, u"tag");
             type = XTOKEN_SYNTAX_ERROR;
             goto done;
         }
-        if (c2 == u'-')
-        {
+        if (c2 == u'-') {
             AddSyntaxError(token, "comment_tag_syntax");
             p += 3;
-        }
-        else if (c2 == u'[')
-        {
+        } else if (c2 == u'[') {
             AddSyntaxError(token, "cdata_section_syntax");
             p += 3;
-        }
-        else
-        {
+        } else {
             AddSyntaxError(token, "exclamation_tag_syntax");
             p += 2;
         }
         goto error_tail;
     }
 
-    if (c == 0)
-    {
+    if (c == 0) {
         p += 1;
         AddUnterminated(token, u"tag");
         type = XTOKEN_SYNTAX_ERROR;
@@ -496,11 +445,9 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
 
 error_tail:
     // An error token runs to the next '>' (included) or up to the next '<'.
-    for (;;)
-    {
+    for (;;) {
         c = t[p];
-        if (c == 0)
-        {
+        if (c == 0) {
             AddUnterminated(token, u"tag");
             break;
         }
@@ -532,33 +479,28 @@ void CIndexedXml::LogResult(QString& log, const char* name, CXmlTextRef text, ui
     };
     Attribute attributes[3];
     int count = 0;
-    if (!text.IsNull())
-    {
-        QLatin1StringView attrName = (flags & XLOG_TYPE)       ? QLatin1StringView("type")
-                                     : (flags & XLOG_ENCODING) ? QLatin1StringView("encoding")
-                                     : (flags & XLOG_MSG)      ? QLatin1StringView("msg")
-                                                               : QLatin1StringView("tagname");
+    if (!text.IsNull()) {
+        QLatin1StringView attrName = (flags & XLOG_TYPE) ? QLatin1StringView("type")
+            : (flags & XLOG_ENCODING)                    ? QLatin1StringView("encoding")
+            : (flags & XLOG_MSG)                         ? QLatin1StringView("msg")
+                                                         : QLatin1StringView("tagname");
         attributes[count++] = {attrName, EncodeEntities(text, XADD_ENCODE_QUOTES)};
     }
-    if (flags & (XLOG_N | XLOG_COUNT | XLOG_LENGTH))
-    {
-        QLatin1StringView attrName = (flags & XLOG_N)       ? QLatin1StringView("n")
-                                     : (flags & XLOG_COUNT) ? QLatin1StringView("count")
-                                                            : QLatin1StringView("length");
+    if (flags & (XLOG_N | XLOG_COUNT | XLOG_LENGTH)) {
+        QLatin1StringView attrName = (flags & XLOG_N) ? QLatin1StringView("n")
+            : (flags & XLOG_COUNT)                    ? QLatin1StringView("count")
+                                                      : QLatin1StringView("length");
         attributes[count++] = {attrName, FormatInt(number)};
-    }
-    else if (number != -1)
+    } else if (number != -1)
         attributes[count++] = {QLatin1StringView("offset"), FormatInt(number)};
     if (number2 != -1)
         attributes[count++] = {QLatin1StringView("offset2"), FormatInt(number2)};
 
     const QString entryName = QString::fromLatin1(name);
-    if (!(flags & XLOG_UPDATE))
-    {
+    if (!(flags & XLOG_UPDATE)) {
         log += u'<';
         log += entryName;
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             log += u' ';
             log += attributes[i].name;
             log += u"=\"";
@@ -572,8 +514,7 @@ void CIndexedXml::LogResult(QString& log, const char* name, CXmlTextRef text, ui
     // Update the first entry of that name: replace values it has, add the others.
     const QString opening = u'<' + entryName;
     qsizetype entry = 0;
-    for (;;)
-    {
+    for (;;) {
         entry = log.indexOf(opening, entry);
         if (entry < 0)
             return;
@@ -582,21 +523,17 @@ void CIndexedXml::LogResult(QString& log, const char* name, CXmlTextRef text, ui
             break;
         entry = after;
     }
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         const qsizetype entryEnd = log.indexOf(u"/>", entry);
         if (entryEnd < 0)
             return;
         const QString key = u' ' + QString(attributes[i].name) + QStringLiteral("=\"");
         const qsizetype at = log.indexOf(key, entry);
-        if (at >= 0 && at < entryEnd)
-        {
+        if (at >= 0 && at < entryEnd) {
             const qsizetype valueStart = at + key.size();
             const qsizetype valueEnd = log.indexOf(u'"', valueStart);
             log.replace(valueStart, valueEnd - valueStart, attributes[i].value);
-        }
-        else
-        {
+        } else {
             log.insert(entryEnd, key + attributes[i].value + u'"');
         }
     }
@@ -625,21 +562,19 @@ int32_t CIndexedXml::IndexMarkup(int32_t parent, CXmlScanner& scanner)
     // per element, not one per level.
     auto closeUnended = [&](size_t from, int32_t endOffset) {
         Rec(parent).m_flags |= XREC_ILL_FORMED;
-        for (size_t i = open.size(); i-- > from;)
-        {
+        for (size_t i = open.size(); i-- > from;) {
             const OpenElement& u = open[i];
             CXmlElementRecord& r = Rec(u.record);
             r.m_endTagLength = 0;
             r.m_length = static_cast<int32_t>(r.m_startTagLength);
             r.m_flags |= XREC_UNENDED;
             if (m_resultText.size() < kLogCap)
-                LogResult(m_resultText, "unended_start_tag",
-                          CopyUnits(text + u.nameStart, u.nameLength), 0, r.m_start, endOffset);
+                LogResult(m_resultText, "unended_start_tag", CopyUnits(text + u.nameStart, u.nameLength), 0, r.m_start,
+                          endOffset);
         }
         const int32_t home = from == 0 ? parent : open[from - 1].record;
         int32_t last = open[from].record; // home's last child so far
-        for (size_t i = from; i < open.size(); ++i)
-        {
+        for (size_t i = from; i < open.size(); ++i) {
             const int32_t u = open[i].record;
             const int32_t child = Rec(u).m_firstChild;
             if (child == 0)
@@ -648,8 +583,7 @@ int32_t CIndexedXml::IndexMarkup(int32_t parent, CXmlScanner& scanner)
             Rec(u).m_nextSibling = child;
             Rec(child).m_prevSibling = u;
             Rec(child).m_flags &= ~XREC_FIRST_CHILD;
-            for (int32_t c = child; c != 0; c = Rec(c).m_nextSibling)
-            {
+            for (int32_t c = child; c != 0; c = Rec(c).m_nextSibling) {
                 Rec(c).m_parent = home;
                 last = c;
             }
@@ -659,15 +593,12 @@ int32_t CIndexedXml::IndexMarkup(int32_t parent, CXmlScanner& scanner)
         cur = home;
     };
 
-    for (;;)
-    {
+    for (;;) {
         const int32_t type = scanner.NextToken(token);
         if (type == XTOKEN_END_OF_TEXT)
             break;
-        switch (type)
-        {
-        case XNODE_ELEMENT:
-        {
+        switch (type) {
+        case XNODE_ELEMENT: {
             const int32_t c = AllocRecord();
             if (first == 0)
                 first = c;
@@ -678,37 +609,31 @@ int32_t CIndexedXml::IndexMarkup(int32_t parent, CXmlScanner& scanner)
             r.m_start = token.start;
             r.m_startTagLength = static_cast<uint32_t>(token.length);
             const int32_t firstChild = Rec(cur).m_firstChild;
-            if (firstChild != 0)
-            {
+            if (firstChild != 0) {
                 const int32_t oldLast = Rec(firstChild).m_prevSibling;
                 Rec(oldLast).m_nextSibling = c;
                 r.m_prevSibling = oldLast;
                 r.m_flags = 0;
                 Rec(firstChild).m_prevSibling = c;
-            }
-            else
-            {
+            } else {
                 Rec(cur).m_firstChild = c;
                 r.m_prevSibling = c;
                 r.m_flags = XREC_FIRST_CHILD;
             }
             r.m_length = token.length;
             r.m_endTagLength = 0;
-            if (!(token.flags & XTOKEN_EMPTY_ELEMENT))
-            {
+            if (!(token.flags & XTOKEN_EMPTY_ELEMENT)) {
                 // Until its end tag is found, an open element is as long as its start tag.
                 open.push_back({c, scanner.m_mark, scanner.m_markedEnd - scanner.m_mark + 1});
                 cur = c;
             }
             break;
         }
-        case XTOKEN_END_TAG:
-        {
+        case XTOKEN_END_TAG: {
             size_t i = open.size();
             while (i > 0 && !MarkedNameEquals(scanner, text + open[i - 1].nameStart, open[i - 1].nameLength))
                 --i;
-            if (i == 0)
-            {
+            if (i == 0) {
                 Rec(parent).m_flags |= XREC_ILL_FORMED;
                 if (m_resultText.size() < kLogCap)
                     LogResult(m_resultText, "lone_end_tag", scanner.GetToken(), 0, token.start, -1);
@@ -729,8 +654,7 @@ int32_t CIndexedXml::IndexMarkup(int32_t parent, CXmlScanner& scanner)
             if (m_resultText.size() < kLogCap)
                 m_resultText += token.errorText;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (!open.empty())
@@ -744,15 +668,13 @@ bool CIndexedXml::BuildIndex()
     m_nextFreeRecord = 1;
     ReserveRecords(static_cast<int32_t>(m_docText.size() / 64 + 8));
     Rec(0) = CXmlElementRecord{};
-    if (!m_docText.isEmpty())
-    {
+    if (!m_docText.isEmpty()) {
         CXmlScanner scanner(reinterpret_cast<const char16_t*>(m_docText.utf16()), m_flags);
         const int32_t first = IndexMarkup(0, scanner);
         Rec(0).m_length = static_cast<int32_t>(m_docText.size());
         if (first == 0)
             LogResult(m_resultText, "no_root_element", nullptr, 0, -1, -1);
-        else
-        {
+        else {
             Rec(0).m_firstChild = first;
             if (Rec(first).m_nextSibling != 0)
                 LogResult(m_resultText, "root_has_sibling", nullptr, 0, -1, -1);

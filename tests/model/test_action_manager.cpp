@@ -84,9 +84,9 @@ TEST_F(ActionManagerTest, TimerKinds)
     {
         const char* start;
         const char* duration;
-        std::vector<const char*> elapse;  // after each step
-        std::vector<int> runs;            // children run so far
-        std::vector<bool> running;        // group still in its slot
+        std::vector<const char*> elapse; // after each step
+        std::vector<int> runs;           // children run so far
+        std::vector<bool> running;       // group still in its slot
     };
     const Case cases[] = {
         {"0.1", "0", {"0.040000", "0.080000", "10.080000", "10.080000"}, {0, 0, 1, 1}, {true, true, false, false}},
@@ -262,7 +262,7 @@ TEST_F(ActionManagerTest, ElementEventsMatchElementAndKind)
     am->RaiseElementEvent("page_alt", "Page Off");
     am->RaiseElementEvent("page_main", "Page On");
     am->RaiseElementEvent("", "Page On");
-    am->RaiseEvent("grp_main");  // a group is no event
+    am->RaiseEvent("grp_main"); // a group is no event
     am->RaiseEvent("no_such_event");
     for (int i = 0; i < MAX_ACTION_GROUP_SLOTS; ++i)
         EXPECT_TRUE(am->GroupSlot(i).m_name.isEmpty());
@@ -320,4 +320,4 @@ TEST(ActionManagerWithoutDocument, DoesNothing)
     EXPECT_FALSE(am.m_bChanged);
 }
 
-}  // namespace
+} // namespace

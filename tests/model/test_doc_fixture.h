@@ -10,10 +10,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-inline QString ModelFixture(const QString& name)
-{
-    return QStringLiteral(ZL_FIXTURES_DIR "/model/") + name;
-}
+inline QString ModelFixture(const QString& name) { return QStringLiteral(ZL_FIXTURES_DIR "/model/") + name; }
 
 struct DocCursorTriple
 {

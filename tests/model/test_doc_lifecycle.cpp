@@ -9,8 +9,7 @@
 namespace {
 
 class DocLifecycleTest : public MoxDocFixtureTest
-{
-};
+{};
 
 TEST_F(DocLifecycleTest, OpenSetsPathFontsAndTemplates)
 {
@@ -210,8 +209,8 @@ TEST(DocTemplates, NewFromTheProgramsOwnTemplates)
     EXPECT_TRUE(doc.RelationNodeExists("proj", "proj"));
     EXPECT_TRUE(doc.RelationNodeExists("resource", "resource"));
     EXPECT_TRUE(doc.RelationNodeExists("action_list", "action_list"));
-    for (const char* type : {"page", "container", "text", "image", "fill_rect", "font", "stand_event",
-                             "custom_event", "action_group", "timer_action", "set_action"})
+    for (const char* type : {"page", "container", "text", "image", "fill_rect", "font", "stand_event", "custom_event",
+                             "action_group", "timer_action", "set_action"})
         EXPECT_FALSE(doc.GetElementTemplate(type, "x", false).isEmpty()) << type;
     SetMessageSink(nullptr);
 }

@@ -58,12 +58,13 @@ TEST_F(DocPropertiesTest, ElementPropertiesRows)
 {
     QStringList rows;
     ASSERT_TRUE(doc.GetElementProperties("text", "text2", rows));
-    EXPECT_EQ(rows, (QStringList{"name", "editName", "text2", "Name", "alignment", "combo", "", "Alignment",
-                                 "fontID", "comboFontID", "", "Font"}));
+    EXPECT_EQ(rows,
+              (QStringList{"name", "editName", "text2", "Name", "alignment", "combo", "", "Alignment", "fontID",
+                           "comboFontID", "", "Font"}));
     rows.clear();
     ASSERT_TRUE(doc.GetElementProperties("", "text1", rows)); // type looked up by name
-    EXPECT_EQ(rows.mid(4, 8), (QStringList{"alignment", "combo", "Right", "Alignment", "fontID", "comboFontID",
-                                           "font2", "Font"}));
+    EXPECT_EQ(rows.mid(4, 8),
+              (QStringList{"alignment", "combo", "Right", "Alignment", "fontID", "comboFontID", "font2", "Font"}));
     EXPECT_EQ(rows.mid(12), (QStringList{"teststring", "edit", "a <b> & c", "Text"}));
     EXPECT_FALSE(doc.GetElementProperties("text", "ghost", rows));
 }

@@ -163,7 +163,7 @@ TEST_F(DocRelationsTest, RelationNodesCreateRenameDelete)
     EXPECT_EQ(doc.GetChildCount("page", "page3"), 0);
     EXPECT_TRUE(doc.LinkChild("page", "page3", "text", "text1"));
     EXPECT_FALSE(doc.CreateRelationNode("", "x", true));
-    EXPECT_FALSE(doc.AddRelationNode("text", "x"));        // not a relation-node type
+    EXPECT_FALSE(doc.AddRelationNode("text", "x"));         // not a relation-node type
     EXPECT_FALSE(doc.AddRelationNode("timer_action", "t")); // no relation/timer_action in the file
 
     // First and last node of relation/page keep their place and their links.

@@ -6,8 +6,7 @@ namespace {
 const QString kRoot = QStringLiteral("HMI_TOOL_PRJ");
 
 class DocSchemaTest : public MoxDocFixtureTest
-{
-};
+{};
 
 TEST_F(DocSchemaTest, FindEntityKeepsOrRestoresTheCursor)
 {
@@ -46,12 +45,12 @@ TEST_F(DocSchemaTest, QueryPathWithWildcards)
         QString type;
     };
     const Case cases[] = {
-        {{kRoot, "entity"}, ""},                             // matches, nothing at position 2
-        {{kRoot, "entity", "%", "text2"}, "text"},           // first type under which the rest matched
+        {{kRoot, "entity"}, ""},                   // matches, nothing at position 2
+        {{kRoot, "entity", "%", "text2"}, "text"}, // first type under which the rest matched
         {{kRoot, "entity", "%", "sa2", "attr"}, "set_action"},
-        {{kRoot, "%", "%", "dyn1"}, "container"},            // entity branch comes first
+        {{kRoot, "%", "%", "dyn1"}, "container"}, // entity branch comes first
         {{kRoot, "relation", "%", "ev_press", "element"}, "stand_event"},
-        {{kRoot, "entity", "%"}, ""},                        // a path ending in % never matches
+        {{kRoot, "entity", "%"}, ""}, // a path ending in % never matches
         {{kRoot, "entity", "text", "%"}, ""},
         {{kRoot, "entity", "%", "nowhere"}, ""},
         {{}, ""},
@@ -69,8 +68,8 @@ TEST_F(DocSchemaTest, TypeAndNameLists)
 {
     QStringList types;
     EXPECT_TRUE(doc.GetEntityTypes(types));
-    EXPECT_EQ(types, (QStringList{"proj", "page", "container", "text", "font", "stand_event", "action_group",
-                                  "set_action"}));
+    EXPECT_EQ(types,
+              (QStringList{"proj", "page", "container", "text", "font", "stand_event", "action_group", "set_action"}));
     QStringList names;
     EXPECT_TRUE(doc.GetEntityNames("container", names));
     EXPECT_EQ(names, (QStringList{"cont1", "dyn1"}));

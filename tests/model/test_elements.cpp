@@ -18,8 +18,8 @@ int NumberAfter(const QString& name, const QString& prefix)
 
 QString ProjectWith(const QString& entities, const QString& relations)
 {
-    return QStringLiteral("<HMI_TOOL_PRJ><entity>") + entities + QStringLiteral("</entity><relation>") + relations +
-           QStringLiteral("</relation></HMI_TOOL_PRJ>");
+    return QStringLiteral("<HMI_TOOL_PRJ><entity>") + entities + QStringLiteral("</entity><relation>") + relations
+        + QStringLiteral("</relation></HMI_TOOL_PRJ>");
 }
 
 } // namespace
@@ -118,8 +118,7 @@ struct AddCase
 void PrintTo(const AddCase& c, std::ostream* os) { *os << c.label; }
 
 class AddNewElementTest : public ElementsDocTest, public ::testing::WithParamInterface<AddCase>
-{
-};
+{};
 
 TEST_P(AddNewElementTest, ResultCodeLinksAndHint)
 {
@@ -148,9 +147,7 @@ TEST_P(AddNewElementTest, ResultCodeLinksAndHint)
         EXPECT_TRUE(doc.IsLinked(collection, collection, name));
         EXPECT_EQ(doc.FindElementType(name, false), type);
         break;
-    case CMoxDoc::ADD_ERR_ALREADY_LINKED:
-        EXPECT_EQ(Links(parentType, parentName), parentLinksBefore);
-        break;
+    case CMoxDoc::ADD_ERR_ALREADY_LINKED: EXPECT_EQ(Links(parentType, parentName), parentLinksBefore); break;
     default:
         // A failing add leaves nothing behind: no entity, no link under the parent or in
         // the collection.

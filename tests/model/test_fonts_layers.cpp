@@ -126,21 +126,17 @@ TEST_F(ElementsDocTest, RenumberingTextFontsBeforeARemoval)
         const char* neg;
     };
     const Case cases[] = {
-        {"font_b", "0", "0", "1", "-1"},
-        {"font_a", "0", "0", "1", "-1"},
-        {"font_c", "0", "1", "0", "-1"},
-        {"nope", "0", "1", "2", "-1"},
-        {"", "0", "1", "2", "-1"},
+        {"font_b", "0", "0", "1", "-1"}, {"font_a", "0", "0", "1", "-1"}, {"font_c", "0", "1", "0", "-1"},
+        {"nope", "0", "1", "2", "-1"},   {"", "0", "1", "2", "-1"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(doc.GetProjectXml().LoadFile(ElementsFixture("project.xml")));
         doc.LoadFonts(QString());
         doc.RenumberTextFonts(c.removed);
         doc.RemoveFont(c.removed);
-        const QStringList ids{doc.GetElementValue("text", "text_a", "fontID"),
-                              doc.GetElementValue("text", "text_b", "fontID"),
-                              doc.GetElementValue("text", "text_c", "fontID"),
-                              doc.GetElementValue("text", "text_neg", "fontID")};
+        const QStringList ids{
+            doc.GetElementValue("text", "text_a", "fontID"), doc.GetElementValue("text", "text_b", "fontID"),
+            doc.GetElementValue("text", "text_c", "fontID"), doc.GetElementValue("text", "text_neg", "fontID")};
         EXPECT_EQ(ids, (QStringList{c.a, c.b, c.c, c.neg})) << c.removed;
     }
     // After removing font_b, text_c still names font_c.
@@ -160,13 +156,12 @@ TEST_F(ElementsDocTest, LayerQueries)
         uint32_t height;
     };
     const Case cases[] = {
-        {"layer1", true, 320, 240},  // always enabled, whatever its switch
-        {"layer2", true, 100, 0},    // a negative size reads as 0
-        {"layer3", false, 30, 40},   // empty switch
-        {"layer4", false, 40, 50},
-        {"layer5", false, 50, 60},   // "True" is not "true"
-        {"layer6", true, 60, 70},    // leading number of "60px"
-        {"layer9", false, 320, 240}, // unknown: layer1's settings and switch
+        {"layer1", true, 320, 240},                             // always enabled, whatever its switch
+        {"layer2", true, 100, 0},                               // a negative size reads as 0
+        {"layer3", false, 30, 40},                              // empty switch
+        {"layer4", false, 40, 50},   {"layer5", false, 50, 60}, // "True" is not "true"
+        {"layer6", true, 60, 70},                               // leading number of "60px"
+        {"layer9", false, 320, 240},                            // unknown: layer1's settings and switch
     };
     for (const Case& c : cases) {
         uint32_t width = 1, height = 1;
@@ -231,7 +226,7 @@ TEST(ValueHelpers, ColourTexts)
     };
     const Case cases[] = {
         {"255,128,0", 0xFF8000, 0x0080FF},
-        {"255,128,0,10", 0xFF8000, 0},  // alpha ignored; the grid's form wants exactly three
+        {"255,128,0,10", 0xFF8000, 0},   // alpha ignored; the grid's form wants exactly three
         {"300,0,0", 0x2C0000, 0x00002C}, // low 8 bits
         {"-1,0,0", 0xFF0000, 0x0000FF},
         {"1,2", 0, 0},

@@ -106,8 +106,8 @@ TEST_F(TemplatesTest, EveryElementTypeCanBeAddedToANewProject)
     Add(TAB_EVENT_ACTION, "set_actions", "set_actions", "set_action");
 
     // Every name linked in a collection resolves to the collection's own type.
-    for (const char* type : {"page", "container", "text", "image", "fill_rect", "font", "stand_event",
-                             "custom_event", "action_group", "timer_action", "set_action"}) {
+    for (const char* type : {"page", "container", "text", "image", "fill_rect", "font", "stand_event", "custom_event",
+                             "action_group", "timer_action", "set_action"}) {
         const QString collection = GetCollectionName(type);
         QStringList names;
         EXPECT_TRUE(doc.GetRelationChildren(collection, collection, names)) << type;

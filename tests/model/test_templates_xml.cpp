@@ -16,13 +16,9 @@
 #include "xml/IndexedXml.h"
 
 // Readable failure messages for strings and string lists.
-static void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-namespace
-{
+namespace {
 
 const QString kTemplates = QStringLiteral(ZL_DATA_DIR "/xmlBaseElement.xml");
 const QString kStandard = QStringLiteral(ZL_DATA_DIR "/hmi_prj_stand.xml");
@@ -80,9 +76,16 @@ std::vector<Property> Properties(CIndexedXml& xml, const QStringList& path)
             }
             Walk(xml, fieldPath);
             const QString text = xml.GetText();
-            if (field == "title") { p.title = text; p.hasTitle = true; }
-            else if (field == "value") { p.value = text; p.hasValue = true; }
-            else if (field == "type") { p.kind = text; p.hasKind = true; }
+            if (field == "title") {
+                p.title = text;
+                p.hasTitle = true;
+            } else if (field == "value") {
+                p.value = text;
+                p.hasValue = true;
+            } else if (field == "type") {
+                p.kind = text;
+                p.hasKind = true;
+            }
         }
         props.push_back(p);
     }
@@ -179,9 +182,9 @@ void ExpectValidValue(const QString& where, const Property& p)
             EXPECT_LE(bounds[0].toUInt(), bounds[1].toUInt());
         }
     } else {
-        const QStringList known = {"editName", "edit", "group", "readonly", "buttonFile", "buttonDir",
-                                   "buttonFont", "commoallfonts", "select_elem", "select_event",
-                                   "select_widget"};
+        const QStringList known = {"editName",    "edit",         "group",        "readonly",
+                                   "buttonFile",  "buttonDir",    "buttonFont",   "commoallfonts",
+                                   "select_elem", "select_event", "select_widget"};
         EXPECT_TRUE(known.contains(p.kind)) << "unknown kind";
     }
     if (p.kind != "combo" && p.kind != "comboChannel" && p.kind != "buttonRange") {
@@ -212,65 +215,137 @@ struct TemplateCase
 const std::vector<TemplateCase> kTemplateCases = {
     {"page", "new_page", {{2, "name"}, {4, "layer"}, {5, "priority"}}},
     {"container", "new_container", {{2, "name"}, {4, "widget_index"}, {5, "static_mode"}}},
-    {"text", "new_text",
-     {{2, "name"}, {4, "width"}, {5, "alignment"}, {6, "orientation"}, {7, "drawColor"}, {8, "drawMode"},
-      {9, "fontID"}, {10, "NumberChars"}, {11, "direction"}, {12, "static_mode"}, {13, "dynamic_xy"},
-      {14, "teststring"}, {15, "textscrollmode"}, {18, "x"}, {19, "y"}, {21, "fillmode"}}},
-    {"image", "new_image",
-     {{2, "name"}, {4, "image_path"}, {5, "dynamic_xy"}, {6, "image_compression"}, {7, "image_type"},
-      {8, "x"}, {9, "y"}}},
-    {"fill_rect", "new_fill",
-     {{2, "name"}, {5, "static_mode"}, {6, "drawColor"}, {7, "fill_mode"}, {9, "x"}, {10, "y"},
-      {11, "width"}, {12, "height"}}},
-    {"font", "new_font",
-     {{2, "name"}, {3, "range"}, {5, "font_height"}, {7, "font_name"}, {8, "font_size"}, {10, "font_bold"},
-      {11, "gdi_char_set"}, {12, "italic"}, {13, "strikeout"}, {14, "underline"}, {16, "BGColor"}}},
+    {"text",
+     "new_text",
+     {{2, "name"},
+      {4, "width"},
+      {5, "alignment"},
+      {6, "orientation"},
+      {7, "drawColor"},
+      {8, "drawMode"},
+      {9, "fontID"},
+      {10, "NumberChars"},
+      {11, "direction"},
+      {12, "static_mode"},
+      {13, "dynamic_xy"},
+      {14, "teststring"},
+      {15, "textscrollmode"},
+      {18, "x"},
+      {19, "y"},
+      {21, "fillmode"}}},
+    {"image",
+     "new_image",
+     {{2, "name"},
+      {4, "image_path"},
+      {5, "dynamic_xy"},
+      {6, "image_compression"},
+      {7, "image_type"},
+      {8, "x"},
+      {9, "y"}}},
+    {"fill_rect",
+     "new_fill",
+     {{2, "name"},
+      {5, "static_mode"},
+      {6, "drawColor"},
+      {7, "fill_mode"},
+      {9, "x"},
+      {10, "y"},
+      {11, "width"},
+      {12, "height"}}},
+    {"font",
+     "new_font",
+     {{2, "name"},
+      {3, "range"},
+      {5, "font_height"},
+      {7, "font_name"},
+      {8, "font_size"},
+      {10, "font_bold"},
+      {11, "gdi_char_set"},
+      {12, "italic"},
+      {13, "strikeout"},
+      {14, "underline"},
+      {16, "BGColor"}}},
     {"video", "new_video", {}},
     {"Spline", "new_spline", {}},
     {"stand_event", "new_stand_event", {{2, "name"}, {4, "execute_elem"}, {5, "event"}}},
     {"custom_event", "new_custom_event", {{2, "name"}}},
     {"action_group", "new_action_entry", {{2, "name"}}},
     {"timer_action", "new_timer_action", {{2, "name"}, {3, "start"}, {4, "duration"}}},
-    {"set_action", "new_set_action",
-     {{2, "name"}, {3, "set_elem"}, {4, "elem_type"}, {6, "set_new_x"}, {7, "set_new_y"}, {9, "delta_x"},
-      {10, "delta_y"}, {12, "set_new_width"}, {13, "set_new_height"}, {15, "delta_w"}, {16, "delta_h"},
-      {18, "set_dyn_widget"}, {20, "set_screen_on_off"}, {22, "set_text_buffer"},
-      {23, "set_text_scroll_step"}, {25, "set_for_color"}, {26, "send_event"}, {27, "call_function"}}},
+    {"set_action",
+     "new_set_action",
+     {{2, "name"},
+      {3, "set_elem"},
+      {4, "elem_type"},
+      {6, "set_new_x"},
+      {7, "set_new_y"},
+      {9, "delta_x"},
+      {10, "delta_y"},
+      {12, "set_new_width"},
+      {13, "set_new_height"},
+      {15, "delta_w"},
+      {16, "delta_h"},
+      {18, "set_dyn_widget"},
+      {20, "set_screen_on_off"},
+      {22, "set_text_buffer"},
+      {23, "set_text_scroll_step"},
+      {25, "set_for_color"},
+      {26, "send_event"},
+      {27, "call_function"}}},
 };
 
 // Keys that the model, the generator, the simulator and the preview read by name.
 const std::map<QString, QStringList> kKeysRead = {
     {"page", {"name", "x", "y", "width", "height", "layer", "priority"}},
-    {"container", {"name", "x", "y", "width", "height", "widget_index", "widget_alignment",
-                   "widget_inter_element_space", "static_mode"}},
-    {"text", {"name", "x", "y", "width", "height", "drawColor", "drawMode", "clippingMode", "alignment",
-              "orientation", "direction", "fontID", "NumberOfLines", "NumberChars", "static_mode",
-              "dynamic_xy", "teststring", "textscrollmode", "textscroll_offset", "bgcolor", "fillimage",
-              "fillmode"}},
-    {"fill_rect", {"name", "x", "y", "width", "height", "drawColor", "fill_mode", "global_alpha",
-                   "dyn_alpha", "static_mode"}},
-    {"image", {"name", "x", "y", "width", "height", "image_path", "x_clip", "y_clip", "width_clip",
-               "height_clip", "image_dynamic_xy", "image_global_alpha", "image_compression", "image_index",
-               "image_mode", "image_type", "static_mode", "dynamic_xy"}},
-    {"font", {"name", "font_height", "font_name", "font_size", "font_bold", "gdi_char_set",
-              "gdi_vertical_font", "italic", "strikeout", "underline", "range", "BGColor"}},
+    {"container",
+     {"name", "x", "y", "width", "height", "widget_index", "widget_alignment", "widget_inter_element_space",
+      "static_mode"}},
+    {"text",
+     {"name",
+      "x",
+      "y",
+      "width",
+      "height",
+      "drawColor",
+      "drawMode",
+      "clippingMode",
+      "alignment",
+      "orientation",
+      "direction",
+      "fontID",
+      "NumberOfLines",
+      "NumberChars",
+      "static_mode",
+      "dynamic_xy",
+      "teststring",
+      "textscrollmode",
+      "textscroll_offset",
+      "bgcolor",
+      "fillimage",
+      "fillmode"}},
+    {"fill_rect",
+     {"name", "x", "y", "width", "height", "drawColor", "fill_mode", "global_alpha", "dyn_alpha", "static_mode"}},
+    {"image",
+     {"name", "x", "y", "width", "height", "image_path", "x_clip", "y_clip", "width_clip", "height_clip",
+      "image_dynamic_xy", "image_global_alpha", "image_compression", "image_index", "image_mode", "image_type",
+      "static_mode", "dynamic_xy"}},
+    {"font",
+     {"name", "font_height", "font_name", "font_size", "font_bold", "gdi_char_set", "gdi_vertical_font", "italic",
+      "strikeout", "underline", "range", "BGColor"}},
     {"stand_event", {"name", "event", "execute_elem"}},
     {"custom_event", {"name"}},
     {"action_group", {"name"}},
     {"timer_action", {"name", "start", "duration", "elapse"}},
-    {"set_action", {"name", "set_elem", "elem_type", "set_dyn_widget", "send_event", "set_new_x",
-                    "set_new_y", "delta_x", "delta_y", "set_new_width", "set_new_height", "delta_w",
-                    "delta_h", "set_screen_on_off", "set_text_buffer", "set_for_color",
-                    "set_text_scroll_step", "call_function"}},
+    {"set_action",
+     {"name", "set_elem", "elem_type", "set_dyn_widget", "send_event", "set_new_x", "set_new_y", "delta_x", "delta_y",
+      "set_new_width", "set_new_height", "delta_w", "delta_h", "set_screen_on_off", "set_text_buffer", "set_for_color",
+      "set_text_scroll_step", "call_function"}},
 };
 
 // Kinds that the model interprets for some keys.
 const std::vector<std::tuple<const char*, const char*, const char*>> kKindsRead = {
-    {"page", "layer", "comboLayer"},       {"text", "fontID", "comboFontID"},
-    {"font", "range", "buttonRange"},      {"stand_event", "event", "combo"},
-    {"set_action", "elem_type", "combo"},  {"container", "static_mode", "check"},
-    {"text", "drawMode", "combo"},         {"text", "alignment", "combo"},
-    {"fill_rect", "fill_mode", "combo"},
+    {"page", "layer", "comboLayer"},   {"text", "fontID", "comboFontID"},    {"font", "range", "buttonRange"},
+    {"stand_event", "event", "combo"}, {"set_action", "elem_type", "combo"}, {"container", "static_mode", "check"},
+    {"text", "drawMode", "combo"},     {"text", "alignment", "combo"},       {"fill_rect", "fill_mode", "combo"},
 };
 
 TEST(TemplateFiles, AreUtf8WithDeclarationCrLfAndNoAttributes)
@@ -357,14 +432,13 @@ TEST(TemplateFiles, ChoiceTextsAreTheOnesTheReadersCompare)
         return p ? OptionTexts(*p) : QStringList();
     };
     EXPECT_EQ(options("stand_event", "event"),
-              (QStringList{"Run", "Button Press", "Button Up", "Button Long Press", "Button Repeat",
-                           "Program Control", "Page On", "Page Off"}));
+              (QStringList{"Run", "Button Press", "Button Up", "Button Long Press", "Button Repeat", "Program Control",
+                           "Page On", "Page Off"}));
     EXPECT_EQ(options("set_action", "elem_type"),
               (QStringList{"Set position", "Set position inc", "Set width and height", "Set W/H inc",
-                           "Set dynamic container", "Set dynamic container inc", "Set page on/off",
-                           "Set text", "Set text_scroll on/off", "Set foreground color",
-                           "Set background color", "Set button status", "Set text scroll step",
-                           "Call Function", "Send event"}));
+                           "Set dynamic container", "Set dynamic container inc", "Set page on/off", "Set text",
+                           "Set text_scroll on/off", "Set foreground color", "Set background color",
+                           "Set button status", "Set text scroll step", "Call Function", "Send event"}));
     EXPECT_EQ(options("text", "alignment"), (QStringList{"Left", "Center", "Right"}));
     EXPECT_EQ(options("text", "drawMode"), (QStringList{"Normal", "Transparent", "Reverse"}));
     EXPECT_EQ(options("fill_rect", "fill_mode").value(0), "Normal");
@@ -383,8 +457,7 @@ TEST(TemplateFiles, StandardProjectHasSettingsSectionsAndTrees)
         ExpectValidValue("proj", p);
     QStringList settings = {"source_path", "generate_font", "frame_per_second"};
     for (int n = 1; n <= 6; ++n)
-        settings << QString("layer%1_en").arg(n) << QString("layer%1_width").arg(n)
-                 << QString("layer%1_height").arg(n);
+        settings << QString("layer%1_en").arg(n) << QString("layer%1_width").arg(n) << QString("layer%1_height").arg(n);
     for (const QString& key : settings)
         ASSERT_NE(Find(proj, key), nullptr) << key.toStdString();
     EXPECT_EQ(Find(proj, "layer1_en")->value, "true");
@@ -402,8 +475,8 @@ TEST(TemplateFiles, StandardProjectHasSettingsSectionsAndTrees)
         EXPECT_TRUE(entityTypes.contains(type)) << type;
 
     EXPECT_EQ(Children(xml, {"HMI_TOOL_PRJ", "entity", "config"}),
-              (QStringList{"directories", "Target_CPU", "RTOS", "screen_driver", "Color_Depth",
-                           "input_output", "image_conversion", "fonts", "strings", "Miscellaneous"}));
+              (QStringList{"directories", "Target_CPU", "RTOS", "screen_driver", "Color_Depth", "input_output",
+                           "image_conversion", "fonts", "strings", "Miscellaneous"}));
     for (const QString& section : Children(xml, {"HMI_TOOL_PRJ", "entity", "config"}))
         for (const Property& p : Properties(xml, {"HMI_TOOL_PRJ", "entity", "config", section}))
             ExpectValidValue(section, p);
@@ -427,9 +500,17 @@ TEST(TemplateFiles, StandardProjectHasSettingsSectionsAndTrees)
         {"resource", {"fonts", "images", "texts", "fill_rects", "containers"}},
         {"action_list", {"events", "action_groups", "timer_actions", "set_actions"}},
         {"events", {"stand_events", "custom_events"}},
-        {"pages", {}},  {"containers", {}},    {"texts", {}},         {"images", {}},
-        {"fill_rects", {}}, {"fonts", {}},     {"stand_events", {}},  {"custom_events", {}},
-        {"action_groups", {}}, {"timer_actions", {}}, {"set_actions", {}},
+        {"pages", {}},
+        {"containers", {}},
+        {"texts", {}},
+        {"images", {}},
+        {"fill_rects", {}},
+        {"fonts", {}},
+        {"stand_events", {}},
+        {"custom_events", {}},
+        {"action_groups", {}},
+        {"timer_actions", {}},
+        {"set_actions", {}},
     };
     for (const auto& [node, links] : nodes) {
         SCOPED_TRACE(node.toStdString());

@@ -9,8 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 const QString kProject = QStringLiteral(ZL_FIXTURES_DIR "/validation/project.xml");
 
@@ -42,8 +41,8 @@ protected:
     CRecordingObserver observer;
 };
 
-const QStringList kText1Path = {"proj", "proj", "pages", "pages", "page", "page1",
-                                "container", "cont_mixed", "text", "text1"};
+const QStringList kText1Path = {"proj",  "proj",      "pages",      "pages", "page",
+                                "page1", "container", "cont_mixed", "text",  "text1"};
 
 } // namespace
 
@@ -55,27 +54,18 @@ TEST(PropertyTextChecks, IdentifierFloatAndIntTexts)
         bool identifier, isFloat, isInt;
     };
     const Case cases[] = {
-        {u"", false, false, false},
-        {u"_a1", true, false, false},
-        {u"Abc_9", true, false, false},
-        {u"9abc", false, false, false},
-        {u"a-b", false, false, false},
-        {u"\u00e9t\u00e9", false, false, false}, // letters are ASCII only
-        {u"-", false, true, true},              // a lone minus sign passes both number checks
-        {u"12", false, true, true},
-        {u"-12", false, true, true},
-        {u"3.", false, true, false},
-        {u"-.5", false, true, false},
-        {u"0.25", false, true, false},
-        {u"1.2.3", false, false, false},
-        {u"+1", false, false, false},
-        {u"1e5", false, false, false},
-        {u"1-2", false, false, false},
-        {u".5", false, false, false},
+        {u"", false, false, false},     {u"_a1", true, false, false},
+        {u"Abc_9", true, false, false}, {u"9abc", false, false, false},
+        {u"a-b", false, false, false},  {u"\u00e9t\u00e9", false, false, false}, // letters are ASCII only
+        {u"-", false, true, true}, // a lone minus sign passes both number checks
+        {u"12", false, true, true},     {u"-12", false, true, true},
+        {u"3.", false, true, false},    {u"-.5", false, true, false},
+        {u"0.25", false, true, false},  {u"1.2.3", false, false, false},
+        {u"+1", false, false, false},   {u"1e5", false, false, false},
+        {u"1-2", false, false, false},  {u".5", false, false, false},
         {u" 1", false, false, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         EXPECT_EQ(IsIdentifierText(text), c.identifier) << text.toStdString();
         EXPECT_EQ(IsFloatText(text), c.isFloat) << text.toStdString();
@@ -157,8 +147,7 @@ TEST_F(ValidationTest, EachRefusalGivesItsCodeAndNamedMessageAndChangesNothing)
         {"", "fonts", "antialias", "check", "true", "false", PROP_ERR_SAVE_FAILED, "Save failed!"},
     };
     const QString before = ProjectText();
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const int code = doc.ApplyPropertyEdit(c.type, c.name, c.key, c.kind, c.newValue, c.oldValue);
         EXPECT_EQ(code, c.code) << c.name << "/" << c.key << " = " << c.newValue;
         EXPECT_EQ(CMoxDoc::GetErrorText(doc.GetErrorName(), code), QString::fromUtf8(c.message))
@@ -197,8 +186,7 @@ TEST_F(ValidationTest, AcceptedValuesAreStoredAsTyped)
         // A configuration page names its type; the section shares its name with the fonts node.
         {"config", "fonts", "antialias", "check", "true", "false"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         observer.hints.clear();
         ASSERT_EQ(doc.ApplyPropertyEdit(c.type, c.name, c.key, c.kind, c.newValue, c.oldValue), PROP_ERR_NONE)
             << c.name << "/" << c.key;
@@ -245,8 +233,7 @@ TEST_F(ValidationTest, ChoiceKindsStoreTheOptionPosition)
         {"text", "text1", "fontID", "comboFontID", "font_b", "1"},
         {"page", "page1", "layer", "comboLayer", "layer4", "2"}, // layer3 is switched off
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ASSERT_EQ(doc.ApplyPropertyEdit(c.type, c.name, c.key, c.kind, c.newValue, "previous"), PROP_ERR_NONE)
             << c.key << " = " << c.newValue;
         EXPECT_EQ(doc.GetElementValue(c.type, c.name, c.key), QString::fromUtf8(c.stored))
@@ -391,7 +378,8 @@ TEST(PropertyHelpTables, TextsAreKeptExactly)
     };
     const Case cases[] = {
         {"fill_rect", 5,
-         "Enable/disable to change x,y,width,height and color at run time. Notes:only valid when fill mode is normal. "},
+         "Enable/disable to change x,y,width,height and color at run time. Notes:only valid when fill mode is "
+         "normal. "},
         {"fill_rect", 11, "Fill area width.  range 0--LCD width."},
         {"fill_rect", 13, ""},
         {"text", 15, "Enable/disable  text scroll."},
@@ -412,7 +400,8 @@ TEST(PropertyHelpTables, TextsAreKeptExactly)
         {"set_action", 25,
          "The set element selected element color.\tNOtes:1)the element must be a dynamic prop \telement.2)Active only "
          "when Action type select Set foreground color."},
-        {"set_action", 27, "The function name would be call.\tNotes:Active only when Action type select Call function."},
+        {"set_action", 27,
+         "The function name would be call.\tNotes:Active only when Action type select Call function."},
         {"set_action", 28, ""},
         {"video", 1, ""},
         {"config", 1, ""},

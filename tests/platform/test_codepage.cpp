@@ -83,10 +83,15 @@ TEST(CodePage, EncodesWithDefaultCharAndLossFlag)
     const EncodeCase cases[] = {
         {"utf8", 65001, u"A\u00E9\u20AC", "A\xC3\xA9\xE2\x82\xAC", false},
         {"utf8 pair", 65001, u"\U0001F600", "\xF0\x9F\x98\x80", false},
-        {"utf8 lone high surrogate", 65001, u"a\xD800" u"b", "a\xEF\xBF\xBD" "b", false},
+        {"utf8 lone high surrogate", 65001,
+         u"a\xD800"
+         u"b",
+         "a\xEF\xBF\xBD"
+         "b",
+         false},
         {"utf8 lone low surrogate at end", 65001, u"a\xDC00", "a\xEF\xBF\xBD", false},
-        {"1252 euro and the five undefined", 1252, u"\u20AC\u0081\u008D\u008F\u0090\u009D",
-         "\x80\x81\x8D\x8F\x90\x9D", false},
+        {"1252 euro and the five undefined", 1252, u"\u20AC\u0081\u008D\u008F\u0090\u009D", "\x80\x81\x8D\x8F\x90\x9D",
+         false},
         {"1252 unmappable", 1252, u"a\u0100b", "a?b", true},
         {"1252 one pair, one default char", 1252, u"\U0001F600", "?", true},
         {"1252 lone surrogate", 1252, u"\xD800", "?", true},
@@ -94,8 +99,8 @@ TEST(CodePage, EncodesWithDefaultCharAndLossFlag)
         {"shift-jis", 932, u"a\u3042", "a\x82\xA0", false},
         {"shift-jis unmappable", 932, u"\u00E9", "?", true},
         {"iso-2022-jp returns to ascii at the end", 50220, u"a\u3042", "a\x1B$B$\"\x1B(B", false},
-        {"iso-2022-jp default char inside a shift", 50220, u"\u3042\u0100\u3042",
-         "\x1B$B$\"\x1B(B?\x1B$B$\"\x1B(B", true},
+        {"iso-2022-jp default char inside a shift", 50220, u"\u3042\u0100\u3042", "\x1B$B$\"\x1B(B?\x1B$B$\"\x1B(B",
+         true},
         {"ascii", 20127, u"\u00E9", "?", true},
         {"utf-16be", 1201, u"A\U0001F600", std::string("\0A\xD8\x3D\xDE\x00", 6), false},
         {"ansi page", CP_ACP, u"\u20AC", "\x80", false},
@@ -115,7 +120,7 @@ TEST(CodePage, Cp1252AgreesWithIconvAndRoundTripsEveryByte)
     for (int b = 0; b < 256; ++b) {
         all += char(b);
         if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
-            continue;  // undefined for iconv; Windows gives the C1 control
+            continue; // undefined for iconv; Windows gives the C1 control
         char in = char(b);
         char16_t out = 0;
         char* inp = &in;
@@ -159,4 +164,4 @@ TEST(CodePage, AnsiPageIsOneProgramWideSetting)
     EXPECT_FALSE(IsCodePageAvailable(12345));
 }
 
-}  // namespace
+} // namespace

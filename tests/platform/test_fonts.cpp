@@ -32,9 +32,17 @@ TEST(MulDiv, RoundsHalfAwayFromZeroAndRefusesOverflow)
         int32_t number, numerator, denominator, expected;
     };
     const Case cases[] = {
-        {2048, 12, 2384, 10},        {2048, 16, 2384, 14},   {12, 96, 72, 16},       {5, 1, 2, 3},
-        {-5, 1, 2, -3},              {5, 1, -2, -3},         {-5, -1, -2, -3},       {7, 1, 0, -1},
-        {0x40000000, 4, 2, -1},      {-0x40000000, 4, 2, -1}, {0x40000000, 3, 2, 0x60000000},
+        {2048, 12, 2384, 10},
+        {2048, 16, 2384, 14},
+        {12, 96, 72, 16},
+        {5, 1, 2, 3},
+        {-5, 1, 2, -3},
+        {5, 1, -2, -3},
+        {-5, -1, -2, -3},
+        {7, 1, 0, -1},
+        {0x40000000, 4, 2, -1},
+        {-0x40000000, 4, 2, -1},
+        {0x40000000, 3, 2, 0x60000000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
@@ -60,10 +68,8 @@ TEST(FontMatch, PicksTheFaceOfWeightAndSlant)
         const char* file;
     };
     const Case cases[] = {
-        {FW_DONTCARE, false, "DejaVuSans.ttf"},
-        {FW_NORMAL, false, "DejaVuSans.ttf"},
-        {FW_BOLD, false, "DejaVuSans-Bold.ttf"},
-        {FW_DONTCARE, true, "DejaVuSans-Oblique.ttf"},
+        {FW_DONTCARE, false, "DejaVuSans.ttf"},        {FW_NORMAL, false, "DejaVuSans.ttf"},
+        {FW_BOLD, false, "DejaVuSans-Bold.ttf"},       {FW_DONTCARE, true, "DejaVuSans-Oblique.ttf"},
         {FW_BOLD, true, "DejaVuSans-BoldOblique.ttf"},
     };
     for (const Case& c : cases) {
@@ -238,7 +244,8 @@ TEST(PlatformFont, DrawTextPlacesGlyphPixelsFromTheCellTop)
         font.DrawText(image, x0, top, QStringLiteral("A"), ink, image.rect());
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
-                const bool expected = glyph.Pixel(x - x0 - m.gmptGlyphOrigin.x(), y - (top + ascent - m.gmptGlyphOrigin.y()));
+                const bool expected =
+                    glyph.Pixel(x - x0 - m.gmptGlyphOrigin.x(), y - (top + ascent - m.gmptGlyphOrigin.y()));
                 ASSERT_EQ(image.pixel(x, y), expected ? ink : paper) << x << "," << y;
             }
     }
@@ -285,8 +292,8 @@ TEST(PlatformFont, DrawTextUnderlinesAndStrikesAcrossTheAdvance)
         }
     }
     ASSERT_GE(rows.size(), 2);
-    EXPECT_LT(rows.front(), tm.tmAscent);  // strike-out above the baseline
-    EXPECT_GE(rows.back(), tm.tmAscent);   // underline below it, inside the cell
+    EXPECT_LT(rows.front(), tm.tmAscent); // strike-out above the baseline
+    EXPECT_GE(rows.back(), tm.tmAscent);  // underline below it, inside the cell
     EXPECT_LT(rows.back(), tm.tmHeight);
 }
 

@@ -13,10 +13,21 @@ TEST(TextUtil, WtoiReadsTheLeadingInteger)
         const char* text;
         int32_t value;
     } cases[] = {
-        {"42", 42},           {"  -17abc", -17},     {"+8", 8},       {"\t\r\n 5", 5},
-        {"", 0},              {"abc", 0},            {"-", 0},        {"1.9", 1},
-        {"2147483647", INT32_MAX}, {"2147483648", INT32_MAX}, {"99999999999999999999", INT32_MAX},
-        {"-2147483648", INT32_MIN}, {"-2147483649", INT32_MIN}, {"0x10", 0}, {"- 3", 0},
+        {"42", 42},
+        {"  -17abc", -17},
+        {"+8", 8},
+        {"\t\r\n 5", 5},
+        {"", 0},
+        {"abc", 0},
+        {"-", 0},
+        {"1.9", 1},
+        {"2147483647", INT32_MAX},
+        {"2147483648", INT32_MAX},
+        {"99999999999999999999", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", INT32_MIN},
+        {"0x10", 0},
+        {"- 3", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Wtoi(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -30,7 +41,8 @@ TEST(TextUtil, FloatsUseTheCLocaleWhateverTheEnvironment)
     {
         double value;
         const char* text;
-    } formats[] = {{0.04, "0.040000"}, {10.08, "10.080000"}, {-1.5, "-1.500000"}, {0, "0.000000"}, {1e7, "10000000.000000"}};
+    } formats[] = {
+        {0.04, "0.040000"}, {10.08, "10.080000"}, {-1.5, "-1.500000"}, {0, "0.000000"}, {1e7, "10000000.000000"}};
     for (const auto& c : formats)
         EXPECT_EQ(FormatFloat(c.value), QString::fromLatin1(c.text)) << c.text;
 
@@ -40,11 +52,21 @@ TEST(TextUtil, FloatsUseTheCLocaleWhateverTheEnvironment)
         bool ok;
         double value;
     } scans[] = {
-        {"0.5", true, 0.5},   {"  -2.25x", true, -2.25}, {"+3", true, 3},  {"1e3", true, 1000},
-        {"7.", true, 7},      {".5", true, 0.5},         {"", false, 0},   {"abc", false, 0},
-        {"+-1", false, 0},    {"1,5", true, 1},
+        {"0.5", true, 0.5},
+        {"  -2.25x", true, -2.25},
+        {"+3", true, 3},
+        {"1e3", true, 1000},
+        {"7.", true, 7},
+        {".5", true, 0.5},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"+-1", false, 0},
+        {"1,5", true, 1},
         // Beyond double's range: "%f" gives zero on underflow and infinity on overflow.
-        {"1e-400", true, 0},  {"-1e-400", true, -0.0},   {"1e400", true, HUGE_VAL}, {"-1e400", true, -HUGE_VAL},
+        {"1e-400", true, 0},
+        {"-1e-400", true, -0.0},
+        {"1e400", true, HUGE_VAL},
+        {"-1e400", true, -HUGE_VAL},
     };
     for (const auto& c : scans) {
         double value = 123;

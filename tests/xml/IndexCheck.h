@@ -9,12 +9,11 @@
 inline ::testing::AssertionResult IndexMatchesFreshIndex(const CIndexedXml& doc)
 {
     if (!doc.CheckStructure())
-        return ::testing::AssertionFailure() << "inconsistent records over: "
-                                             << doc.GetDocumentText().toStdString();
+        return ::testing::AssertionFailure() << "inconsistent records over: " << doc.GetDocumentText().toStdString();
     CIndexedXml fresh(doc.GetDocumentText());
     if (!doc.SameIndexAs(fresh))
-        return ::testing::AssertionFailure() << "records differ from a fresh index of: "
-                                             << doc.GetDocumentText().toStdString();
+        return ::testing::AssertionFailure()
+            << "records differ from a fresh index of: " << doc.GetDocumentText().toStdString();
     return ::testing::AssertionSuccess();
 }
 

@@ -10,8 +10,7 @@
 #include "IndexCheck.h"
 #include "xml/IndexedXml.h"
 
-namespace
-{
+namespace {
 
 struct EditCase
 {
@@ -34,7 +33,9 @@ TEST(XmlEdit, EveryEditKeepsTheIndexExact)
     };
     const auto before = [](const char16_t* name) { return [=](CIndexedXml& d) { return d.AddElementBefore(name); }; };
     const auto childAfter = [](const char16_t* m) { return [=](CIndexedXml& d) { return d.AddChildMarkupAfter(m); }; };
-    const auto childBefore = [](const char16_t* m) { return [=](CIndexedXml& d) { return d.AddChildMarkupBefore(m); }; };
+    const auto childBefore = [](const char16_t* m) {
+        return [=](CIndexedXml& d) { return d.AddChildMarkupBefore(m); };
+    };
     const auto setText = [](const char16_t* t) { return [=](CIndexedXml& d) { return d.SetText(t); }; };
     const auto content = [](const char16_t* m) { return [=](CIndexedXml& d) { return d.SetContentMarkup(m); }; };
     const auto erase = [](CIndexedXml& d) { return d.DeleteElement(); };
@@ -99,20 +100,17 @@ TEST(XmlEdit, EveryEditKeepsTheIndexExact)
         {"delete without current", "<r><a/></r>", 1, 0, 0, erase, false, "<r><a/></r>"},
     };
 
-    for (const EditCase& c : cases)
-    {
+    for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
         CIndexedXml doc(Crlf(c.before));
         doc.SetPositions(c.parent, c.current, c.child);
         EXPECT_EQ(c.edit(doc), c.result);
         EXPECT_EQ(doc.GetDocumentText(), Crlf(c.after));
         EXPECT_EQ(doc.GetParentPos(), c.parent);
-        if (c.cursorCurrent != -1)
-        {
+        if (c.cursorCurrent != -1) {
             EXPECT_EQ(doc.GetCurrentPos(), c.cursorCurrent);
         }
-        if (c.cursorChild != -1)
-        {
+        if (c.cursorChild != -1) {
             EXPECT_EQ(doc.GetChildPos(), c.cursorChild);
         }
         EXPECT_TRUE(IndexMatchesFreshIndex(doc));
@@ -146,9 +144,9 @@ TEST(XmlEdit, FragmentsAreLinkedInOrder)
 
 TEST(XmlEdit, IllFormedFragmentsStayConsistent)
 {
-    const char16_t* fragments[] = {u"<x>", u"<x><y></x>", u"</r>", u"<!-- open", u"<x a='>", u"<![CDATA[", u"<", u"</x><y/>"};
-    for (const char16_t* fragment : fragments)
-    {
+    const char16_t* fragments[] = {u"<x>",     u"<x><y></x>", u"</r>", u"<!-- open",
+                                   u"<x a='>", u"<![CDATA[",  u"<",    u"</x><y/>"};
+    for (const char16_t* fragment : fragments) {
         SCOPED_TRACE(QString::fromUtf16(fragment).toStdString());
         CIndexedXml child(u"<r><a/><b/></r>");
         child.SetPositions(0, 1, 2);
@@ -184,10 +182,9 @@ TEST(XmlEdit, LongNamesKeepTheirEndTags)
 
 TEST(XmlEdit, AddElementRefusesNamesThatAreNoXmlNames)
 {
-    const char16_t* refused[] = {nullptr, u"", u"a b", u"a\tb", u"<a", u"a>", u"a/b", u"/a", u"a=b", u"a&b",
-                                 u"a\"", u"a'", u"a?", u"!a", u"1a", u"-a", u".a", u"a;b", u"a\\b", u"a[1]"};
-    for (const char16_t* name : refused)
-    {
+    const char16_t* refused[] = {nullptr, u"",   u"a b", u"a\tb", u"<a", u"a>", u"a/b", u"/a",  u"a=b",  u"a&b",
+                                 u"a\"",  u"a'", u"a?",  u"!a",   u"1a", u"-a", u".a",  u"a;b", u"a\\b", u"a[1]"};
+    for (const char16_t* name : refused) {
         SCOPED_TRACE(name ? QString::fromUtf16(name).toStdString() : std::string("(null)"));
         CIndexedXml doc(u"<r><a/></r>");
         doc.SetPositions(1, 2, 0);
@@ -219,8 +216,7 @@ TEST(XmlEdit, EditsRefuseACursorThatIsNoPlaceInTheTree)
     // A deleted element's position reads as nothing and takes no edits.
     doc.SetPositions(1, 2, 0);
     ASSERT_TRUE(doc.DeleteElement());
-    for (int32_t gone : {2, 3})
-    {
+    for (int32_t gone : {2, 3}) {
         EXPECT_TRUE(doc.GetTagAt(gone).isEmpty());
         EXPECT_TRUE(doc.GetMarkupAt(gone).isEmpty());
         doc.SetPositions(1, gone, 0);
@@ -241,8 +237,7 @@ TEST(XmlEdit, LongEditSequenceKeepsTheIndexExact)
                          "  </entity>|  <relation/>|</HMI_TOOL_PRJ>|"));
     std::mt19937 random(12345);
     const char16_t* fragments[] = {u"<p><q>1</q><q/></p>", u"<s/>", u"<t>a &amp; b</t>", u"<u><v><w/></v></u>"};
-    for (int step = 0; step < 400; ++step)
-    {
+    for (int step = 0; step < 400; ++step) {
         const int32_t count = doc.GetRecordCount();
         std::vector<int32_t> live;
         for (int32_t pos = 1; pos < count; ++pos)
@@ -253,8 +248,7 @@ TEST(XmlEdit, LongEditSequenceKeepsTheIndexExact)
         const CXmlElementRecord r = doc.GetRecord(pick);
         const int32_t parentOfPick = r.m_parent;
         const int32_t childOfPick = r.m_firstChild;
-        switch (random() % 9)
-        {
+        switch (random() % 9) {
         case 0:
         case 1:
         case 2:
@@ -286,8 +280,7 @@ TEST(XmlEdit, LongEditSequenceKeepsTheIndexExact)
             doc.SetContentMarkup(fragments[random() % 4]);
             break;
         default:
-            if (pick != 1)
-            {
+            if (pick != 1) {
                 doc.SetPositions(parentOfPick, pick, 0);
                 doc.DeleteElement();
             }

@@ -71,7 +71,8 @@ TEST_F(XmlFile, LoadThenSaveIsByteExact)
         {"shift-jis declared", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>\x82\xA0</a>",
          u"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>\u3042</a>", 0},
         {"no mark, no declaration, valid utf-8", "<a>\xC3\xA9</a>", u"<a>\u00E9</a>", 0},
-        {"1252 declared, the five undefined bytes", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x81\x8D\x8F\x90\x9D\x80</a>",
+        {"1252 declared, the five undefined bytes",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x81\x8D\x8F\x90\x9D\x80</a>",
          u"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\u0081\u008D\u008F\u0090\u009D\u20AC</a>", 0},
         {"invalid utf-8 starting with '<' goes through the ANSI page", "<a>caf\xE9 \x81\x8D\x8F\x90\x9D</a>",
          u"<a>caf\u00E9 \u0081\u008D\u008F\u0090\u009D</a>", 0},
@@ -86,7 +87,7 @@ TEST_F(XmlFile, LoadThenSaveIsByteExact)
         SCOPED_TRACE(c.what);
         const QString in = Write("in.xml", c.bytes);
         CIndexedXml xml;
-        xml.SetFlags(XDOC_UTF16BE);  // a mark of an earlier file must not stick
+        xml.SetFlags(XDOC_UTF16BE); // a mark of an earlier file must not stick
         EXPECT_TRUE(xml.LoadFile(in));
         EXPECT_EQ(xml.GetDocumentText(), QString::fromStdU16String(c.text));
         EXPECT_EQ(xml.GetFlags() & kBomFlags, c.flags);
@@ -108,8 +109,9 @@ TEST_F(XmlFile, DetectionWithoutMarkOrDeclaration)
         {"8-bit zero bytes removed", std::string("<a>\0b</a>", 9), u"<a>b</a>", true},
         {"not '<', not utf-8: ANSI page", "x\xE9", u"x\u00E9", false},
         {"not '<', utf-8", "x\xC3\xA9", u"x\u00E9", false},
-        {"html meta charset", "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
-                              "</head><body>\xC0</body></html>",
+        {"html meta charset",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+         "</head><body>\xC0</body></html>",
          u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"></head>"
          u"<body>\u0410</body></html>",
          false},
@@ -167,7 +169,7 @@ TEST_F(XmlFile, FileAboveOneGibibyteIsRefused)
     QFile big(Path("big.xml"));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     big.write("<a>");
-    ASSERT_TRUE(big.resize((qint64(1) << 30) + 1));  // sparse: costs no disk
+    ASSERT_TRUE(big.resize((qint64(1) << 30) + 1)); // sparse: costs no disk
     big.close();
     CIndexedXml xml(u"<old/>");
     EXPECT_FALSE(xml.LoadFile(big.fileName()));
@@ -194,7 +196,8 @@ TEST_F(XmlFile, FailedSaveKeepsTheOldFile)
     }
     QFile::setPermissions(m_dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(xml.SaveFile(old));
-    QFile::setPermissions(m_dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(m_dir.filePath("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(Read(old), "<a>old</a>");
 }
 
@@ -271,8 +274,9 @@ TEST_F(XmlFile, LogEntriesTellWhatLoadingAndSavingDid)
               "<utf8_detection/><converted_to encoding=\"UTF-16\" length=\"8\"/><read encoding=\"\" length=\"8\"/>");
     xml.SetDocumentText(u"<?xml encoding=\"latin1\"?><a>\u0100</a>");
     ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
-    EXPECT_EQ(xml.GetResultText(), "<converted_from encoding=\"UTF-16\" length=\"33\"/><conversion_loss/>"
-                                   "<write encoding=\"latin1\" length=\"33\"/>");
+    EXPECT_EQ(xml.GetResultText(),
+              "<converted_from encoding=\"UTF-16\" length=\"33\"/><conversion_loss/>"
+              "<write encoding=\"latin1\" length=\"33\"/>");
     EXPECT_FALSE(xml.SaveFile(m_dir.path()));
     EXPECT_FALSE(xml.GetResultText().contains("<write")) << xml.GetResultText().toStdString();
 }
@@ -345,9 +349,8 @@ TEST(XmlUtf8Validity, IsStrict)
         {ascii40 + std::string(1, '\0') + "\xFF", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsValidUtf8(reinterpret_cast<const unsigned char*>(c.bytes.data()), int32_t(c.bytes.size())),
-                  c.valid)
+        EXPECT_EQ(IsValidUtf8(reinterpret_cast<const unsigned char*>(c.bytes.data()), int32_t(c.bytes.size())), c.valid)
             << ::testing::PrintToString(c.bytes);
 }
 
-}  // namespace
+} // namespace

@@ -6,8 +6,7 @@
 #include "IndexCheck.h"
 #include "xml/IndexedXml.h"
 
-namespace
-{
+namespace {
 
 struct Token
 {
@@ -59,8 +58,7 @@ TEST(XmlScanner, CutsMarkupIntoTokens)
         {u"<!-- a > b -->", {{XNODE_COMMENT, 0, 14, false}}},
         {u"<![CDATA[ <a> ]]>", {{XNODE_CDATA, 0, 17, false}}},
         {u"<?xml version='1.0'?>", {{XNODE_PI, 0, 21, false}}},
-        {u"<!DOCTYPE r [<!ENTITY e \"a>b\"><!-- > --><?p >?>]><r/>",
-         {{XNODE_DOCTYPE, 0, 49, false}, {E, 49, 4, true}}},
+        {u"<!DOCTYPE r [<!ENTITY e \"a>b\"><!-- > --><?p >?>]><r/>", {{XNODE_DOCTYPE, 0, 49, false}, {E, 49, 4, true}}},
         {u"< a>", {{X, 0, 4, false}}},
         {u"<<a/>", {{X, 0, 1, false}, {E, 1, 4, true}}},
         {u"<!x>", {{X, 0, 4, false}}},
@@ -96,8 +94,7 @@ TEST(XmlScanner, ErrorTokensCarryTheirLogEntries)
         {u"<!", "<unterminated_tag_syntax type=\"tag\" offset=\"0\"/>"},
         {u"<!q", "<exclamation_tag_syntax offset=\"0\"/><unterminated_tag_syntax type=\"tag\" offset=\"0\"/>"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CXmlScanner scanner(c.text, 0);
         CXmlToken token;
         QString log;
@@ -197,11 +194,9 @@ TEST(XmlIndex, TolerantIndexLogs)
         {u"<r><!-- x", false,
          "<unterminated_tag_syntax type=\"comment\" offset=\"3\"/>"
          "<unended_start_tag tagname=\"r\" offset=\"0\" offset2=\"9\"/>"},
-        {u"<!DOCTYPE r SYSTEM \"file:///etc/passwd\" [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>",
-         true, ""},
+        {u"<!DOCTYPE r SYSTEM \"file:///etc/passwd\" [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>", true, ""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CIndexedXml doc(c.text);
         const std::string what = QString::fromUtf16(c.text).toStdString();
         EXPECT_EQ(doc.CheckWellFormed(), c.wellFormed) << what;
@@ -246,9 +241,10 @@ TEST(XmlLog, EntriesAttributesAndCap)
     CIndexedXml::LogResult(log, "bom", nullptr, 0, -1, -1);
     CIndexedXml::LogResult(log, "nulls_removed", nullptr, XLOG_COUNT, 3, -1);
     CIndexedXml::LogResult(log, "x", u"t", XLOG_TYPE, -1, 7);
-    EXPECT_EQ(log, "<read encoding=\"UTF-8\" length=\"12\"/>"
-                   "<file_error msg=\"No &quot;such&quot; &lt;file&gt; &amp; &apos;dir&apos;\" n=\"2\"/>"
-                   "<bom/><nulls_removed count=\"3\"/><x type=\"t\" offset2=\"7\"/>");
+    EXPECT_EQ(log,
+              "<read encoding=\"UTF-8\" length=\"12\"/>"
+              "<file_error msg=\"No &quot;such&quot; &lt;file&gt; &amp; &apos;dir&apos;\" n=\"2\"/>"
+              "<bom/><nulls_removed count=\"3\"/><x type=\"t\" offset2=\"7\"/>");
 
     // Update: values replaced, missing attributes added, only the first entry of that name.
     QString updated = "<bomb/><read encoding=\"UTF-8\"/><read encoding=\"x\"/>";

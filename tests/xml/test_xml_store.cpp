@@ -6,8 +6,7 @@
 #include "IndexCheck.h"
 #include "xml/IndexedXml.h"
 
-namespace
-{
+namespace {
 
 struct Cursor
 {
@@ -17,7 +16,10 @@ struct Cursor
 
 Cursor CursorOf(const CIndexedXml& doc) { return {doc.GetParentPos(), doc.GetCurrentPos(), doc.GetChildPos()}; }
 
-void PrintTo(const Cursor& c, std::ostream* os) { *os << "(" << c.parent << ", " << c.current << ", " << c.child << ")"; }
+void PrintTo(const Cursor& c, std::ostream* os)
+{
+    *os << "(" << c.parent << ", " << c.current << ", " << c.child << ")";
+}
 
 } // namespace
 
@@ -108,8 +110,7 @@ TEST(XmlStore, SetPositionsIgnoresNegativeAndUnusedPositions)
     doc.SetPositions(1, 2, 0);
     const Cursor before = CursorOf(doc);
     const Cursor refused[] = {{-1, 2, 0}, {1, -5, 0}, {1, 2, -1}, {4, 0, 0}, {1, 4, 0}, {0, 0, 1000}};
-    for (const Cursor& c : refused)
-    {
+    for (const Cursor& c : refused) {
         doc.SetPositions(c.parent, c.current, c.child);
         EXPECT_EQ(CursorOf(doc), before);
     }
@@ -121,8 +122,7 @@ TEST(XmlStore, SetPositionsIgnoresNegativeAndUnusedPositions)
 TEST(XmlStore, ReadsAtPositionsOutsideTheRecordsAreEmpty)
 {
     CIndexedXml doc(u"<a>t<b/></a>");
-    for (int32_t pos : {-1, 0, 3, 4, 1000000})
-    {
+    for (int32_t pos : {-1, 0, 3, 4, 1000000}) {
         EXPECT_TRUE(doc.GetTagAt(pos).isEmpty()) << pos;
         EXPECT_TRUE(doc.GetTextAt(pos).isEmpty()) << pos;
         EXPECT_TRUE(doc.GetMarkupAt(pos).isEmpty()) << pos;
@@ -159,19 +159,12 @@ TEST(XmlWalk, NamesMatchWholeTagNames)
         const char16_t* name;
         int32_t found; // position, 0 for none
     } cases[] = {
-        {u"<r><ab/><a/></r>", u"a", 3},
-        {u"<r><a/><ab/></r>", u"ab", 3},
-        {u"<r><a/></r>", u"ab", 0},
-        {u"<r><ab/></r>", u"a", 0},
-        {u"<r><x/><a/></r>", u"a extra", 3}, // a name ends at a blank, '/', '=', '[' or ']'
-        {u"<r><x/><a/></r>", u"a[1]", 3},
-        {u"<r><a/></r>", u"/a", 0},
-        {u"<r><a/></r>", u"/", 0},
-        {u"<r><a  x='1'/></r>", u"a", 2},
-        {u"<r><A/><a/></r>", u"a", 3},
+        {u"<r><ab/><a/></r>", u"a", 3},   {u"<r><a/><ab/></r>", u"ab", 3},     {u"<r><a/></r>", u"ab", 0},
+        {u"<r><ab/></r>", u"a", 0},       {u"<r><x/><a/></r>", u"a extra", 3}, // a name ends at a blank, '/', '=', '[' or ']'
+        {u"<r><x/><a/></r>", u"a[1]", 3}, {u"<r><a/></r>", u"/a", 0},          {u"<r><a/></r>", u"/", 0},
+        {u"<r><a  x='1'/></r>", u"a", 2}, {u"<r><A/><a/></r>", u"a", 3},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CIndexedXml doc(c.text);
         doc.SetPositions(1, 0, 0);
         const bool found = doc.NextElement(c.name);
@@ -236,8 +229,7 @@ TEST(XmlRead, TextContent)
         {u"<e></e>", u""},
         {u"<e a='>'>v</e>", u"v"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CIndexedXml doc(c.text);
         EXPECT_EQ(doc.GetTextAt(1), QString::fromUtf16(c.expected)) << QString::fromUtf16(c.text).toStdString();
     }

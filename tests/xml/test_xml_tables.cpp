@@ -150,10 +150,8 @@ TEST(XmlTables, ReadUtf8CodePointInvalidSequences)
         int32_t value;
         size_t consumed;
     } cases[] = {
-        {"\xF8\x80\x80\x80", -1, 1},
-        {"\xC3(", -1, 1},
-        {"\xE2\x82", -1, 2},
-        {"\xC0\xAF", 0x2F, 2},  // no overlong check here: IsValidUtf8 is the strict test
+        {"\xF8\x80\x80\x80", -1, 1}, {"\xC3(", -1, 1},
+        {"\xE2\x82", -1, 2},         {"\xC0\xAF", 0x2F, 2}, // no overlong check here: IsValidUtf8 is the strict test
         {"\xED\xA0\x80", 0xD800, 3},
     };
     for (const auto& c : cases) {
@@ -195,4 +193,4 @@ TEST(XmlTables, SwapBytes16)
     EXPECT_EQ(units[1], 0x00FF);
 }
 
-}  // namespace
+} // namespace
