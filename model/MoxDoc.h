@@ -18,10 +18,25 @@
 #include <vector>
 
 class CActionManager;
+class CMoxDoc;
+
+// The "Generate Code" command lives in the generator layer above the document; the program
+// installs it so that the menu and the toolbar reach it through CMoxDoc::OnGenerateCode.
+class ICodeGenerator
+{
+public:
+    virtual ~ICodeGenerator() = default;
+    virtual bool OnGenerateCode(CMoxDoc& doc) = 0;
+};
 
 class CMoxDoc
 {
 public:
+    // Installs the generator (not owned); null removes it.
+    void SetCodeGenerator(ICodeGenerator* generator) { m_codeGenerator = generator; }
+    // Runs the installed generator; false when it failed or none is installed.
+    bool OnGenerateCode() { return m_codeGenerator != nullptr && m_codeGenerator->OnGenerateCode(*this); }
+
     // ==== Document, schema, relations, properties, navigation and hints ====
     CMoxDoc();
     ~CMoxDoc();
@@ -339,4 +354,7 @@ private:
 
 public:
     // ==== end of new elements, default names, font list, layers and value helpers ====
+
+private:
+    ICodeGenerator* m_codeGenerator = nullptr;
 };

@@ -1,0 +1,26 @@
+#pragma once
+// The "Generate Code" command: writes hmi_element_id.h, hmi_action_data.dac and
+// hmi_application_data.dac, then the two font files when generate_font is "true" and no
+// earlier file failed; ends with "Generate C Code at <folder>" or "Generate failure!".
+
+#include "model/MoxDoc.h"
+
+#include <QIODevice>
+#include <QString>
+
+class CCodeGenerator : public ICodeGenerator
+{
+public:
+    // Runs the whole command on doc; true when every file was written.
+    bool OnGenerateCode(CMoxDoc& doc) override;
+
+    // The project's output folder for sourcePath, always ending with '/'; empty when it
+    // cannot be composed (the caller reports it).
+    static QString GetOutputDirectory(const CMoxDoc& doc, const QString& sourcePath);
+};
+
+// Converts text to the ANSI code page ('?' for what it cannot hold) and writes it to device;
+// false on any conversion or write failure.
+bool WriteTextToDevice(QIODevice& device, const QString& text);
+// Writes text to path through QSaveFile, so a failed write leaves the old file as it was.
+bool WriteTextFile(const QString& path, const QString& text);

@@ -1,0 +1,18 @@
+#pragma once
+// hmi_res_font.h and hmi_res_font.dac: the project's fonts rendered glyph by glyph.
+
+#include "codegen/GenContext.h"
+
+#include <QString>
+
+class CFontWriter
+{
+public:
+    explicit CFontWriter(const CGenContext& context) : m_context(context) {}
+    // Each appends its file's whole text to out; false when a font has a problem (reported).
+    bool WriteFontHeader(QString& out);
+    bool WriteFontData(QString& out);
+
+private:
+    const CGenContext& m_context;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The text conventions every generated file shares: CR LF line ends, TAB indentation,
+// declaration lines, number forms, #define lines padded to one column and initializer rows.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+inline const QString kCrlf = QStringLiteral("\r\n");
+
+// prefix, the items with separator between neighbours, suffix, then CR LF when appendCrlf.
+QString JoinStrings(const QStringList& items, const QString& separator, bool appendCrlf = false,
+                    const QString& prefix = QString(), const QString& suffix = QString());
+
+// prefix ["static"] type ["const"] DISPLAY_SEGMENT_ROM|RAM name[d0][d1].. "=" or ";", blank-separated.
+QString FormatArrayDeclaration(const QString& prefix, bool isStatic, const QString& type, bool isConst,
+                               const QString& name, const QStringList& dims, bool appendCrlf, bool hasInitializer);
+
+// 0 "%o", 1 "%d", 2 "%02d", 3 "%04d", 4 "0x%02x", 5 "0x%04x"; any other format gives "".
+QString FormatNumber(int32_t value, int format);
+
+// "#define name" padded so that "(value)" starts at column 65, then CR LF.
+QString FormatDefineLine(const QString& name, const QString& value);
+QString FormatNumberDefine(const QString& name, int32_t number, int format);
+
+// Appends "#ifndef name", "#define name<TAB>" and an empty line; returns true.
+bool WriteHeaderGuard(const QString& name, QString& out);
+// Appends the EXTERN block on HMI_ENGINE_C; returns true.
+bool WriteExternBlock(QString& out);
+
+// count modulo 256 TAB characters.
+QString MakeIndent(int count);
+
+// items in rows of k (k = 1, 2 or n); empty when k is 0 or there are fewer than k items.
+QString WriteInitializerRows(const QStringList& items, int indent, int k, bool newline, bool braces);
+QString WriteInitializerRow(const QStringList& row, int indent, bool isLast, bool newline, bool braces);
