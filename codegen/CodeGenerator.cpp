@@ -135,7 +135,7 @@ bool CheckOutputFolder(const CGenContext& context)
 // Checks of the whole project that must pass before any file is written. Each runs, so that
 // one run shows every message.
 using PreWriteCheck = bool (*)(const CGenContext&);
-const PreWriteCheck kPreWriteChecks[] = {&CheckOutputFolder};
+const PreWriteCheck kPreWriteChecks[] = {&CheckOutputFolder, &CheckIdentifierClashes};
 
 bool RunPreWriteChecks(const CGenContext& context)
 {

@@ -3,10 +3,8 @@
 
 #include "codegen/ActionData.h"
 #include "codegen/ApplicationData.h"
-#include "codegen/ElementIdHeader.h"
 #include "codegen/FontWriter.h"
 
-bool CElementIdWriter::WriteElementIdHeader(QString&) { return true; }
 bool CActionDataWriter::WriteActionData(QString&) { return true; }
 bool CApplicationDataWriter::WriteApplicationData(QString&) { return true; }
 bool CFontWriter::WriteFontHeader(QString&) { return true; }

@@ -2,6 +2,8 @@
 // into a temporary copy of the folder and each file of expected/ must come out byte for byte.
 // expected/messages.txt, when present, lists the messages the run must show ("{folder}" stands
 // for the output folder); without it the run must succeed. A new case is a new folder.
+// With ZL_GOLDEN_KEEP set to a folder, each case's generated files are also copied to
+// <folder>/<case>/, to be read before they become expected files.
 
 #include "CodegenFixture.h"
 
@@ -64,45 +66,67 @@ std::string FirstDifference(const QByteArray& expected, const QByteArray& actual
     return "same lines, different bytes";
 }
 
-class GoldenTest : public CodegenTest, public ::testing::WithParamInterface<std::string>
-{};
-
-TEST_P(GoldenTest, GeneratedFilesMatchExpected)
+void KeepGenerated(const QString& from, const QString& caseName)
 {
-    const QString source = CodegenFixture(QString::fromStdString(GetParam()));
+    const QString keep = qEnvironmentVariable("ZL_GOLDEN_KEEP");
+    if (keep.isEmpty())
+        return;
+    const QDir target(keep + QLatin1Char('/') + caseName);
+    target.mkpath(QStringLiteral("."));
+    for (const QString& file : QDir(from).entryList({QStringLiteral("hmi_*")}, QDir::Files)) {
+        QFile::remove(target.filePath(file));
+        QFile::copy(QDir(from).filePath(file), target.filePath(file));
+    }
+}
+
+// One case: generates into a fresh copy and compares every expected file.
+void CheckCase(const QString& caseName)
+{
+    CRecordingMessageSink sink;
+    SetMessageSink(&sink);
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString folder = temp.path() + QLatin1Char('/');
+    const QString source = CodegenFixture(caseName);
     ASSERT_TRUE(CopyCase(source, temp.path()));
+    CMoxDoc doc;
+    doc.SetTemplateFolder(QStringLiteral(ZL_DATA_DIR));
     ASSERT_TRUE(doc.OnOpenDocument(temp.filePath(QStringLiteral("project.xml"))));
+    CCodeGenerator generator;
     const bool ok = generator.OnGenerateCode(doc);
+    SetMessageSink(nullptr);
+    KeepGenerated(temp.path(), caseName);
 
     const QDir expected(source + QLatin1Char('/') + kExpected);
     const QString messagesPath = expected.filePath(kMessagesFile);
     if (QFileInfo::exists(messagesPath)) {
         QString want = QString::fromUtf8(ReadBytes(messagesPath)).trimmed();
-        want.replace(QStringLiteral("{folder}"), TempFolder());
+        want.replace(QStringLiteral("{folder}"), folder);
         EXPECT_EQ(sink.messages.join(QLatin1Char('\n')).toStdString(), want.toStdString());
     } else {
         EXPECT_TRUE(ok) << sink.messages.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(sink.messages, QStringList{QStringLiteral("Generate C Code at ") + TempFolder()});
+        EXPECT_EQ(sink.messages, QStringList{QStringLiteral("Generate C Code at ") + folder});
     }
 
     for (const QString& file : expected.entryList(QDir::Files, QDir::Name)) {
         if (file == kMessagesFile)
             continue;
         const QString generated = temp.filePath(file);
-        ASSERT_TRUE(QFileInfo::exists(generated)) << file.toStdString() << " was not written";
+        EXPECT_TRUE(QFileInfo::exists(generated)) << file.toStdString() << " was not written";
         EXPECT_EQ(FirstDifference(ReadBytes(expected.filePath(file)), ReadBytes(generated)), "")
             << "in " << file.toStdString();
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, GoldenTest, ::testing::ValuesIn(GoldenCases()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return name;
-                         });
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoldenTest);
 } // namespace
+
+// One test over all case folders, so that a new folder needs no rebuild to be run.
+TEST(Golden, GeneratedFilesMatchExpected)
+{
+    SetAnsiCodePage(1252);
+    const std::vector<std::string> cases = GoldenCases();
+    EXPECT_FALSE(cases.empty());
+    for (const std::string& caseName : cases) {
+        SCOPED_TRACE("case " + caseName);
+        CheckCase(QString::fromStdString(caseName));
+    }
+}
