@@ -3,6 +3,7 @@
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
 #include "platform/MessageSink.h"
+#include "ui/ActiveDocument.h"
 #include "ui/TreeCommands.h"
 #include "ui/TreeIcons.h"
 #include "ui/TreeMenu.h"
@@ -17,12 +18,6 @@
 #include <array>
 
 namespace {
-
-std::function<CMoxDoc*()>& DocumentProvider()
-{
-    static std::function<CMoxDoc*()> provider;
-    return provider;
-}
 
 struct KindImage
 {
@@ -130,15 +125,10 @@ CProjectTreeCtrl::CProjectTreeCtrl(QWidget* parent) : QTreeWidget(parent)
 
 CProjectTreeCtrl::~CProjectTreeCtrl() = default;
 
-void CProjectTreeCtrl::SetDocumentProvider(std::function<CMoxDoc*()> provider)
-{
-    DocumentProvider() = std::move(provider);
-}
-
 CMoxDoc* CProjectTreeCtrl::GetDocument()
 {
-    if (m_pDoc == nullptr && DocumentProvider())
-        m_pDoc = DocumentProvider()();
+    if (m_pDoc == nullptr)
+        m_pDoc = GetActiveDocument();
     return m_pDoc;
 }
 

@@ -34,9 +34,8 @@ public:
     explicit CProjectTreeCtrl(QWidget* parent = nullptr);
     ~CProjectTreeCtrl() override;
 
-    // The document: set by the host, or fetched on first need from the provider.
+    // The document: the main window's, fetched on first need and kept, unless one is set.
     void SetDocument(CMoxDoc* doc) { m_pDoc = doc; }
-    static void SetDocumentProvider(std::function<CMoxDoc*()> provider);
     CMoxDoc* GetDocument();
 
     void EnableFeatures(unsigned mask) { m_features |= mask; }

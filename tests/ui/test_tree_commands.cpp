@@ -1,5 +1,5 @@
 // The tree's commands on the document, without a widget.
-#include "tree_fixture.h"
+#include "TreeFixture.h"
 #include "ui/TreeCommands.h"
 
 #include "model/ModelTypes.h"

@@ -1,6 +1,6 @@
 // The project tree widget on the fixture project: filling, rebuilds, selection, keys, counts
 // and drag and drop, offscreen.
-#include "tree_fixture.h"
+#include "TreeFixture.h"
 #include "ui/ProjectTreeCtrl.h"
 #include "ui/TreeMenu.h"
 
