@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -117,6 +118,9 @@ CProjectTreeCtrl::CProjectTreeCtrl(QWidget* parent) : QTreeWidget(parent)
     setAcceptDrops(false);
     setIconSize(QSize(20, 20));
     setUniformRowHeights(true);
+    // Deep items scroll sideways instead of being cut short.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     m_scrollTimer.setInterval(kScrollInterval);
     connect(&m_scrollTimer, &QTimer::timeout, this, &CProjectTreeCtrl::OnScrollTimer);
     connect(this, &QTreeWidget::currentItemChanged, this,
