@@ -678,7 +678,7 @@ void CProjectTreeCtrl::keyPressEvent(QKeyEvent* e)
         return;
     }
     e->accept();
-    if (id != 0 && !e->isAutoRepeat())
+    if (id != 0)
         ExecuteCommand(id);
 }
 

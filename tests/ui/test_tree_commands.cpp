@@ -194,3 +194,22 @@ TEST_F(CyclicProjectTest, TheCycleCheckEndsOnAFileThatHoldsACycleAlready)
 }
 
 } // namespace
+
+namespace {
+
+// A project without pages, containers or events: unlinking from every parent finds nothing.
+class FewCollectionsTest : public TreeDocTest
+{
+protected:
+    QString ProjectFile() const override { return QStringLiteral("few_collections.xml"); }
+};
+
+TEST_F(FewCollectionsTest, DeleteTellsTheViewsEvenWhenNoOtherParentWasFound)
+{
+    ASSERT_FALSE(doc.UnlinkFromAllParents("nothing"));
+    EXPECT_EQ(DeleteElementAt(doc, ResPath("texts", {"text", "lonely"})), "");
+    EXPECT_FALSE(doc.EntityExists("text", "lonely"));
+    EXPECT_EQ(observer.Numbers(), QList<int>{HINT_ELEMENT_DELETED});
+}
+
+} // namespace
