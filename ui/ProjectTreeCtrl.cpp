@@ -310,6 +310,7 @@ void CProjectTreeCtrl::RefreshTree(const QStringList* pairs)
     const int vertical = verticalScrollBar()->value();
     setUpdatesEnabled(false);
     FillTreeFromRelation(m_rootType, m_rootName, true, pairs);
+    executeDelayedItemsLayout(); // the scroll ranges of the new items, before the old positions return
     horizontalScrollBar()->setValue(horizontal);
     verticalScrollBar()->setValue(vertical);
     setUpdatesEnabled(true);

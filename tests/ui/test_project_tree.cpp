@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -183,6 +184,19 @@ TEST_F(ProjectTreeTest, RebuildKeepsExpandedNodesAndShowsAPastedElementTwice)
     QTreeWidgetItem* firstBox = Item(AppPath({"page", "page_main", "container", "box"}));
     EXPECT_FALSE(firstBox->isExpanded());
     EXPECT_TRUE(Item(AppPath({"page", "page_main", "container", "box", "container", "inner"}))->isExpanded());
+}
+
+TEST_F(ProjectTreeTest, RebuildKeepsTheScrollPosition)
+{
+    Open(kEventAction);
+    window->resize(420, 260);
+    QApplication::processEvents();
+    QScrollBar* bar = tree->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    doc.NotifyElementLinked("timer_action", "T3", "set_action", "set_1"); // any hint that rebuilds
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 TEST_F(ProjectTreeTest, ARenamedNodeKeepsItsExpandedStateThroughTheHintsPairs)
