@@ -185,20 +185,40 @@ TEST_F(XmlFile, FailedSaveKeepsTheOldFile)
     EXPECT_TRUE(xml.GetResultText().contains("file_error"));
     EXPECT_FALSE(xml.SaveFile(Path("no/such/folder/a.xml")));
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir("locked"));
-    const QString old = m_dir.filePath("locked/project.xml");
-    {
-        QFile file(old);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<a>old</a>");
-    }
-    QFile::setPermissions(m_dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // A name as long as the folder allows: the file exists, but the temporary file a save
+    // writes first cannot be named beside it, whoever runs the test (permissions do not bind
+    // root, and CI runs as root).
+    const long nameMax = pathconf(QFile::encodeName(m_dir.path()).constData(), _PC_NAME_MAX);
+    ASSERT_GT(nameMax, 4);
+    const QString old = Path(QString(qsizetype(nameMax - 4), u'p') + ".xml");
+    Write(QFileInfo(old).fileName(), "<a>old</a>\r\n\xE9");
+    ASSERT_EQ(Read(old), "<a>old</a>\r\n\xE9");
     EXPECT_FALSE(xml.SaveFile(old));
-    QFile::setPermissions(m_dir.filePath("locked"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(Read(old), "<a>old</a>");
+    EXPECT_TRUE(xml.GetResultText().contains("file_error"));
+    EXPECT_EQ(Read(old), "<a>old</a>\r\n\xE9");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(old).fileName()});
+}
+
+TEST_F(XmlFile, EndTagsMatchingNoOpenElementCostTheSameAtAnyDepth)
+{
+    // Each of these end tags once searched every open element: n squared comparisons.
+    constexpr int n = 200000;
+    std::string bytes;
+    for (int i = 0; i < n; ++i)
+        bytes += "<a>";
+    for (int i = 0; i < n; ++i)
+        bytes += "</b>";
+    CIndexedXml xml;
+    EXPECT_FALSE(xml.LoadFile(Write("unmatched.xml", bytes)));
+    EXPECT_EQ(xml.GetRecordCount(), n + 1);
+    EXPECT_TRUE(xml.CheckStructure());
+    EXPECT_TRUE(xml.GetResultText().startsWith(
+        "<utf8_detection/><converted_to encoding=\"UTF-16\" length=\"1400000\"/>"
+        "<read encoding=\"UTF-8\" length=\"1400000\"/><lone_end_tag tagname=\"b\" offset=\"600000\"/>"
+        "<lone_end_tag tagname=\"b\" offset=\"600004\"/>"));
+    // Every a stays unended, so all of them are siblings at the top.
+    EXPECT_EQ(xml.GetRecord(n).m_parent, 0);
+    EXPECT_TRUE(xml.GetRecord(n).m_flags & XREC_UNENDED);
 }
 
 TEST_F(XmlFile, SaveChoosesTheDeclaredEncoding)
