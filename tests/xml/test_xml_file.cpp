@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint32_t kBomFlags = XDOC_UTF8_BOM | XDOC_UTF16LE | XDOC_UTF16BE;
+constexpr uint32_t kBomFlags = XDOC_UTF8_BOM | XDOC_UTF16LE | XDOC_UTF16BE | XDOC_UTF32LE | XDOC_UTF32BE;
 
 class XmlFile : public ::testing::Test
 {
@@ -82,6 +82,13 @@ TEST_F(XmlFile, LoadThenSaveIsByteExact)
          u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00E9</a>", 0},
         {"utf-16be declared, no mark", Utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><a>\u00E9</a>", true),
          u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><a>\u00E9</a>", 0},
+        // 8-bit text that merely declares UTF-16 goes back in the 8-bit form it was found in.
+        {"utf-16 declared in utf-8 text", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xC3\xA9</a>",
+         u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00E9</a>", 0},
+        {"utf-16 declared in ANSI text", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xE9</a>",
+         u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00E9</a>", 0},
+        {"utf-32 with mark", std::string("\xFF\xFE\0\0\x16\x04\0\0<\0\0\0a\0\0\0/\0\0\0>\0\0\0", 24), u"\u0416<a/>",
+         XDOC_UTF32LE},
     };
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.what);
@@ -268,6 +275,42 @@ TEST_F(XmlFile, Utf32WithoutMarkLoadsBack)
     EXPECT_EQ(Read(Path("again.xml")), bytes);
 }
 
+TEST_F(XmlFile, WideTextNotStartingWithATagIsSavedWithAMark)
+{
+    const std::u16string page = u"\r\n<html><meta http-equiv=\"Content-Type\" content=\"text/html; charset=";
+    const struct
+    {
+        std::u16string charset;
+        std::string mark;
+    } cases[] = {
+        {u"utf-16", "\xFF\xFE"},
+        {u"UTF-16BE", "\xFE\xFF"},
+        {u"UTF-32", std::string("\xFF\xFE\0\0", 4)},
+        {u"UTF-32BE", std::string("\0\0\xFE\xFF", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.charset).toStdString());
+        const QString text = QString::fromStdU16String(page + c.charset + u"\">\u0416\U0001F600</html>");
+        CIndexedXml xml{CXmlTextRef(text)};
+        ASSERT_TRUE(xml.SaveFile(Path("wide.xml")));
+        const std::string bytes = Read(Path("wide.xml"));
+        EXPECT_EQ(bytes.substr(0, c.mark.size()), c.mark);
+        CIndexedXml loaded;
+        loaded.LoadFile(Path("wide.xml"));
+        EXPECT_EQ(loaded.GetDocumentText(), text);
+        ASSERT_TRUE(loaded.SaveFile(Path("again.xml")));
+        EXPECT_EQ(Read(Path("again.xml")), bytes);
+    }
+}
+
+TEST_F(XmlFile, DecodedZeroCharactersAreRemoved)
+{
+    // UTF-7 "+AAA-" decodes to U+0000, which would end the text before the element closes.
+    CIndexedXml xml;
+    EXPECT_TRUE(xml.LoadFile(Write("utf7.xml", "<?xml version=\"1.0\" encoding=\"utf-7\"?><a>x+AAA-y</a>")));
+    EXPECT_EQ(xml.GetDocumentText(), "<?xml version=\"1.0\" encoding=\"utf-7\"?><a>xy</a>");
+}
+
 TEST_F(XmlFile, TextReadThroughAnsiPageSavesAsUtf8OnlyWhenThePageLacksACharacter)
 {
     CIndexedXml xml;
@@ -331,6 +374,8 @@ TEST(XmlEncodingDeclaration, ReadsXmlAndHtmlDeclarations)
         {u"<html><head></head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=x\">", ""},
         {u"<html><meta http-equiv=\"refresh\" content=\"charset=x\">", ""},
         {u"<html><meta content=\"charset = big5\" http-equiv=\"Content-Type\">", "big5"},
+        // Names compare in ASCII only: the long s (U+017F) is no 's'.
+        {u"<html><meta http-equiv=\"Content-Type\" content=\"text/html; char\u017Fet=koi8-r\">", ""},
         {u"", ""},
     };
     for (const auto& c : cases)
