@@ -2,7 +2,9 @@
 // indexing), saves what loaded and loads the saved file again. Every store must be consistent
 // and free of zero units; a file with a byte-order mark must come back as it was, unless the
 // save reported a loss or the text holds a lone surrogate, which 8- and 32-bit forms cannot keep.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,9 +21,12 @@ void Require(bool condition)
         abort();
 }
 
+// Saving syncs the file to disk; a folder in memory, where there is one, keeps runs fast.
 const QTemporaryDir& Folder()
 {
-    static const QTemporaryDir folder;
+    static const QTemporaryDir folder(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                          ? QStringLiteral("/dev/shm/fuzz_xml_file-XXXXXX")
+                                          : QDir::tempPath() + QStringLiteral("/fuzz_xml_file-XXXXXX"));
     return folder;
 }
 

@@ -19,6 +19,9 @@ namespace {
 // The log caps itself so that a text full of errors cannot make it grow without end.
 constexpr int kLogCap = 1000;
 
+// Open elements an end tag searches one by one before it asks the counts of open names.
+constexpr size_t kDirectSearch = 16;
+
 void AddSyntaxError(CXmlToken& token, const char* name)
 {
     CIndexedXml::LogResult(token.errorText, name, nullptr, 0, token.start, -1);
@@ -44,7 +47,8 @@ bool MarkedNameEquals(const CXmlScanner& scanner, const char16_t* name, int32_t 
 }
 
 // How many open elements an end tag of each name would match, so that an end tag matching
-// none of them is known at once instead of by a search through every open element.
+// none of them is known at once instead of by a search through every open element. Counting
+// starts only when a search first goes deep: most documents never need it.
 // MarkedNameEquals lets an end tag match its element's name or any part of it that stops
 // before a unit ending a given name, so each such part of an open name is counted. The parts
 // are kept as seeded 64-bit hashes built up unit by unit; a collision only costs a search,
@@ -54,8 +58,18 @@ class COpenNameCounts
 public:
     explicit COpenNameCounts(bool ignoreCase) : m_ignoreCase(ignoreCase), m_seed(QHashSeed::globalSeed() | 1) {}
 
-    void Add(const char16_t* name, int32_t length) { ForEachPart(name, length, 1); }
-    void Remove(const char16_t* name, int32_t length) { ForEachPart(name, length, -1); }
+    bool IsCounting() const { return m_counting; }
+    void StartCounting() { m_counting = true; }
+    void Add(const char16_t* name, int32_t length)
+    {
+        if (m_counting)
+            ForEachPart(name, length, 1);
+    }
+    void Remove(const char16_t* name, int32_t length)
+    {
+        if (m_counting)
+            ForEachPart(name, length, -1);
+    }
     bool Contains(const char16_t* name, int32_t length) const
     {
         uint64_t hash = m_seed;
@@ -88,6 +102,7 @@ private:
         m_counts[hash] += delta;
     }
 
+    bool m_counting = false;
     bool m_ignoreCase;
     uint64_t m_seed;
     std::unordered_map<uint64_t, int32_t> m_counts;
@@ -688,11 +703,26 @@ int32_t CIndexedXml::IndexMarkup(int32_t parent, CXmlScanner& scanner)
             break;
         }
         case XTOKEN_END_TAG: {
-            const bool matchesOpen =
-                openNames.Contains(text + scanner.m_mark, scanner.m_markedEnd - scanner.m_mark + 1);
-            size_t i = matchesOpen ? open.size() : 0;
-            while (i > 0 && !MarkedNameEquals(scanner, text + open[i - 1].nameStart, open[i - 1].nameLength))
-                --i;
+            // The innermost few open elements are searched directly, as an end tag mostly
+            // closes the innermost one; past them the counts tell at once whether any matches.
+            const char16_t* endName = text + scanner.m_mark;
+            const int32_t endLength = scanner.m_markedEnd - scanner.m_mark + 1;
+            size_t i = open.size();
+            for (size_t looked = 1;
+                 i > 0 && !MarkedNameEquals(scanner, text + open[i - 1].nameStart, open[i - 1].nameLength);
+                 --i, ++looked) {
+                if (looked != kDirectSearch)
+                    continue;
+                if (!openNames.IsCounting()) {
+                    openNames.StartCounting();
+                    for (const OpenElement& o : open)
+                        openNames.Add(text + o.nameStart, o.nameLength);
+                }
+                if (!openNames.Contains(endName, endLength)) {
+                    i = 0;
+                    break;
+                }
+            }
             if (i == 0) {
                 Rec(parent).m_flags |= XREC_ILL_FORMED;
                 if (m_resultText.size() < kLogCap)
