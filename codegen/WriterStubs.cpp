@@ -3,9 +3,6 @@
 
 #include "codegen/ActionData.h"
 #include "codegen/ApplicationData.h"
-#include "codegen/FontWriter.h"
 
 bool CActionDataWriter::WriteActionData(QString&) { return true; }
 bool CApplicationDataWriter::WriteApplicationData(QString&) { return true; }
-bool CFontWriter::WriteFontHeader(QString&) { return true; }
-bool CFontWriter::WriteFontData(QString&) { return true; }
