@@ -3,7 +3,9 @@
 
 #include "codegen/FontWriter.h"
 #include "codegen/GenContext.h"
+#include "codegen/GlyphSource.h"
 #include "model/MoxDoc.h"
+#include "model/NamedFont.h"
 #include "model/SchemaNames.h"
 #include "platform/MessageSink.h"
 
@@ -123,4 +125,34 @@ TEST_F(FontWriterTest, ProjectWithoutRenderedFontsFails)
     EXPECT_FALSE(Data(text));
     EXPECT_EQ(FontTableRows(text), "\t {0,0,NULL}\r\n\t,{0,0,NULL}\r\n\t,{0,0,NULL}\r\n");
     EXPECT_TRUE(sink.messages.isEmpty());
+}
+
+TEST_F(FontWriterTest, FontWhoseRangesRenderNothingKeepsItsHeight)
+{
+    // DejaVu Sans has no glyphs in the private-use area.
+    ASSERT_TRUE(doc.SetElementProperty(kFontType, "ascii", "range", "list", QString()));
+    ASSERT_TRUE(doc.AddPropertyListItems(kFontType, "ascii", "range", {"range"}, {"57344,57350"}));
+    QString text;
+    ASSERT_TRUE(Data(text));
+    EXPECT_TRUE(FontTableRows(text).startsWith("\t {0,16,NULL}\r\n"));
+    EXPECT_FALSE(text.contains("hmi_ascii_bitmap"));
+    EXPECT_TRUE(
+        text.startsWith("#ifndef HMI_RES_FONT_C\r\n#define HMI_RES_FONT_C\t\r\n\r\n#include \"hmi_engine.h\"\r\n"
+                        "#include \"hmi_res_font.h\"\r\n/*Font char bitmap data   */\r\n"
+                        "/*Font char property table   */\r\n/*Font char bitmap data   */\r\n"));
+}
+
+TEST_F(FontWriterTest, PlatformGlyphsAreInkedBlankOrMissing)
+{
+    const CNamedFont* entry = doc.FindFont("ascii");
+    ASSERT_TRUE(entry && entry->HasFont());
+    CPlatformGlyphSource source(*entry->GetFont());
+    CGlyphBitmap glyph;
+    ASSERT_EQ(source.GetGlyph('A', glyph), EGlyphKind::Inked);
+    EXPECT_GE(glyph.bits.size(), glyph.Stride() * int(glyph.metrics.gmBlackBoxY));
+    EXPECT_EQ(source.GetGlyph(' ', glyph), EGlyphKind::Blank);
+    EXPECT_GT(glyph.metrics.gmCellIncX, 0);
+    EXPECT_EQ(source.GetGlyph(0xA0, glyph), EGlyphKind::Blank);
+    EXPECT_EQ(source.GetGlyph(0xE000, glyph), EGlyphKind::Missing);
+    EXPECT_EQ(source.GetDescent(), entry->GetFont()->GetTextMetrics().tmDescent);
 }
