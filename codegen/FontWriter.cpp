@@ -29,14 +29,6 @@ const QString kRangeKey = QStringLiteral("range");
 const QString kFontTableName = QStringLiteral("hmi_font_table");
 const QString kFontTableType = QStringLiteral("HMI_FONT_STR");
 
-void AppendTitle(QString& out, const char* title)
-{
-    out += QLatin1StringView("/*");
-    out += QLatin1StringView(title);
-    out += QLatin1StringView("   */");
-    out += kCrlf;
-}
-
 // The declaration with a blank dimension, then the rows between braces.
 void AppendTable(QString& out, bool isStatic, const QString& type, const QString& name, const QString& rows)
 {
@@ -119,25 +111,23 @@ bool CFontWriter::WriteFontTables(QString& out)
             }
         }
 
-        AppendTitle(out, "Font char bitmap data");
+        out += FormatCommentLine(QStringLiteral("/*Font char bitmap data  "));
         out += texts.glyphArrays;
-        AppendTitle(out, "Font char property table");
+        out += FormatCommentLine(QStringLiteral("/*Font char property table  "));
         if (!texts.propRows.isEmpty())
             AppendTable(out, true, QStringLiteral("HMI_FONT_CHAR_PROP"),
                         QStringLiteral("hmi_") + name + QStringLiteral("_bitmap_prop"), texts.propRows);
         const QString rangeTable = QStringLiteral("hmi_") + name + QStringLiteral("_bitmap_range");
         if (texts.entryCount > 0) {
-            AppendTitle(out, "Font char range");
+            out += FormatCommentLine(QStringLiteral("/*Font char range  "));
             AppendTable(out, true, QStringLiteral("HMI_FONT_RANGE_STR"), rangeTable, texts.rangeRows);
         }
 
-        fontRows += u'\t';
-        fontRows += i == 0 ? u' ' : u',';
-        fontRows += u'{' + FormatInt(texts.entryCount) + u',' + FormatInt(cellHeight) + u','
+        const QString row = u'{' + FormatInt(texts.entryCount) + u',' + FormatInt(cellHeight) + u','
             + (texts.entryCount > 0 ? rangeTable : QStringLiteral("NULL")) + u'}';
-        fontRows += kCrlf;
+        fontRows += FormatTableEntry(row, i == 0);
     }
-    AppendTitle(out, "Font char table");
+    out += FormatCommentLine(QStringLiteral("/*Font char table  "));
     // Not static: the header declares the table extern for the engine.
     AppendTable(out, false, kFontTableType, kFontTableName, fontRows);
     return rendered && !failed;

@@ -4,5 +4,14 @@
 #include "codegen/ActionData.h"
 #include "codegen/ApplicationData.h"
 
-bool CActionDataWriter::WriteActionData(QString&) { return true; }
-bool CApplicationDataWriter::WriteApplicationData(QString&) { return true; }
+bool CActionDataWriter::WriteActionData(QString&)
+{
+    static_cast<void>(m_context);
+    return true;
+}
+
+bool CApplicationDataWriter::WriteApplicationData(QString&)
+{
+    static_cast<void>(m_context);
+    return true;
+}
