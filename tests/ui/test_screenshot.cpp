@@ -1,0 +1,22 @@
+// Writes a picture of the main window with the sample project to the build folder, for a
+// person to look at.
+
+#include "ui/UiFixture.h"
+
+#include "ui/NaviViewLeft.h"
+
+#include <QDir>
+#include <QTabWidget>
+
+TEST_F(CUiTest, ScreenshotOfTheMainWindow)
+{
+    Frame()->resize(1000, 700);
+    Frame()->SplitPanes(Frame()->frameGeometry().width());
+    Frame()->LeftView()->Tabs()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const QImage shot = Frame()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
+    const QString path = QStringLiteral(ZL_TEST_OUTPUT_DIR "/main_window.png");
+    ASSERT_TRUE(shot.save(path)) << path.toStdString();
+}
