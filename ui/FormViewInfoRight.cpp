@@ -22,6 +22,8 @@ CFormViewInfoRight::CFormViewInfoRight(QWidget* parent) : QWidget(parent)
     pal.setColor(QPalette::Window, kPaneBackground);
     setPalette(pal);
     setAutoFillBackground(true);
+    // The pane takes the focus itself when its child has no control for it.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 CFormViewInfoRight::~CFormViewInfoRight() = default;

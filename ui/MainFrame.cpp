@@ -288,7 +288,12 @@ void CMainFrame::ActivateNextPane(bool previous)
     Q_UNUSED(previous);
     QWidget* focus = QApplication::focusWidget();
     QWidget* target = focus && m_left->isAncestorOf(focus) ? static_cast<QWidget*>(m_right) : m_left;
-    target->setFocus(Qt::OtherFocusReason);
-    if (QWidget* first = target->nextInFocusChain(); first && target->isAncestorOf(first) && !target->hasFocus())
-        first->setFocus(Qt::OtherFocusReason);
+    // The pane's first control that takes the focus, else the pane itself.
+    QWidget* control = target;
+    for (QWidget* w : target->findChildren<QWidget*>())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            control = w;
+            break;
+        }
+    control->setFocus(Qt::OtherFocusReason);
 }

@@ -9,6 +9,7 @@
 #include "ui/ConfigurePage.h"
 #include "ui/FormViewInfoRight.h"
 #include "ui/NaviViewLeft.h"
+#include "ui/SplitterBar.h"
 #include "ui/TreePage.h"
 #include "ui/preview/PreviewDlg.h"
 
@@ -139,4 +140,19 @@ TEST_F(CUiTest, OpenMakesThePagesAnewInTheConfigureTab)
     EXPECT_EQ(Left()->Tabs()->currentIndex(), TAB_CONFIGURE);
     EXPECT_NE(Left()->TreePage(TAB_RESOURCE), nullptr);
     EXPECT_TRUE(before.isNull());
+}
+
+TEST_F(CUiTest, PageBarsMoveTheControlsBesideThem)
+{
+    Left()->Tabs()->setCurrentIndex(TAB_APPLICATION);
+    CTreePage* page = Left()->TreePage(TAB_APPLICATION);
+    const QRect tree = page->Tree()->geometry();
+    const QRect grid = page->Grid()->geometry();
+    const QRect horz = page->HorzBar()->geometry();
+    emit page->VertBar()->Moved(page->Spec().vertBarId, 20);
+    EXPECT_EQ(page->Tree()->geometry(), tree.adjusted(0, 0, 20, 0));
+    EXPECT_EQ(page->Grid()->geometry(), grid.adjusted(20, 0, 0, 0));
+    EXPECT_EQ(page->HorzBar()->geometry(), horz.adjusted(20, 0, 0, 0));
+    emit page->HorzBar()->Moved(page->Spec().horzBarId, -15);
+    EXPECT_EQ(page->Grid()->geometry(), grid.adjusted(20, 0, 0, -15));
 }
