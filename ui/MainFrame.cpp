@@ -261,6 +261,11 @@ void CMainFrame::EndKeyboardSplit(bool keep)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (IsKeyboardSplitting() && event->type() == QEvent::MouseButtonPress) {
+        // A click ends the keyboard move where the bar stands.
+        EndKeyboardSplit(true);
+        return true;
+    }
     if (!IsKeyboardSplitting() || event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();

@@ -6,6 +6,7 @@
 #include "ui/NaviViewLeft.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QTabWidget>
 
 TEST_F(CUiTest, ScreenshotOfTheMainWindow)
@@ -19,4 +20,16 @@ TEST_F(CUiTest, ScreenshotOfTheMainWindow)
     ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
     const QString path = QStringLiteral(ZL_TEST_OUTPUT_DIR "/main_window.png");
     ASSERT_TRUE(shot.save(path)) << path.toStdString();
+}
+
+TEST_F(CUiTest, ScreenshotOfTheFileMenu)
+{
+    QMenu* menu = Frame()->FileMenu();
+    menu->popup(Frame()->mapToGlobal(QPoint(0, 20)));
+    QCoreApplication::processEvents();
+    const QImage shot = menu->grab().toImage();
+    menu->hide();
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
+    ASSERT_TRUE(shot.save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/file_menu.png")));
 }
