@@ -46,6 +46,18 @@ void CMainFrame::OnCreate()
     CreateAccelerators();
     CreateToolBar();
     CreateStatusBar();
+    ConnectFrameCommands();
+}
+
+// The commands the frame handles itself: bars, split and panes.
+void CMainFrame::ConnectFrameCommands()
+{
+    SetCommandHandler(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(FindAction(ID_VIEW_TOOLBAR)->isChecked()); });
+    SetCommandHandler(ID_VIEW_STATUS_BAR,
+                      [this] { statusBar()->setVisible(FindAction(ID_VIEW_STATUS_BAR)->isChecked()); });
+    SetCommandHandler(ID_WINDOW_SPLIT, [this] { DoKeyboardSplit(); });
+    SetCommandHandler(ID_NEXT_PANE, [this] { ActivateNextPane(false); });
+    SetCommandHandler(ID_PREV_PANE, [this] { ActivateNextPane(true); });
 }
 
 void CMainFrame::OnCreateClient()
@@ -152,12 +164,6 @@ void CMainFrame::CreateStatusBar()
         indicator->setFrameShadow(QFrame::Sunken);
         statusBar()->addPermanentWidget(indicator);
     }
-    SetCommandHandler(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(FindAction(ID_VIEW_TOOLBAR)->isChecked()); });
-    SetCommandHandler(ID_VIEW_STATUS_BAR,
-                      [this] { statusBar()->setVisible(FindAction(ID_VIEW_STATUS_BAR)->isChecked()); });
-    SetCommandHandler(ID_WINDOW_SPLIT, [this] { DoKeyboardSplit(); });
-    SetCommandHandler(ID_NEXT_PANE, [this] { ActivateNextPane(false); });
-    SetCommandHandler(ID_PREV_PANE, [this] { ActivateNextPane(true); });
 }
 
 QAction* CMainFrame::FindAction(int id) const { return m_actions.value(id); }
