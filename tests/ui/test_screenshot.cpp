@@ -11,6 +11,11 @@
 
 TEST_F(CUiTest, ScreenshotOfTheMainWindow)
 {
+    // The generator's small sample: pages, elements and images under the project.
+    const QString sample = QStringLiteral(ZL_FIXTURES_DIR "/codegen/small");
+    for (const char* file : {"project.xml", "icon.bmp", "logo.bmp"})
+        ASSERT_TRUE(QFile::copy(sample + "/" + file, m_dir.filePath(file)));
+    ASSERT_TRUE(App()->OpenDocumentFile(m_dir.filePath("project.xml")));
     Frame()->resize(1000, 700);
     Frame()->SplitPanes(Frame()->frameGeometry().width());
     Frame()->LeftView()->Tabs()->setCurrentIndex(1);
