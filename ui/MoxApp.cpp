@@ -51,10 +51,14 @@ void CMoxApp::SetCodeGenerator(ICodeGenerator* generator)
 
 void CMoxApp::ReadProfile()
 {
-    QSettings settings;
-    const unsigned codePage = settings.value(kAnsiCodePageKey, kDefaultAnsiCodePage).toUInt();
-    SetAnsiCodePage(codePage != 0 ? codePage : kDefaultAnsiCodePage);
+    LoadAnsiCodePage();
     m_recentFiles.ReadList();
+}
+
+void CMoxApp::LoadAnsiCodePage()
+{
+    const unsigned codePage = QSettings().value(kAnsiCodePageKey, kDefaultAnsiCodePage).toUInt();
+    SetAnsiCodePage(codePage != 0 ? codePage : kDefaultAnsiCodePage);
 }
 
 bool CMoxApp::CheckTemplateFiles(const CMoxDoc& doc)
