@@ -1,6 +1,9 @@
 #include "ui/Choosers.h"
 
 #include "ui/Commands.h"
+#include "ui/MainFrame.h"
+#include "ui/MoxApp.h"
+#include "ui/preview/RunDlg.h"
 
 #include <QColorDialog>
 #include <QDialog>
@@ -93,7 +96,14 @@ bool CDialogChoosers::GetSaveFileName(QWidget* parent, QString& path)
     return true;
 }
 
-void CDialogChoosers::RunRunDialog(CMoxDoc*) {}
+void CDialogChoosers::RunRunDialog(CMoxDoc* doc)
+{
+    // Modal over the main window without an event loop of its own: the run's timer goes on.
+    CMoxApp* app = CMoxApp::Instance();
+    auto* dialog = new CRunDlg(app != nullptr ? app->GetMainFrame() : nullptr, doc);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
 
 int CDialogChoosers::RunModal(QDialog& dialog) { return dialog.exec(); }
 
