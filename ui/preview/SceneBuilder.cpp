@@ -249,7 +249,7 @@ bool CSceneBuilder::BuildPreviewItem(CElementImage* image, QString type, const Q
     if (image == nullptr)
         return false;
     if (type.isEmpty())
-        type = m_doc.FindElementType(name, false);
+        type = ElementTypeOf(name);
     const bool result = FillPreviewItem(type, name, image);
     if (result && recursive && IsPageOrContainer(type))
         BuildChildren(image, type, name, recursive);
@@ -271,12 +271,30 @@ void CSceneBuilder::BuildChildren(CElementImage* image, const QString& type, con
         QStringList children;
         m_doc.GetRelationChildren(type, name, children);
         for (const QString& child : children) {
-            const QString childType = m_doc.FindElementType(child, false);
+            const QString childType = ElementTypeOf(child);
             if (!childType.isEmpty())
                 BuildChild(image, childType, child, recursive);
         }
     }
     m_buildPath.removeLast();
+}
+
+QString CSceneBuilder::ElementTypeOf(const QString& name)
+{
+    if (!m_typesLoaded) {
+        m_typesLoaded = true;
+        QStringList types;
+        m_doc.GetEntityTypes(types);
+        for (const QString& type : types) {
+            QStringList names;
+            m_doc.GetEntityNames(type, names);
+            // The first type that holds a name is its type.
+            for (const QString& entity : names)
+                if (!m_typeOfName.contains(entity))
+                    m_typeOfName.insert(entity, type);
+        }
+    }
+    return m_typeOfName.value(name);
 }
 
 void CSceneBuilder::BuildChild(CElementImage* image, const QString& type, const QString& name, bool recursive)

@@ -4,6 +4,7 @@
 // changed with the mouse. Reads and writes the document only through its operations; knows
 // no widget.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -43,7 +44,13 @@ private:
     void BuildChildren(CElementImage* image, const QString& type, const QString& name, bool recursive);
     void BuildChild(CElementImage* image, const QString& type, const QString& name, bool recursive);
 
+    // The type of an element name, as FindElementType answers it; read from the project once
+    // per builder, since a scene asks it for every child.
+    QString ElementTypeOf(const QString& name);
+
     CMoxDoc& m_doc;
+    QHash<QString, QString> m_typeOfName;
+    bool m_typesLoaded = false;
     // "type/name" of the elements on the current build path: a file in which an element holds
     // one of its ancestors would otherwise recurse without end.
     QStringList m_buildPath;
