@@ -13,6 +13,9 @@
 
 #include <QDir>
 
+#include <functional>
+#include <vector>
+
 namespace {
 // The element types whose collections the file reads.
 const char* const kTypesRead[] = {"image", "fill_rect", "text", "container", "page"};
@@ -43,72 +46,73 @@ bool IsLight(QRgb colour) { return (qRed(colour) + qGreen(colour) + qBlue(colour
 
 bool CApplicationDataWriter::WriteApplicationData(QString& out)
 {
+    using Write = std::function<bool(QString&)>;
+    // The sections in their fixed order: the count expression of their "#if" (none for the
+    // sections always present) and their writers.
+    struct Section
+    {
+        const char* count;
+        std::vector<Write> writers;
+    };
+    QStringList offsets; // slots of the editable texts, from their data to their table
+    auto blankLine = [](QString& text) {
+        text += kCrlf;
+        return true;
+    };
+    auto title = [](const char* text) -> Write {
+        return [text](QString& t) {
+            t += TitleLine(QString::fromLatin1(text));
+            return true;
+        };
+    };
+    auto fills = [this](bool dynamic) -> std::vector<Write> {
+        return {[=, this](QString& t) { return WriteFillCoordTable(dynamic, t); },
+                [=, this](QString& t) { return WriteFillPropTable(dynamic, t); }};
+    };
+    auto bitmaps = [this](bool dynamic) -> std::vector<Write> {
+        return {[=, this](QString& t) { return WriteBitmapCoordTable(dynamic, t); },
+                [=, this](QString& t) { return WriteBitmapPropTable(dynamic, t); }};
+    };
+    auto textXy = [this](bool editable, bool movable) -> Write {
+        return [=, this](QString& t) { return WriteTextXyTable(editable, movable, t); };
+    };
+    std::vector<Write> staticFills = fills(false);
+    staticFills.insert(staticFills.begin(), blankLine);
+    const Section sections[] = {
+        {nullptr, {[this](QString& t) { return WriteImageData(t); }}},
+        {"HMI_STATIC_FILL_PAGES_NUMBER", staticFills},
+        {"HMI_DYN_FILL_PAGES_NUMBER", fills(true)},
+        // Vertical and horizontal fill pages: the engine knows them, projects have none.
+        {"HMI_DYN_VERT_FILL_PAGES_NUMBER+HMI_DYN_HORZ_FILL_PAGES_NUMBER", {}},
+        {"HMI_STATIC_XY_BITMAPS_NUMBER", bitmaps(false)},
+        {"HMI_DYN_XY_STATIC_BITMAPS_NUMBER", bitmaps(true)},
+        {"HMI_DYN_EDIT_TEXTS_NUMBER",
+         {[&, this](QString& t) { return WriteEditTextData(offsets, t); },
+          [&, this](QString& t) { return WriteTextPropTable(true, offsets, t); }}},
+        {"HMI_DYN_EDIT_TEXTS_NUMBER-HMI_DYN_XY_EDIT_TEXTS_NUMBER", {textXy(true, false)}},
+        {"HMI_DYN_XY_EDIT_TEXTS_NUMBER", {textXy(true, true)}},
+        {"HMI_STATIC_TEXTS_NUMBER",
+         {[this](QString& t) { return WriteStaticTextArrays(t); }, textXy(false, false),
+          [this](QString& t) { return WriteTextPropTable(false, {}, t); }}},
+        {"HMI_DYN_CONTAINERS_NUMBER", {[this](QString& t) { return WriteDynContainerTable(t); }}},
+        {"HMI_ALL_STATIC_CONTAINERS_NUMBER",
+         {[this](QString& t) { return WriteContainerChildLists(t); },
+          [this](QString& t) { return WriteStaticContainerTable(t); }}},
+        {"HMI_PAGES_NUMBER",
+         {title("/*Static Container  "), [this](QString& t) { return WritePageContainerLists(t); },
+          title("/*All page table info"), [this](QString& t) { return WritePageTable(t); }}},
+        {nullptr, {[this](QString& t) { return WriteLayerTables(t); }}},
+    };
     // Every writer runs, so that one run shows every message.
     bool ok = CheckCollections();
-    ok = WriteImageData(out) && ok;
-
-    BeginSection(QStringLiteral("HMI_STATIC_FILL_PAGES_NUMBER"), out);
-    out += kCrlf;
-    ok = WriteFillCoordTable(false, out) && ok;
-    ok = WriteFillPropTable(false, out) && ok;
-    EndSection(out);
-
-    BeginSection(QStringLiteral("HMI_DYN_FILL_PAGES_NUMBER"), out);
-    ok = WriteFillCoordTable(true, out) && ok;
-    ok = WriteFillPropTable(true, out) && ok;
-    EndSection(out);
-
-    // Vertical and horizontal fill pages: the engine knows them, projects have none.
-    BeginSection(QStringLiteral("HMI_DYN_VERT_FILL_PAGES_NUMBER+HMI_DYN_HORZ_FILL_PAGES_NUMBER"), out);
-    EndSection(out);
-
-    BeginSection(QStringLiteral("HMI_STATIC_XY_BITMAPS_NUMBER"), out);
-    ok = WriteBitmapCoordTable(false, out) && ok;
-    ok = WriteBitmapPropTable(false, out) && ok;
-    EndSection(out);
-
-    BeginSection(QStringLiteral("HMI_DYN_XY_STATIC_BITMAPS_NUMBER"), out);
-    ok = WriteBitmapCoordTable(true, out) && ok;
-    ok = WriteBitmapPropTable(true, out) && ok;
-    EndSection(out);
-
-    BeginSection(QStringLiteral("HMI_DYN_EDIT_TEXTS_NUMBER"), out);
-    QStringList offsets;
-    ok = WriteEditTextData(offsets, out) && ok;
-    ok = WriteTextPropTable(true, offsets, out) && ok;
-    EndSection(out);
-
-    BeginSection(QStringLiteral("HMI_DYN_EDIT_TEXTS_NUMBER-HMI_DYN_XY_EDIT_TEXTS_NUMBER"), out);
-    ok = WriteTextXyTable(true, false, out) && ok;
-    EndSection(out);
-
-    BeginSection(QStringLiteral("HMI_DYN_XY_EDIT_TEXTS_NUMBER"), out);
-    ok = WriteTextXyTable(true, true, out) && ok;
-    EndSection(out);
-
-    BeginSection(QStringLiteral("HMI_STATIC_TEXTS_NUMBER"), out);
-    ok = WriteStaticTextArrays(out) && ok;
-    ok = WriteTextXyTable(false, false, out) && ok;
-    ok = WriteTextPropTable(false, {}, out) && ok;
-    EndSection(out);
-
-    BeginSection(QStringLiteral("HMI_DYN_CONTAINERS_NUMBER"), out);
-    ok = WriteDynContainerTable(out) && ok;
-    EndSection(out);
-
-    BeginSection(QStringLiteral("HMI_ALL_STATIC_CONTAINERS_NUMBER"), out);
-    ok = WriteContainerChildLists(out) && ok;
-    ok = WriteStaticContainerTable(out) && ok;
-    EndSection(out);
-
-    BeginSection(QStringLiteral("HMI_PAGES_NUMBER"), out);
-    out += TitleLine(QStringLiteral("/*Static Container  "));
-    ok = WritePageContainerLists(out) && ok;
-    out += TitleLine(QStringLiteral("/*All page table info"));
-    ok = WritePageTable(out) && ok;
-    EndSection(out);
-
-    ok = WriteLayerTables(out) && ok;
+    for (const Section& section : sections) {
+        if (section.count)
+            BeginSection(QString::fromLatin1(section.count), out);
+        for (const Write& write : section.writers)
+            ok = write(out) && ok;
+        if (section.count)
+            EndSection(out);
+    }
     return ok;
 }
 
@@ -258,8 +262,8 @@ bool CApplicationDataWriter::WriteImageData(QString& out)
 
 bool CApplicationDataWriter::WriteBitmapCoordTable(bool dynamic, QString& out)
 {
-    const QStringList values = Select(QStringLiteral("image"), {QStringLiteral("x"), QStringLiteral("y"), kName},
-                                      DynamicXyFilter(dynamic));
+    const QStringList values =
+        Select(QStringLiteral("image"), {QStringLiteral("x"), QStringLiteral("y"), kName}, DynamicXyFilter(dynamic));
     CTableWriter table(out, kBitmapCoordTables[dynamic]);
     for (qsizetype i = 0; i + 2 < values.size(); i += 3) {
         const QString& x = values[i];
@@ -310,7 +314,7 @@ QString FillColorValue(const QString& colour)
     QStringList parts;
     if (!SplitString(colour, parts) || parts.size() < 3)
         return QStringLiteral("0");
-    const uint32_t sum = (uint32_t(Wtoi(parts[0])) & 0xFF) + (uint32_t(Wtoi(parts[1])) & 0xFF) +
-                         (uint32_t(Wtoi(parts[2])) & 0xFF);
+    const uint32_t sum =
+        (uint32_t(Wtoi(parts[0])) & 0xFF) + (uint32_t(Wtoi(parts[1])) & 0xFF) + (uint32_t(Wtoi(parts[2])) & 0xFF);
     return sum > 0 ? QStringLiteral("255") : QStringLiteral("0");
 }

@@ -53,7 +53,8 @@ QString LayerMacro(int layer, const char* what)
 
 bool CApplicationDataWriter::WriteFillCoordTable(bool dynamic, QString& out)
 {
-    const QStringList values = Select(kFillType, {QStringLiteral("x"), QStringLiteral("y"), kName}, FillFilters(dynamic));
+    const QStringList values =
+        Select(kFillType, {QStringLiteral("x"), QStringLiteral("y"), kName}, FillFilters(dynamic));
     CTableWriter table(out, kFillCoordTables[dynamic]);
     for (qsizetype i = 0; i + 2 < values.size(); i += 3) {
         const QString& name = values[i + 2];
@@ -73,16 +74,15 @@ bool CApplicationDataWriter::WriteFillPropTable(bool dynamic, QString& out)
     CTableWriter table(out, kFillPropTables[dynamic]);
     for (qsizetype i = 0; i + 3 < values.size(); i += 4) {
         table.Label(DataName(values[i + 3]));
-        table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + values[i + 1] + QLatin1Char(',') +
-                    FillColorValue(values[i + 2]) + QLatin1Char('}'));
+        table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + values[i + 1] + QLatin1Char(',')
+                    + FillColorValue(values[i + 2]) + QLatin1Char('}'));
     }
     return true;
 }
 
 bool CApplicationDataWriter::WriteDynContainerTable(QString& out)
 {
-    const QStringList values =
-        Select(kContainerType, {QStringLiteral("widget_index"), kName}, StaticModeFilter(false));
+    const QStringList values = Select(kContainerType, {QStringLiteral("widget_index"), kName}, StaticModeFilter(false));
     CTableWriter table(out, kDynContainerTable);
     for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
         const QString& name = values[i + 1];
@@ -143,8 +143,8 @@ bool CApplicationDataWriter::WritePageTable(QString& out)
         const int count = m_context.Doc().GetChildCount(kPageType, name);
         const QString list = count > 0 ? ChildListName(name) : QStringLiteral("NULL");
         const QString layerId = ToUpperAscii(QStringLiteral("HMI_LAYER_") + values[i + 2]);
-        table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + layerId + QStringLiteral(",{") +
-                    FormatInt(count) + QLatin1Char(',') + list + QStringLiteral("}}"));
+        table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + layerId + QStringLiteral(",{")
+                    + FormatInt(count) + QLatin1Char(',') + list + QStringLiteral("}}"));
     }
     return true;
 }
@@ -162,8 +162,7 @@ bool CApplicationDataWriter::WriteLayerTables(QString& out)
         const QString highest = LayerMacro(layer, "HIGHEST_PRIORITY");
         BeginSection(highest, out);
         out += FormatArrayDeclaration(QString(), true, QStringLiteral("HMI_PAGE_ID_STR"), false,
-                                      QStringLiteral("hmi_layer_%1_active_page_id").arg(layer), {highest}, true,
-                                      false);
+                                      QStringLiteral("hmi_layer_%1_active_page_id").arg(layer), {highest}, true, false);
         EndSection(out);
     }
     out += kCrlf;
@@ -177,10 +176,10 @@ bool CApplicationDataWriter::WriteLayerTables(QString& out)
         const QString highest = LayerMacro(layer, "HIGHEST_PRIORITY");
         const bool kept = LayerHasPage(layer);
         out += QStringLiteral("#if ") + highest + kCrlf;
-        out += kTab + (kept && firstKept ? QStringLiteral(" ") : QStringLiteral(",")) + QLatin1Char('{') +
-               LayerMacro(layer, "MAX_W_LENGTH") + QLatin1Char(',') + LayerMacro(layer, "MAX_H_LENGTH") +
-               QLatin1Char(',') + highest + QLatin1Char(',') +
-               QStringLiteral("hmi_layer_%1_active_page_id").arg(layer) + QLatin1Char('}') + kCrlf;
+        out += kTab + (kept && firstKept ? QStringLiteral(" ") : QStringLiteral(",")) + QLatin1Char('{')
+            + LayerMacro(layer, "MAX_W_LENGTH") + QLatin1Char(',') + LayerMacro(layer, "MAX_H_LENGTH")
+            + QLatin1Char(',') + highest + QLatin1Char(',') + QStringLiteral("hmi_layer_%1_active_page_id").arg(layer)
+            + QLatin1Char('}') + kCrlf;
         EndSection(out);
         firstKept = firstKept && !kept;
     }

@@ -19,11 +19,12 @@ constexpr int32_t kMaxSlotLength = 65535;
 // Keys of the character data and of the text tables, in the order their values come.
 const QStringList kCharKeys{QStringLiteral("NumberChars"), QStringLiteral("teststring"),
                             QStringLiteral("textscrollmode"), kName};
-const QStringList kTableKeys{QStringLiteral("width"),     QStringLiteral("fontID"), QStringLiteral("NumberChars"),
-                             QStringLiteral("textscrollmode"), QStringLiteral("alignment"), kName,
-                             QStringLiteral("drawMode"),  QStringLiteral("static_mode")};
-const QStringList kXyKeys{QStringLiteral("x"),    QStringLiteral("y"),         QStringLiteral("drawColor"),
-                          kName,                  QStringLiteral("alignment"), QStringLiteral("width")};
+const QStringList kTableKeys{QStringLiteral("width"),       QStringLiteral("fontID"),
+                             QStringLiteral("NumberChars"), QStringLiteral("textscrollmode"),
+                             QStringLiteral("alignment"),   kName,
+                             QStringLiteral("drawMode"),    QStringLiteral("static_mode")};
+const QStringList kXyKeys{QStringLiteral("x"),         QStringLiteral("y"),    QStringLiteral("drawColor"), kName,
+                          QStringLiteral("alignment"), QStringLiteral("width")};
 
 const CTableSpec kEditTextData{"/*Dynamic text string  ", "HMI_CHAR_STR", false, "hmi_edit_text_data", ""};
 const CTableSpec kStaticTextArray{nullptr, "HMI_CHAR_STR", true, "", ""};
@@ -163,7 +164,8 @@ bool CApplicationDataWriter::WriteStaticTextArrays(QString& out)
 
 bool CApplicationDataWriter::WriteTextPropTable(bool editable, const QStringList& offsets, QString& out)
 {
-    const QStringList values = editable ? EditTextValues(kTableKeys) : Select(kText, kTableKeys, TextFilters(false, false));
+    const QStringList values =
+        editable ? EditTextValues(kTableKeys) : Select(kText, kTableKeys, TextFilters(false, false));
     CTableWriter table(out, kTextPropTables[editable ? 0 : 1]);
     for (qsizetype i = 0, k = 0; i + 7 < values.size(); i += 8, ++k) {
         const QString& width = values[i];
@@ -173,8 +175,8 @@ bool CApplicationDataWriter::WriteTextPropTable(bool editable, const QStringList
         // An editable text needs its slot, which the character data wrote only for a sound length.
         const bool slotOk = !editable || (ReadSlotLength(numberChars, length) && k < offsets.size());
         if (width.isEmpty() || numberChars.isEmpty() || !slotOk) {
-            m_context.Report(QStringLiteral("Please check text ") + name +
-                             QStringLiteral(" NumberChars or Width value!"));
+            m_context.Report(QStringLiteral("Please check text ") + name
+                             + QStringLiteral(" NumberChars or Width value!"));
             return false;
         }
         QString flags = FlagOf(kAlignFlags, values[i + 4], "HMI_TEXT_PROP_ALIGN_LEFT");
@@ -201,8 +203,8 @@ bool CApplicationDataWriter::WriteTextXyTable(bool editable, bool movable, QStri
         uint32_t y = 0;
         GetTextAnchorXY(values[i + 4], values[i + 5], values[i], values[i + 1], x, y);
         table.Label(DataName(name));
-        table.Entry(QStringLiteral("{{%1,%2},%3}").arg(QString::number(x), QString::number(y),
-                                                        FillColorValue(values[i + 2])));
+        table.Entry(
+            QStringLiteral("{{%1,%2},%3}").arg(QString::number(x), QString::number(y), FillColorValue(values[i + 2])));
     }
     return true;
 }

@@ -10,7 +10,11 @@
 
 #include <QStringList>
 
+#include <ostream>
 #include <utility>
+
+// Failures show generated text as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
 using PropertyList = std::initializer_list<std::pair<const char*, QString>>;
 
@@ -30,10 +34,12 @@ protected:
     {
         ASSERT_TRUE(doc.LinkToCollection(type, name)) << name.toStdString();
         ASSERT_TRUE(doc.CreateEntity(type, name, false)) << name.toStdString();
-        if (IsRelationNodeType(type))
+        if (IsRelationNodeType(type)) {
             ASSERT_TRUE(doc.CreateRelationNode(type, name, false)) << name.toStdString();
-        if (!parentType.isEmpty())
+        }
+        if (!parentType.isEmpty()) {
             ASSERT_TRUE(doc.LinkChild(parentType, parentName, type, name)) << name.toStdString();
+        }
         for (const auto& [key, value] : properties)
             Set(type, name, key, value);
     }

@@ -38,13 +38,13 @@ QString MonoArray(const QByteArray& picture)
 TEST(MonoBitmap, PacksBandsOfEightRowsFromTheTop)
 {
     // White where x + y is a multiple of 3.
-    const QString text = MonoArray(Ppm(3, 10, [](int x, int y) {
-        return (x + y) % 3 == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-    }));
-    EXPECT_EQ(text, " static UINT8 const DISPLAY_SEGMENT_ROM hmi_pic[ ]=\r\n"
-                    "{\r\n"
-                    "\t 0x49 ,0x24 ,0x92 ,0x02 ,0x01 ,0x00\r\n"
-                    "};\r\n");
+    const QString text =
+        MonoArray(Ppm(3, 10, [](int x, int y) { return (x + y) % 3 == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0); }));
+    EXPECT_EQ(text,
+              " static UINT8 const DISPLAY_SEGMENT_ROM hmi_pic[ ]=\r\n"
+              "{\r\n"
+              "\t 0x49 ,0x24 ,0x92 ,0x02 ,0x01 ,0x00\r\n"
+              "};\r\n");
 }
 
 TEST(MonoBitmap, RowsHoldSixteenItems)
@@ -63,7 +63,8 @@ TEST(MonoBitmap, RowsHoldSixteenItems)
 
 TEST(MonoBitmap, LightMeansAMeanOf128OrMore)
 {
-    const QString text = MonoArray(Ppm(2, 1, [](int x, int) { return x == 0 ? qRgb(127, 128, 128) : qRgb(128, 128, 128); }));
+    const QString text =
+        MonoArray(Ppm(2, 1, [](int x, int) { return x == 0 ? qRgb(127, 128, 128) : qRgb(128, 128, 128); }));
     EXPECT_TRUE(text.contains("\t 0x00 ,0x01\r\n")) << text.toStdString();
 }
 
@@ -86,7 +87,7 @@ TEST(FillColorValue, BlackAndMalformedColoursAreZero)
         const char* colour;
         const char* value;
     } cases[] = {
-        {"255,0,0", "255"}, {"0,0,0", "0"}, {"256,0,0", "0"}, {"0,0,1,5", "255"},
+        {"255,0,0", "255"}, {"0,0,0", "0"}, {"256,0,0", "0"},   {"0,0,1,5", "255"},
         {"1,2", "0"},       {"", "0"},      {"1,1,1,0", "255"}, {" 0, 0,x", "0"},
     };
     for (const auto& c : cases)
@@ -101,10 +102,9 @@ TEST_F(AppDataTest, CheckNameXYNamesTheElement)
     EXPECT_FALSE(CheckNameXY(gen, "", "1", "1"));
     EXPECT_FALSE(CheckNameXY(gen, "c", "-1", "1"));
     EXPECT_FALSE(CheckNameXY(gen, "d", "1", "-5x"));
-    EXPECT_EQ(sink.messages, QStringList({"b Name,X,Y is invalid! Please check it. ",
-                                          " Name,X,Y is invalid! Please check it. ",
-                                          "c position X,Y < 0! Please check it. ",
-                                          "d position X,Y < 0! Please check it. "}));
+    EXPECT_EQ(sink.messages,
+              QStringList({"b Name,X,Y is invalid! Please check it. ", " Name,X,Y is invalid! Please check it. ",
+                           "c position X,Y < 0! Please check it. ", "d position X,Y < 0! Please check it. "}));
 }
 
 TEST_F(AppDataTest, SamePathGivesOneArrayAndAnAlias)
@@ -127,22 +127,23 @@ TEST_F(AppDataTest, SamePathGivesOneArrayAndAnAlias)
     QString tables;
     EXPECT_TRUE(Writer().WriteBitmapCoordTable(false, tables));
     EXPECT_TRUE(Writer().WriteBitmapPropTable(true, tables));
-    EXPECT_EQ(tables, "/*Static bmp static coordinate   */\r\n"
-                      " static HMI_COORDINATE_STR const DISPLAY_SEGMENT_ROM "
-                      "hmi_bmp_static_xy_table[HMI_STATIC_XY_BITMAPS_NUMBER]=\r\n"
-                      "{\r\n"
-                      "\t/* hmi_logo */\r\n"
-                      "\t {1,2}\r\n"
-                      "\t/* hmi_other */\r\n"
-                      "\t,{0,0}\r\n"
-                      "};\r\n"
-                      "/*Static bmp dyamic coordinate,width,height,pointer   */\r\n"
-                      " static HMI_BITMAP_STR const DISPLAY_SEGMENT_ROM "
-                      "hmi_bmp_dyn_xy_prop_table[HMI_DYN_XY_STATIC_BITMAPS_NUMBER]=\r\n"
-                      "{\r\n"
-                      "\t/* hmi_logo2 */\r\n"
-                      "\t {2,2,hmi_logo2}\r\n"
-                      "};\r\n");
+    EXPECT_EQ(tables,
+              "/*Static bmp static coordinate   */\r\n"
+              " static HMI_COORDINATE_STR const DISPLAY_SEGMENT_ROM "
+              "hmi_bmp_static_xy_table[HMI_STATIC_XY_BITMAPS_NUMBER]=\r\n"
+              "{\r\n"
+              "\t/* hmi_logo */\r\n"
+              "\t {1,2}\r\n"
+              "\t/* hmi_other */\r\n"
+              "\t,{0,0}\r\n"
+              "};\r\n"
+              "/*Static bmp dyamic coordinate,width,height,pointer   */\r\n"
+              " static HMI_BITMAP_STR const DISPLAY_SEGMENT_ROM "
+              "hmi_bmp_dyn_xy_prop_table[HMI_DYN_XY_STATIC_BITMAPS_NUMBER]=\r\n"
+              "{\r\n"
+              "\t/* hmi_logo2 */\r\n"
+              "\t {2,2,hmi_logo2}\r\n"
+              "};\r\n");
 }
 
 TEST_F(AppDataTest, UnreadablePicturesFailWithTwoMessagesEach)
@@ -154,9 +155,9 @@ TEST_F(AppDataTest, UnreadablePicturesFailWithTwoMessagesEach)
     QString out;
     EXPECT_FALSE(Writer().WriteImageData(out));
     EXPECT_TRUE(out.isEmpty());
-    EXPECT_EQ(sink.messages, QStringList({"Open  failed", "Image empty invalide path", "Open bad.png failed",
-                                          "Image bad invalide path", "Open bad.png failed",
-                                          "Image again invalide path"}));
+    EXPECT_EQ(sink.messages,
+              QStringList({"Open  failed", "Image empty invalide path", "Open bad.png failed",
+                           "Image bad invalide path", "Open bad.png failed", "Image again invalide path"}));
     QString tables;
     EXPECT_TRUE(Writer().WriteBitmapPropTable(false, tables));
     EXPECT_TRUE(tables.contains("\t {0,0,hmi_empty}\r\n"));
@@ -199,25 +200,26 @@ TEST_F(AppDataTest, FillTablesTakeNormalFillsByKind)
     EXPECT_TRUE(Writer().WriteFillCoordTable(false, out));
     EXPECT_TRUE(Writer().WriteFillPropTable(false, out));
     EXPECT_TRUE(Writer().WriteFillPropTable(true, out));
-    EXPECT_EQ(out, "/*Static Fill coordinate  */\r\n"
-                   " static HMI_COORDINATE_STR const DISPLAY_SEGMENT_ROM "
-                   "hmi_fills_static_xy_table[HMI_STATIC_FILL_PAGES_NUMBER]=\r\n"
-                   "{\r\n"
-                   "\t/* hmi_f1 */\r\n\t {1,2}\r\n"
-                   "\t/* hmi_f2 */\r\n\t,{0,0}\r\n"
-                   "};\r\n"
-                   "/*StaticFILL width,heigh,colour  */\r\n"
-                   " static HMI_FILL_PAGE_STR const DISPLAY_SEGMENT_ROM "
-                   "hmi_fills_static_prop_table[HMI_STATIC_FILL_PAGES_NUMBER]=\r\n"
-                   "{\r\n"
-                   "\t/* hmi_f1 */\r\n\t {3,4,255}\r\n"
-                   "\t/* hmi_f2 */\r\n\t,{100,20,0}\r\n"
-                   "};\r\n"
-                   "/*Dynamic FILL width,heigh,colour  */\r\n"
-                   " static HMI_FILL_PAGE_STR DISPLAY_SEGMENT_RAM hmi_fills_dyn_prop_table[HMI_DYN_FILL_PAGES_NUMBER]=\r\n"
-                   "{\r\n"
-                   "\t/* hmi_d1 */\r\n\t {100,20,255}\r\n"
-                   "};\r\n");
+    EXPECT_EQ(out,
+              "/*Static Fill coordinate  */\r\n"
+              " static HMI_COORDINATE_STR const DISPLAY_SEGMENT_ROM "
+              "hmi_fills_static_xy_table[HMI_STATIC_FILL_PAGES_NUMBER]=\r\n"
+              "{\r\n"
+              "\t/* hmi_f1 */\r\n\t {1,2}\r\n"
+              "\t/* hmi_f2 */\r\n\t,{0,0}\r\n"
+              "};\r\n"
+              "/*StaticFILL width,heigh,colour  */\r\n"
+              " static HMI_FILL_PAGE_STR const DISPLAY_SEGMENT_ROM "
+              "hmi_fills_static_prop_table[HMI_STATIC_FILL_PAGES_NUMBER]=\r\n"
+              "{\r\n"
+              "\t/* hmi_f1 */\r\n\t {3,4,255}\r\n"
+              "\t/* hmi_f2 */\r\n\t,{100,20,0}\r\n"
+              "};\r\n"
+              "/*Dynamic FILL width,heigh,colour  */\r\n"
+              " static HMI_FILL_PAGE_STR DISPLAY_SEGMENT_RAM hmi_fills_dyn_prop_table[HMI_DYN_FILL_PAGES_NUMBER]=\r\n"
+              "{\r\n"
+              "\t/* hmi_d1 */\r\n\t {100,20,255}\r\n"
+              "};\r\n");
 }
 
 TEST_F(AppDataTest, NegativeFillPositionEmptiesOnlyTheCoordinateTable)
@@ -255,16 +257,17 @@ TEST_F(AppDataTest, DynamicContainerShowsTheChildAtItsIndex)
     ASSERT_TRUE(doc.UnlinkChild("container", "empty", "logo2"));
     QString out;
     EXPECT_TRUE(Writer().WriteDynContainerTable(out));
-    EXPECT_EQ(out, "/*Dynamic widget initial   */\r\n"
-                   " static HMI_DYN_CONTAINER_DATA_STR DISPLAY_SEGMENT_RAM "
-                   "hmi_dyn_container_table[HMI_DYN_CONTAINERS_NUMBER]=\r\n"
-                   "{\r\n"
-                   "\t/* hmi_one */\r\n\t HMI_LOGO2\r\n"
-                   "\t/* hmi_five */\r\n\t,HMI_NB_ELEMENTS\r\n"
-                   "\t/* hmi_minus */\r\n\t,HMI_NB_ELEMENTS\r\n"
-                   "\t/* hmi_empty */\r\n\t,HMI_NB_ELEMENTS\r\n"
-                   "\t/* hmi_lost */\r\n\t,HMI_NB_ELEMENTS\r\n"
-                   "};\r\n");
+    EXPECT_EQ(out,
+              "/*Dynamic widget initial   */\r\n"
+              " static HMI_DYN_CONTAINER_DATA_STR DISPLAY_SEGMENT_RAM "
+              "hmi_dyn_container_table[HMI_DYN_CONTAINERS_NUMBER]=\r\n"
+              "{\r\n"
+              "\t/* hmi_one */\r\n\t HMI_LOGO2\r\n"
+              "\t/* hmi_five */\r\n\t,HMI_NB_ELEMENTS\r\n"
+              "\t/* hmi_minus */\r\n\t,HMI_NB_ELEMENTS\r\n"
+              "\t/* hmi_empty */\r\n\t,HMI_NB_ELEMENTS\r\n"
+              "\t/* hmi_lost */\r\n\t,HMI_NB_ELEMENTS\r\n"
+              "};\r\n");
 }
 
 TEST_F(AppDataTest, StaticContainersListTheirChildren)
@@ -277,18 +280,19 @@ TEST_F(AppDataTest, StaticContainersListTheirChildren)
     QString out;
     EXPECT_TRUE(Writer().WriteContainerChildLists(out));
     EXPECT_TRUE(Writer().WriteStaticContainerTable(out));
-    EXPECT_EQ(out, " static HMI_OBJECT_PROP_STR const DISPLAY_SEGMENT_ROM hmi_c1_container[ ]=\r\n"
-                   "{\r\n"
-                   "\t {HMI_T1}\r\n"
-                   "\t,{HMI_F1}\r\n"
-                   "};\r\n"
-                   "/*Widget table info   */\r\n"
-                   " static HMI_CONTAINER_STR const DISPLAY_SEGMENT_ROM "
-                   "hmi_static_container_table[HMI_ALL_STATIC_CONTAINERS_NUMBER]=\r\n"
-                   "{\r\n"
-                   "\t/* c1 */\r\n\t {{2,hmi_c1_container}}\r\n"
-                   "\t/* c3 */\r\n\t,{{0,NULL}}\r\n"
-                   "};\r\n");
+    EXPECT_EQ(out,
+              " static HMI_OBJECT_PROP_STR const DISPLAY_SEGMENT_ROM hmi_c1_container[ ]=\r\n"
+              "{\r\n"
+              "\t {HMI_T1}\r\n"
+              "\t,{HMI_F1}\r\n"
+              "};\r\n"
+              "/*Widget table info   */\r\n"
+              " static HMI_CONTAINER_STR const DISPLAY_SEGMENT_ROM "
+              "hmi_static_container_table[HMI_ALL_STATIC_CONTAINERS_NUMBER]=\r\n"
+              "{\r\n"
+              "\t/* c1 */\r\n\t {{2,hmi_c1_container}}\r\n"
+              "\t/* c3 */\r\n\t,{{0,NULL}}\r\n"
+              "};\r\n");
 }
 
 TEST_F(AppDataTest, PageTableRowsAndChildLists)
@@ -301,16 +305,17 @@ TEST_F(AppDataTest, PageTableRowsAndChildLists)
     QString out;
     EXPECT_TRUE(Writer().WritePageContainerLists(out));
     EXPECT_TRUE(Writer().WritePageTable(out));
-    EXPECT_EQ(out, " static HMI_OBJECT_PROP_STR const DISPLAY_SEGMENT_ROM hmi_main_container[ ]=\r\n"
-                   "{\r\n"
-                   "\t {HMI_C1}\r\n"
-                   "\t,{HMI_C2}\r\n"
-                   "};\r\n"
-                   " static HMI_PAGE_TABLE_STR const DISPLAY_SEGMENT_ROM hmi_page_table[HMI_PAGES_NUMBER]=\r\n"
-                   "{\r\n"
-                   "\t {3,HMI_LAYER_LAYER1,{2,hmi_main_container}}\r\n"
-                   "\t,{0,HMI_LAYER_LAYER2,{0,NULL}}\r\n"
-                   "};\r\n");
+    EXPECT_EQ(out,
+              " static HMI_OBJECT_PROP_STR const DISPLAY_SEGMENT_ROM hmi_main_container[ ]=\r\n"
+              "{\r\n"
+              "\t {HMI_C1}\r\n"
+              "\t,{HMI_C2}\r\n"
+              "};\r\n"
+              " static HMI_PAGE_TABLE_STR const DISPLAY_SEGMENT_ROM hmi_page_table[HMI_PAGES_NUMBER]=\r\n"
+              "{\r\n"
+              "\t {3,HMI_LAYER_LAYER1,{2,hmi_main_container}}\r\n"
+              "\t,{0,HMI_LAYER_LAYER2,{0,NULL}}\r\n"
+              "};\r\n");
 }
 
 // ==== layers ====
@@ -342,11 +347,13 @@ TEST_F(AppDataTest, LayerTableLeadsTheFirstKeptRowWithABlank)
     const QStringList lines = GeneratedLines(out);
     EXPECT_EQ(lines[0], "/*Layer info   */");
     EXPECT_EQ(lines[1], "#if HMI_LAYER_0_HIGHEST_PRIORITY>0");
-    EXPECT_EQ(lines[2], " static HMI_PAGE_ID_STR DISPLAY_SEGMENT_RAM "
-                        "hmi_layer_0_active_page_id[HMI_LAYER_0_HIGHEST_PRIORITY];");
+    EXPECT_EQ(lines[2],
+              " static HMI_PAGE_ID_STR DISPLAY_SEGMENT_RAM "
+              "hmi_layer_0_active_page_id[HMI_LAYER_0_HIGHEST_PRIORITY];");
     EXPECT_EQ(lines[3], "#endif");
     EXPECT_EQ(lines[19], "");
-    EXPECT_EQ(lines[20], " static HMI_LAYER_TABLE_STR const DISPLAY_SEGMENT_ROM hmi_layer_table[HMI_ALL_LAYERS_NUMBER]=");
+    EXPECT_EQ(lines[20],
+              " static HMI_LAYER_TABLE_STR const DISPLAY_SEGMENT_ROM hmi_layer_table[HMI_ALL_LAYERS_NUMBER]=");
     EXPECT_EQ(KeptLayerRows(out, {1, 2}),
               QStringList({"\t {HMI_LAYER_1_MAX_W_LENGTH,HMI_LAYER_1_MAX_H_LENGTH,HMI_LAYER_1_HIGHEST_PRIORITY,"
                            "hmi_layer_1_active_page_id}",
@@ -362,7 +369,7 @@ TEST_F(AppDataTest, LayerTableWithAPageOnTheFirstLayerKeepsItsLeads)
     EXPECT_TRUE(Writer().WriteLayerTables(out));
     const QStringList lines = GeneratedLines(out);
     for (int layer = 0; layer < 6; ++layer)
-        EXPECT_TRUE(lines[22 + 3 * layer].startsWith(layer == 0 ? "\t {" : "\t,{")) << layer;
+        EXPECT_TRUE(lines[23 + 3 * layer].startsWith(layer == 0 ? "\t {" : "\t,{")) << layer;
 }
 
 // ==== the body ====

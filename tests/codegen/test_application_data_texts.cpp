@@ -30,7 +30,7 @@ TEST(TextAnchor, FollowsTheAlignment)
         uint32_t anchorX;
         bool known;
     } cases[] = {
-        {"Left", "40", "7", 7, true},   {"Center", "40", "7", 27, true}, {"Center", "41", "7", 27, true},
+        {"Left", "40", "7", 7, true},   {"Center", "40", "7", 27, true},        {"Center", "41", "7", 27, true},
         {"Right", "30", "9", 38, true}, {"Right", "0", "0", 0xFFFFFFFFu, true}, {"right", "30", "9", 0, false},
     };
     for (const auto& c : cases) {
@@ -52,8 +52,7 @@ protected:
         doc.LoadFonts(QString());
     }
     // An editable text; movable puts it in the first group.
-    void AddEditable(const char* name, bool movable, const char* text, const char* numberChars,
-                     PropertyList more = {})
+    void AddEditable(const char* name, bool movable, const char* text, const char* numberChars, PropertyList more = {})
     {
         Add("text", name,
             {{"static_mode", "false"},
@@ -77,21 +76,22 @@ TEST_F(AppDataTextTest, EditableTextsShareOneArrayInSlots)
     EXPECT_TRUE(Writer().WriteEditTextData(offsets, out));
     EXPECT_TRUE(Writer().WriteTextPropTable(true, offsets, out));
     EXPECT_EQ(offsets, QStringList({"0", "6", "11"}));
-    EXPECT_EQ(out, "/*Dynamic text string   */\r\n"
-                   " static HMI_CHAR_STR DISPLAY_SEGMENT_RAM hmi_edit_text_data[]=\r\n"
-                   "{\r\n"
-                   "\t  /*H*/0x48,/*i*/0x69,0x00,0x00,0x00,'\\0'\r\n"
-                   "\t, /*a*/0x61,/*b*/0x62,'\\0',0x00,0x00\r\n"
-                   "\t, '\\0'\r\n"
-                   "};\r\n"
-                   "/*Editable text info list   */\r\n"
-                   " static HMI_TEXT_PROP_STR const DISPLAY_SEGMENT_ROM hmi_edit_text_table[HMI_DYN_EDIT_TEXTS_NUMBER]=\r\n"
-                   "{\r\n"
-                   "\t {(HMI_TEXT_PROP_ALIGN_LEFT|HMI_TEXT_PROP_DRAW_NORMAL),100,HMI_BIG,5,&hmi_edit_text_data[0]}\r\n"
-                   "\t,{(HMI_TEXT_PROP_ALIGN_RIGHT|HMI_TEXT_PROP_SCROLABLE|HMI_TEXT_PROP_DRAW_REVERSE),100,HMI_BIG,2,"
-                   "&hmi_edit_text_data[6]}\r\n"
-                   "\t,{(HMI_TEXT_PROP_ALIGN_LEFT|HMI_TEXT_PROP_DRAW_NORMAL),12,HMI_BIG,0,&hmi_edit_text_data[11]}\r\n"
-                   "};\r\n");
+    EXPECT_EQ(out,
+              "/*Dynamic text string   */\r\n"
+              " static HMI_CHAR_STR DISPLAY_SEGMENT_RAM hmi_edit_text_data[]=\r\n"
+              "{\r\n"
+              "\t  /*H*/0x48,/*i*/0x69,0x00,0x00,0x00,'\\0'\r\n"
+              "\t, /*a*/0x61,/*b*/0x62,'\\0',0x00,0x00\r\n"
+              "\t, '\\0'\r\n"
+              "};\r\n"
+              "/*Editable text info list   */\r\n"
+              " static HMI_TEXT_PROP_STR const DISPLAY_SEGMENT_ROM hmi_edit_text_table[HMI_DYN_EDIT_TEXTS_NUMBER]=\r\n"
+              "{\r\n"
+              "\t {(HMI_TEXT_PROP_ALIGN_LEFT|HMI_TEXT_PROP_DRAW_NORMAL),100,HMI_BIG,5,&hmi_edit_text_data[0]}\r\n"
+              "\t,{(HMI_TEXT_PROP_ALIGN_RIGHT|HMI_TEXT_PROP_SCROLABLE|HMI_TEXT_PROP_DRAW_REVERSE),100,HMI_BIG,2,"
+              "&hmi_edit_text_data[6]}\r\n"
+              "\t,{(HMI_TEXT_PROP_ALIGN_LEFT|HMI_TEXT_PROP_DRAW_NORMAL),12,HMI_BIG,0,&hmi_edit_text_data[11]}\r\n"
+              "};\r\n");
     EXPECT_TRUE(sink.messages.isEmpty());
 }
 
@@ -108,8 +108,8 @@ TEST_F(AppDataTextTest, EditableTextWithoutASoundSlotLengthStopsBothTables)
         EXPECT_FALSE(Writer().WriteEditTextData(offsets, out)) << bad;
         EXPECT_FALSE(Writer().WriteTextPropTable(true, offsets, out)) << bad;
         EXPECT_EQ(offsets, QStringList{"0"});
-        EXPECT_EQ(sink.messages, QStringList({"Text bad NumberChar invalid!",
-                                              "Please check text bad NumberChars or Width value!"}))
+        EXPECT_EQ(sink.messages,
+                  QStringList({"Text bad NumberChar invalid!", "Please check text bad NumberChars or Width value!"}))
             << bad;
         EXPECT_EQ(out.count("};"), 2);
         EXPECT_FALSE(out.contains("/*y*/"));
@@ -118,31 +118,39 @@ TEST_F(AppDataTextTest, EditableTextWithoutASoundSlotLengthStopsBothTables)
 
 TEST_F(AppDataTextTest, StaticTextsHaveOwnArraysAndNoScrolling)
 {
-    Add("text", "s1", {{"teststring", "Ok"}, {"NumberChars", "1"}, {"textscrollmode", "true"}, {"alignment", "1"},
-                       {"drawMode", "9"}, {"x", "7"}, {"width", "40"}, {"drawColor", "0,0,0"}});
+    Add("text", "s1",
+        {{"teststring", "Ok"},
+         {"NumberChars", "1"},
+         {"textscrollmode", "true"},
+         {"alignment", "1"},
+         {"drawMode", "9"},
+         {"x", "7"},
+         {"width", "40"},
+         {"drawColor", "0,0,0"}});
     QString out;
     EXPECT_TRUE(Writer().WriteStaticTextArrays(out));
     EXPECT_TRUE(Writer().WriteTextXyTable(false, false, out));
     EXPECT_TRUE(Writer().WriteTextPropTable(false, {}, out));
-    EXPECT_EQ(out, "\r\n"
-                   " static HMI_CHAR_STR const DISPLAY_SEGMENT_ROM hmi_s1_static_text[]=\r\n"
-                   "{\r\n"
-                   "\t /*O*/0x4f,/*k*/0x6b,'\\0'\r\n"
-                   "};\r\n"
-                   "/*Uneditable text static property   */\r\n"
-                   " static HMI_TEXT_XY_STR DISPLAY_SEGMENT_RAM "
-                   "hmi_static_xy_static_text_prop_table[HMI_STATIC_TEXTS_NUMBER]=\r\n"
-                   "{\r\n"
-                   "\t/* hmi_s1 */\r\n"
-                   "\t {{27,0},0}\r\n"
-                   "};\r\n"
-                   "/*uneditable text info list   */\r\n"
-                   " static HMI_TEXT_PROP_STR const DISPLAY_SEGMENT_ROM "
-                   "hmi_static_xy_static_text_table[HMI_STATIC_TEXTS_NUMBER]=\r\n"
-                   "{\r\n"
-                   "\t {(HMI_TEXT_PROP_ALIGN_CENTRE|HMI_TEXT_PROP_DRAW_NORMAL),40,HMI_BIG,1,"
-                   "(void *)hmi_s1_static_text}\r\n"
-                   "};\r\n");
+    EXPECT_EQ(out,
+              "\r\n"
+              " static HMI_CHAR_STR const DISPLAY_SEGMENT_ROM hmi_s1_static_text[]=\r\n"
+              "{\r\n"
+              "\t /*O*/0x4f,/*k*/0x6b,'\\0'\r\n"
+              "};\r\n"
+              "/*Uneditable text static property   */\r\n"
+              " static HMI_TEXT_XY_STR DISPLAY_SEGMENT_RAM "
+              "hmi_static_xy_static_text_prop_table[HMI_STATIC_TEXTS_NUMBER]=\r\n"
+              "{\r\n"
+              "\t/* hmi_s1 */\r\n"
+              "\t {{27,0},0}\r\n"
+              "};\r\n"
+              "/*uneditable text info list   */\r\n"
+              " static HMI_TEXT_PROP_STR const DISPLAY_SEGMENT_ROM "
+              "hmi_static_xy_static_text_table[HMI_STATIC_TEXTS_NUMBER]=\r\n"
+              "{\r\n"
+              "\t {(HMI_TEXT_PROP_ALIGN_CENTRE|HMI_TEXT_PROP_DRAW_TRANSP),40,HMI_BIG,1,"
+              "(void *)hmi_s1_static_text}\r\n"
+              "};\r\n");
 }
 
 TEST_F(AppDataTextTest, PositionTablesByKindAndTheirChecks)
@@ -153,13 +161,14 @@ TEST_F(AppDataTextTest, PositionTablesByKindAndTheirChecks)
     QString fixed, moving;
     EXPECT_FALSE(Writer().WriteTextXyTable(true, false, fixed));
     EXPECT_TRUE(Writer().WriteTextXyTable(true, true, moving));
-    EXPECT_EQ(fixed, "/*Editable text static property   */\r\n"
-                     " static HMI_TEXT_XY_STR const DISPLAY_SEGMENT_ROM "
-                     "hmi_static_xy_edit_text_prop_table[HMI_DYN_EDIT_TEXTS_NUMBER-HMI_DYN_XY_EDIT_TEXTS_NUMBER]=\r\n"
-                     "{\r\n"
-                     "\t/* hmi_fixed */\r\n"
-                     "\t {{38,0},255}\r\n"
-                     "};\r\n");
+    EXPECT_EQ(fixed,
+              "/*Editable text static property   */\r\n"
+              " static HMI_TEXT_XY_STR const DISPLAY_SEGMENT_ROM "
+              "hmi_static_xy_edit_text_prop_table[HMI_DYN_EDIT_TEXTS_NUMBER-HMI_DYN_XY_EDIT_TEXTS_NUMBER]=\r\n"
+              "{\r\n"
+              "\t/* hmi_fixed */\r\n"
+              "\t {{38,0},255}\r\n"
+              "};\r\n");
     EXPECT_TRUE(moving.contains("hmi_dyn_xy_edit_text_prop_table[HMI_DYN_XY_EDIT_TEXTS_NUMBER]=\r\n{\r\n"
                                 "\t/* hmi_moving */\r\n\t {{3,4},255}\r\n};\r\n"));
     EXPECT_EQ(sink.messages, QStringList{"bad Name,X,Y is invalid! Please check it. "});
