@@ -61,7 +61,7 @@ bool CApplicationDataWriter::WriteApplicationData(QString& out)
     };
     auto title = [](const char* text) -> Write {
         return [text](QString& t) {
-            t += TitleLine(QString::fromLatin1(text));
+            t += FormatCommentLine(QString::fromLatin1(text));
             return true;
         };
     };
@@ -106,12 +106,10 @@ bool CApplicationDataWriter::WriteApplicationData(QString& out)
     // Every writer runs, so that one run shows every message.
     bool ok = CheckCollections();
     for (const Section& section : sections) {
-        if (section.count)
-            BeginSection(QString::fromLatin1(section.count), out);
+        QString body;
         for (const Write& write : section.writers)
-            ok = write(out) && ok;
-        if (section.count)
-            EndSection(out);
+            ok = write(body) && ok;
+        out += section.count ? WrapCountSection(QString::fromLatin1(section.count), body) : body;
     }
     return ok;
 }
@@ -271,8 +269,7 @@ bool CApplicationDataWriter::WriteBitmapCoordTable(bool dynamic, QString& out)
         const QString& name = values[i + 2];
         if (!CheckNameXY(m_context, name, x, y))
             return false;
-        table.Label(DataName(name));
-        table.Entry(QStringLiteral("{") + x + QLatin1Char(',') + y + QLatin1Char('}'));
+        table.Entry(QStringLiteral("{") + x + QLatin1Char(',') + y + QLatin1Char('}'), DataName(name));
     }
     return true;
 }
@@ -288,8 +285,8 @@ bool CApplicationDataWriter::WriteBitmapPropTable(bool dynamic, QString& out)
         int height = 0;
         // A picture that cannot be read has already failed the run in the arrays.
         GetImageFileSize(values[i + 1], width, height);
-        table.Label(DataName(name));
-        table.Entry(QStringLiteral("{%1,%2,%3}").arg(FormatInt(width), FormatInt(height), DataName(name)));
+        table.Entry(QStringLiteral("{%1,%2,%3}").arg(FormatInt(width), FormatInt(height), DataName(name)),
+                    DataName(name));
     }
     return true;
 }

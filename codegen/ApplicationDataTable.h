@@ -1,7 +1,6 @@
 #pragma once
-// The layout every table of the application data shares: an optional title comment, the
-// declaration line, "{", entries (optionally labelled) led by a blank for the first and a
-// comma for the later ones, and "};".
+// The tables of the application data: an optional title comment, the declaration line, "{",
+// the entries, and "};" written when the writer goes out of scope (also after a failed check).
 
 #include "codegen/TextFormat.h"
 #include "platform/TextUtil.h"
@@ -20,15 +19,6 @@ struct CTableSpec
 
 inline const QString kTab = QStringLiteral("\t");
 
-// "#if expression>0" and "#endif" around an optional section.
-inline void BeginSection(const QString& expression, QString& out)
-{
-    out += QStringLiteral("#if ") + expression + QStringLiteral(">0") + kCrlf;
-}
-inline void EndSection(QString& out) { out += QStringLiteral("#endif") + kCrlf; }
-
-inline QString TitleLine(const QString& title) { return title + QStringLiteral(" */") + kCrlf; }
-
 class CTableWriter
 {
 public:
@@ -37,7 +27,7 @@ public:
     CTableWriter(QString& out, const CTableSpec& spec, const QString& name) : m_out(out)
     {
         if (spec.title)
-            m_out += TitleLine(QString::fromLatin1(spec.title));
+            m_out += FormatCommentLine(QString::fromLatin1(spec.title));
         m_out += FormatArrayDeclaration(QString(), true, QString::fromLatin1(spec.type), spec.isConst, name,
                                         {QString::fromLatin1(spec.dimension)}, true, true);
         m_out += QStringLiteral("{") + kCrlf;
@@ -46,14 +36,14 @@ public:
     CTableWriter& operator=(const CTableWriter&) = delete;
     ~CTableWriter() { m_out += QStringLiteral("};") + kCrlf; }
 
-    void Label(const QString& label) { m_out += kTab + QStringLiteral("/* ") + label + QStringLiteral(" */") + kCrlf; }
-    // A line of its own, without a lead.
-    void Line(const QString& text) { m_out += kTab + text + kCrlf; }
-    void Entry(const QString& entry)
+    // An entry, led by the line of its label when label is not empty.
+    void Entry(const QString& entry, const QString& label = QString())
     {
-        m_out += kTab + (m_first ? QStringLiteral(" ") : QStringLiteral(",")) + entry + kCrlf;
+        m_out += FormatTableEntry(entry, m_first, label);
         m_first = false;
     }
+    // A line of its own, without a lead.
+    void Line(const QString& text) { m_out += kTab + text + kCrlf; }
 
 private:
     QString& m_out;

@@ -45,6 +45,8 @@ QStringList StaticModeFilter(bool isStatic)
 
 QString ChildListName(const QString& name) { return DataName(name) + QStringLiteral("_container"); }
 
+QString ActivePageIds(int layer) { return QStringLiteral("hmi_layer_%1_active_page_id").arg(layer); }
+
 QString LayerMacro(int layer, const char* what)
 {
     return QStringLiteral("HMI_LAYER_") + FormatInt(layer) + QLatin1Char('_') + QLatin1String(what);
@@ -60,8 +62,8 @@ bool CApplicationDataWriter::WriteFillCoordTable(bool dynamic, QString& out)
         const QString& name = values[i + 2];
         if (!CheckNameXY(m_context, name, values[i], values[i + 1]))
             return false;
-        table.Label(DataName(name));
-        table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + values[i + 1] + QLatin1Char('}'));
+        table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + values[i + 1] + QLatin1Char('}'),
+                    DataName(name));
     }
     return true;
 }
@@ -73,9 +75,9 @@ bool CApplicationDataWriter::WriteFillPropTable(bool dynamic, QString& out)
                FillFilters(dynamic));
     CTableWriter table(out, kFillPropTables[dynamic]);
     for (qsizetype i = 0; i + 3 < values.size(); i += 4) {
-        table.Label(DataName(values[i + 3]));
         table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + values[i + 1] + QLatin1Char(',')
-                    + FillColorValue(values[i + 2]) + QLatin1Char('}'));
+                        + FillColorValue(values[i + 2]) + QLatin1Char('}'),
+                    DataName(values[i + 3]));
     }
     return true;
 }
@@ -86,14 +88,13 @@ bool CApplicationDataWriter::WriteDynContainerTable(QString& out)
     CTableWriter table(out, kDynContainerTable);
     for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
         const QString& name = values[i + 1];
-        table.Label(DataName(name));
         // The child shown first; HMI_NB_ELEMENTS, which stands for none, when there is no
         // child at that index (or no relation node at all: every container keeps its row).
         const int32_t index = Wtoi(values[i]);
         QStringList shown;
         if (index >= 0)
             m_context.Doc().GetRelationChildren(kContainerType, name, shown, index, index);
-        table.Entry(shown.isEmpty() ? QStringLiteral("HMI_NB_ELEMENTS") : ElementId(shown.first()));
+        table.Entry(shown.isEmpty() ? QStringLiteral("HMI_NB_ELEMENTS") : ElementId(shown.first()), DataName(name));
     }
     return true;
 }
@@ -121,10 +122,9 @@ bool CApplicationDataWriter::WriteStaticContainerTable(QString& out)
     const QStringList names = Select(kContainerType, {kName}, StaticModeFilter(true));
     CTableWriter table(out, kStaticContainerTable);
     for (const QString& name : names) {
-        table.Label(name);
         const int count = m_context.Doc().GetChildCount(kContainerType, name);
         const QString list = count > 0 ? ChildListName(name) : QStringLiteral("NULL");
-        table.Entry(QStringLiteral("{{") + FormatInt(count) + QLatin1Char(',') + list + QStringLiteral("}}"));
+        table.Entry(QStringLiteral("{{") + FormatInt(count) + QLatin1Char(',') + list + QStringLiteral("}}"), name);
     }
     return true;
 }
@@ -157,13 +157,12 @@ bool CApplicationDataWriter::LayerHasPage(int layer)
 
 bool CApplicationDataWriter::WriteLayerTables(QString& out)
 {
-    out += TitleLine(QStringLiteral("/*Layer info  "));
+    out += FormatCommentLine(QStringLiteral("/*Layer info  "));
     for (int layer = 0; layer < kLayerCount; ++layer) {
         const QString highest = LayerMacro(layer, "HIGHEST_PRIORITY");
-        BeginSection(highest, out);
-        out += FormatArrayDeclaration(QString(), true, QStringLiteral("HMI_PAGE_ID_STR"), false,
-                                      QStringLiteral("hmi_layer_%1_active_page_id").arg(layer), {highest}, true, false);
-        EndSection(out);
+        out += WrapCountSection(highest,
+                                FormatArrayDeclaration(QString(), true, QStringLiteral("HMI_PAGE_ID_STR"), false,
+                                                       ActivePageIds(layer), {highest}, true, false));
     }
     out += kCrlf;
     out += FormatArrayDeclaration(QString(), true, QStringLiteral("HMI_LAYER_TABLE_STR"), true,
@@ -174,13 +173,14 @@ bool CApplicationDataWriter::WriteLayerTables(QString& out)
     bool firstKept = true;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         const QString highest = LayerMacro(layer, "HIGHEST_PRIORITY");
+        const QStringList fields{LayerMacro(layer, "MAX_W_LENGTH"), LayerMacro(layer, "MAX_H_LENGTH"), highest,
+                                 ActivePageIds(layer)};
         const bool kept = LayerHasPage(layer);
         out += QStringLiteral("#if ") + highest + kCrlf;
-        out += kTab + (kept && firstKept ? QStringLiteral(" ") : QStringLiteral(",")) + QLatin1Char('{')
-            + LayerMacro(layer, "MAX_W_LENGTH") + QLatin1Char(',') + LayerMacro(layer, "MAX_H_LENGTH")
-            + QLatin1Char(',') + highest + QLatin1Char(',') + QStringLiteral("hmi_layer_%1_active_page_id").arg(layer)
-            + QLatin1Char('}') + kCrlf;
-        EndSection(out);
+        out +=
+            FormatTableEntry(JoinStrings(fields, QStringLiteral(","), false, QStringLiteral("{"), QStringLiteral("}")),
+                             kept && firstKept);
+        out += QStringLiteral("#endif") + kCrlf;
         firstKept = firstKept && !kept;
     }
     out += QStringLiteral("};") + kCrlf;

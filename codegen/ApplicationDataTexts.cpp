@@ -202,9 +202,9 @@ bool CApplicationDataWriter::WriteTextXyTable(bool editable, bool movable, QStri
         uint32_t x = 0;
         uint32_t y = 0;
         GetTextAnchorXY(values[i + 4], values[i + 5], values[i], values[i + 1], x, y);
-        table.Label(DataName(name));
         table.Entry(
-            QStringLiteral("{{%1,%2},%3}").arg(QString::number(x), QString::number(y), FillColorValue(values[i + 2])));
+            QStringLiteral("{{%1,%2},%3}").arg(QString::number(x), QString::number(y), FillColorValue(values[i + 2])),
+            DataName(name));
     }
     return true;
 }

@@ -4,6 +4,16 @@
 #include "codegen/ActionData.h"
 #include "codegen/FontWriter.h"
 
-bool CActionDataWriter::WriteActionData(QString&) { return true; }
-bool CFontWriter::WriteFontHeader(QString&) { return true; }
+bool CActionDataWriter::WriteActionData(QString&)
+{
+    static_cast<void>(m_context);
+    return true;
+}
+
+bool CFontWriter::WriteFontHeader(QString&)
+{
+    static_cast<void>(m_context);
+    return true;
+}
+
 bool CFontWriter::WriteFontData(QString&) { return true; }
