@@ -3,28 +3,56 @@
 /* Stand-in for the device engine's header: the types and macros that the generated files use,
    so that the tests can compile those files. Each file's generator adds what its file needs. */
 
+#include <stddef.h>
 #include <stdint.h>
 
 /* Where the device keeps constant tables and variables; nothing special on the host. */
 #define DISPLAY_SEGMENT_ROM
 #define DISPLAY_SEGMENT_RAM
 
-/* ---- shared by the generated files ---- */
-#include <stddef.h>
-
+/* Integer types of the engine. */
 typedef uint8_t UINT8;
-typedef uint16_t HMI_ELEMENT_ID;
-/* A character of a text: one UTF-16 unit. */
-typedef uint16_t HMI_CHAR_STR;
-/* A child list entry. */
+typedef int16_t INT16;
+typedef uint16_t UINT16;
+
+/* Fonts (hmi_res_font.dac): a glyph's placement and bitmap, the range entries the engine searches
+   for a character code, and one row per font. */
+typedef struct
+{
+    UINT8 left;          /* pen to the glyph box */
+    UINT8 right;         /* glyph box to the next pen position */
+    UINT8 top;           /* cell top to the glyph box */
+    INT16 advance;
+    UINT8 width;
+    UINT8 height;
+    const UINT8 *bitmap; /* bands of 8 rows, a byte per column; NULL for the blank */
+} HMI_FONT_CHAR_PROP;
+
+typedef struct
+{
+    UINT16 code;
+    UINT8 flags; /* encoding | search mode */
+    const HMI_FONT_CHAR_PROP *prop;
+} HMI_FONT_RANGE_STR;
+
+typedef struct
+{
+    UINT16 rangeCount;
+    UINT16 height;
+    const HMI_FONT_RANGE_STR *ranges;
+} HMI_FONT_STR;
+
+/* Element identifiers, texts and child lists (shared by the generated files). */
+typedef UINT16 HMI_ELEMENT_ID;
+typedef UINT16 HMI_CHAR_STR; /* one UTF-16 unit */
 typedef struct { HMI_ELEMENT_ID id; } HMI_OBJECT_PROP_STR;
 /* An element's number of children and their list. */
-typedef struct { uint16_t count; const HMI_OBJECT_PROP_STR *children; } HMI_OBJECT_TABLE_STR;
+typedef struct { UINT16 count; const HMI_OBJECT_PROP_STR *children; } HMI_OBJECT_TABLE_STR;
 
-/* ---- hmi_application_data.dac ---- */
-typedef struct { uint16_t x; uint16_t y; } HMI_COORDINATE_STR;
-typedef struct { uint16_t width; uint16_t height; const UINT8 *bits; } HMI_BITMAP_STR;
-typedef struct { uint16_t width; uint16_t height; UINT8 colour; } HMI_FILL_PAGE_STR;
+/* Application data (hmi_application_data.dac): pictures, fills, texts, containers, pages, layers. */
+typedef struct { UINT16 x; UINT16 y; } HMI_COORDINATE_STR;
+typedef struct { UINT16 width; UINT16 height; const UINT8 *bits; } HMI_BITMAP_STR;
+typedef struct { UINT16 width; UINT16 height; UINT8 colour; } HMI_FILL_PAGE_STR;
 
 #define HMI_TEXT_PROP_ALIGN_LEFT 0x00
 #define HMI_TEXT_PROP_ALIGN_CENTRE 0x01
@@ -33,11 +61,12 @@ typedef struct { uint16_t width; uint16_t height; UINT8 colour; } HMI_FILL_PAGE_
 #define HMI_TEXT_PROP_DRAW_NORMAL 0x00
 #define HMI_TEXT_PROP_DRAW_TRANSP 0x08
 #define HMI_TEXT_PROP_DRAW_REVERSE 0x10
-typedef struct {
+typedef struct
+{
     UINT8 flags;
-    uint16_t width;
+    UINT16 width;
     UINT8 font;
-    uint16_t length;
+    UINT16 length;
     HMI_CHAR_STR *text;
 } HMI_TEXT_PROP_STR;
 typedef struct { HMI_COORDINATE_STR xy; UINT8 colour; } HMI_TEXT_XY_STR;
@@ -45,12 +74,13 @@ typedef struct { HMI_COORDINATE_STR xy; UINT8 colour; } HMI_TEXT_XY_STR;
 /* The element a dynamic container shows; HMI_NB_ELEMENTS for none. */
 typedef HMI_ELEMENT_ID HMI_DYN_CONTAINER_DATA_STR;
 typedef struct { HMI_OBJECT_TABLE_STR children; } HMI_CONTAINER_STR;
-typedef struct { int16_t priority; UINT8 layer; HMI_OBJECT_TABLE_STR children; } HMI_PAGE_TABLE_STR;
+typedef struct { INT16 priority; UINT8 layer; HMI_OBJECT_TABLE_STR children; } HMI_PAGE_TABLE_STR;
 typedef HMI_ELEMENT_ID HMI_PAGE_ID_STR;
-typedef struct {
-    uint16_t width;
-    uint16_t height;
-    uint16_t priorities;
+typedef struct
+{
+    UINT16 width;
+    UINT16 height;
+    UINT16 priorities;
     HMI_PAGE_ID_STR *active_pages;
 } HMI_LAYER_TABLE_STR;
 
