@@ -3,6 +3,7 @@
 #include "codegen/ApplicationData.h"
 
 #include "codegen/ApplicationDataTable.h"
+#include "codegen/ElementQueries.h"
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
 #include "platform/TextUtil.h"
@@ -114,12 +115,13 @@ bool CApplicationDataWriter::WriteChildLists(const QString& type, const QStringL
 
 bool CApplicationDataWriter::WriteContainerChildLists(QString& out)
 {
-    return WriteChildLists(kContainerType, Select(kContainerType, {kName}, StaticModeFilter(true)), out);
+    return WriteChildLists(kContainerType, SelectElementNames(m_context.Doc(), kContainerType, StaticModeFilter(true)),
+                           out);
 }
 
 bool CApplicationDataWriter::WriteStaticContainerTable(QString& out)
 {
-    const QStringList names = Select(kContainerType, {kName}, StaticModeFilter(true));
+    const QStringList names = SelectElementNames(m_context.Doc(), kContainerType, StaticModeFilter(true));
     CTableWriter table(out, kStaticContainerTable);
     for (const QString& name : names) {
         const int count = m_context.Doc().GetChildCount(kContainerType, name);
@@ -131,7 +133,7 @@ bool CApplicationDataWriter::WriteStaticContainerTable(QString& out)
 
 bool CApplicationDataWriter::WritePageContainerLists(QString& out)
 {
-    return WriteChildLists(kPageType, Select(kPageType, {kName}), out);
+    return WriteChildLists(kPageType, SelectElementNames(m_context.Doc(), kPageType), out);
 }
 
 bool CApplicationDataWriter::WritePageTable(QString& out)
@@ -152,7 +154,7 @@ bool CApplicationDataWriter::WritePageTable(QString& out)
 bool CApplicationDataWriter::LayerHasPage(int layer)
 {
     const QString layerName = QStringLiteral("layer") + FormatInt(layer + 1);
-    return !Select(kPageType, {kName}, {QStringLiteral("layer"), layerName}).isEmpty();
+    return !SelectElementNames(m_context.Doc(), kPageType, {QStringLiteral("layer"), layerName}).isEmpty();
 }
 
 bool CApplicationDataWriter::WriteLayerTables(QString& out)
