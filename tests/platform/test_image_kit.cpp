@@ -75,23 +75,26 @@ QByteArray WriteIcon()
     return icon + dib;
 }
 
-// A lossless JPEG 2000 file written by OpenJPEG.
-QByteArray WriteJpeg2000(const QString& path, OPJ_CODEC_FORMAT codecFormat)
+// A lossless JPEG 2000 file written by OpenJPEG: width x height samples of count components of
+// prec bits, sample(i, c) giving component c of pixel i (rows from the top).
+QByteArray WriteJpeg2000(const QString& path, OPJ_CODEC_FORMAT codecFormat, int width, int height, int count, int prec,
+                         const std::function<int(int, int)>& sample)
 {
-    opj_image_cmptparm_t parameters[3] = {};
+    std::vector<opj_image_cmptparm_t> parameters(static_cast<size_t>(count));
     for (opj_image_cmptparm_t& component : parameters) {
+        component = {};
         component.dx = component.dy = 1;
-        component.w = kWidth;
-        component.h = kHeight;
-        component.prec = 8;
+        component.w = OPJ_UINT32(width);
+        component.h = OPJ_UINT32(height);
+        component.prec = OPJ_UINT32(prec);
     }
-    opj_image_t* image = opj_image_create(3, parameters, OPJ_CLRSPC_SRGB);
-    image->x1 = kWidth;
-    image->y1 = kHeight;
-    const std::vector<uint8_t> rgb = PatternRgb();
-    for (int i = 0; i < kWidth * kHeight; ++i)
-        for (int c = 0; c < 3; ++c)
-            image->comps[c].data[i] = rgb[size_t(i) * 3 + size_t(c)];
+    opj_image_t* image =
+        opj_image_create(OPJ_UINT32(count), parameters.data(), count < 3 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB);
+    image->x1 = OPJ_UINT32(width);
+    image->y1 = OPJ_UINT32(height);
+    for (int i = 0; i < width * height; ++i)
+        for (int c = 0; c < count; ++c)
+            image->comps[c].data[i] = sample(i, c);
     opj_cparameters_t encoding;
     opj_set_default_encoder_parameters(&encoding);
     encoding.numresolution = 1;
@@ -107,6 +110,14 @@ QByteArray WriteJpeg2000(const QString& path, OPJ_CODEC_FORMAT codecFormat)
     if (!written || !file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+// The pattern as JPEG 2000.
+QByteArray WriteJpeg2000(const QString& path, OPJ_CODEC_FORMAT codecFormat)
+{
+    const std::vector<uint8_t> rgb = PatternRgb();
+    return WriteJpeg2000(path, codecFormat, kWidth, kHeight, 3, 8,
+                         [&rgb](int i, int c) { return rgb[size_t(i) * 3 + size_t(c)]; });
 }
 
 class ImageKitFiles : public ::testing::Test
@@ -242,6 +253,20 @@ TEST_F(ImageKitFiles, ColoursAreStoredRgbWithoutAlpha)
     // A failed load drops the picture held before.
     EXPECT_FALSE(image.LoadFromMemory("junk", "junk.png"));
     EXPECT_TRUE(image.ToQImage().isNull());
+}
+
+TEST_F(ImageKitFiles, Jpeg2000SamplesOfOtherDepthsAreScaled)
+{
+    // Grey of 12 bits with alpha: 0, 2048 and 4095 read as 0, 128 and 255.
+    const int grey[] = {0, 2048, 4095};
+    const QByteArray data = WriteJpeg2000(m_dir.filePath("grey.jp2"), OPJ_CODEC_JP2, 3, 1, 2, 12,
+                                          [&grey](int i, int c) { return c == 0 ? grey[i] : 4095; });
+    CKitImage image;
+    ASSERT_TRUE(image.LoadFromMemory(data, QString()));
+    EXPECT_EQ(image.GetPixelColor(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(image.GetPixelColor(1, 0), qRgb(128, 128, 128));
+    EXPECT_EQ(image.GetPixelColor(2, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(qAlpha(image.ToQImage().pixel(1, 0)), 255);
 }
 
 namespace {
