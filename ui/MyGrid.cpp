@@ -409,13 +409,15 @@ void CMyGrid::GetRowValues(QStringList& values) const
 void CMyGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool ours = editor && editor == m_editor;
-    if (ours)
+    // Taken before the base class, which may open the next cell's editor (Tab).
+    const bool edited = ours && m_edited;
+    if (ours) {
         m_editor = nullptr;
+        m_edited = false;
+    }
     QTableWidget::closeEditor(editor, hint);
-    if (!ours || !m_edited)
-        return;
-    m_edited = false;
-    OnEndLabelEdit();
+    if (edited)
+        OnEndLabelEdit();
 }
 
 void CMyGrid::OnEndLabelEdit()

@@ -220,6 +220,16 @@ TEST_F(MyGridTest, AnAcceptedEditIsStoredWithItsHint)
     EXPECT_FALSE(grid.IsEditing());
 }
 
+TEST_F(MyGridTest, TabCommitsAndMovesOnToTheNextValue)
+{
+    ShowText1();
+    auto* line = qobject_cast<QLineEdit*>(OpenEditor(kWidthRow));
+    ASSERT_NE(line, nullptr);
+    line->setText("12");
+    QTest::keyClick(line, Qt::Key_Tab);
+    EXPECT_EQ(Stored("text", "text1", "width"), "12");
+}
+
 TEST_F(MyGridTest, AnEditorClosedUnchangedOrCancelledCommitsNothing)
 {
     ShowText1();
