@@ -8,7 +8,8 @@
 #include "model/ValueHelpers.h"
 #include "platform/MessageSink.h"
 #include "platform/TextUtil.h"
-#include "ui/GridChoosers.h"
+#include "ui/ActiveDocument.h"
+#include "ui/Choosers.h"
 #include "ui/PathRules.h"
 
 #include <QComboBox>
@@ -67,6 +68,28 @@ QString ColourText(const QColor& colour)
 }
 
 QString BoolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+
+// The Select Element dialog's kinds: screen elements, events, containers.
+constexpr int kSelectElementKind = 0;
+constexpr int kSelectEventKind = 1;
+constexpr int kSelectWidgetKind = 4;
+
+constexpr int kBoldWeight = 700;
+
+// A font's "lo,hi" range items as the range dialog's rows; an item without a comma is an
+// empty row.
+CFontRangeTexts RangeRows(const QStringList& items)
+{
+    CFontRangeTexts rows;
+    for (const QString& item : items) {
+        QStringList parts;
+        if (SplitString(item, parts) && parts.size() >= 2)
+            rows.append({parts[0], parts[1]});
+        else
+            rows.append({QString(), QString()});
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -215,6 +238,13 @@ CMyGrid::CMyGrid(QWidget* parent) : QTableWidget(parent), m_delegate(new CGridIt
 
 CMyGrid::~CMyGrid() = default;
 
+CMoxDoc* CMyGrid::GetDocument()
+{
+    if (m_pDoc == nullptr)
+        m_pDoc = GetActiveDocument();
+    return m_pDoc;
+}
+
 void CMyGrid::ResetLayout()
 {
     m_editor = nullptr;
@@ -241,7 +271,7 @@ bool CMyGrid::Fill(const QString& type, const QString& name)
 {
     setUpdatesEnabled(false);
     ResetLayout();
-    const bool filled = m_pDoc && FillPropertyGrid(*m_pDoc, name, this, type);
+    const bool filled = GetDocument() && FillPropertyGrid(*m_pDoc, name, this, type);
     FitLayout();
     setUpdatesEnabled(true);
     return filled;
@@ -250,17 +280,19 @@ bool CMyGrid::Fill(const QString& type, const QString& name)
 void CMyGrid::RefillFromDocument()
 {
     const CGridElement element = FilledFor();
-    if (m_pDoc && !element.name.isEmpty())
+    if (!element.name.isEmpty())
         Fill(element.type, element.name);
 }
 
-void CMyGrid::EndEdit()
+bool CMyGrid::EndEdit()
 {
     QWidget* editor = m_editor;
     if (!editor || m_committing)
-        return;
+        return false;
+    // The view's own commit and close, as when the editor loses the focus.
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 QString CMyGrid::RowKind(int row) const { return row >= 0 && row < m_rowKinds.size() ? m_rowKinds[row] : QString(); }
@@ -422,7 +454,7 @@ void CMyGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hi
 
 void CMyGrid::OnEndLabelEdit()
 {
-    if (!m_pDoc || m_committing)
+    if (!GetDocument() || m_committing)
         return;
     QScopedValueRollback committing(m_committing, true);
     m_pDoc->SetRenamed(false);
@@ -432,7 +464,7 @@ void CMyGrid::OnEndLabelEdit()
 
 void CMyGrid::CommitClick()
 {
-    if (!m_pDoc || m_committing)
+    if (!GetDocument() || m_committing)
         return;
     QScopedValueRollback committing(m_committing, true);
     CommitGridEdits(*m_pDoc, *this);
@@ -441,7 +473,7 @@ void CMyGrid::CommitClick()
 
 void CMyGrid::OnClick(const QModelIndex& index)
 {
-    if (!m_pDoc || !index.isValid())
+    if (!GetDocument() || !index.isValid())
         return;
     const int row = index.row();
     if (index.column() == GRID_COL_VALUE)
@@ -481,7 +513,7 @@ bool CMyGrid::EditColorCell(int row)
 {
     QColor colour;
     QTableWidgetItem* cell = item(row, GRID_COL_VALUE);
-    if (!cell || !GridChoosers().PickColor(colour))
+    if (!cell || !Choosers().PickColor(colour))
         return false;
     cell->setText(ColourText(colour));
     cell->setBackground(colour);
@@ -497,8 +529,8 @@ bool CMyGrid::EditDirCell(int row) { return EditPickedPath(row, true); }
 bool CMyGrid::EditPickedPath(int row, bool folder)
 {
     QString picked;
-    const bool chosen = folder ? GridChoosers().ChooseDirectory(picked) : GridChoosers().ChooseImageFile(picked);
-    if (!chosen || !m_pDoc)
+    const bool chosen = folder ? Choosers().ChooseDirectory(picked) : Choosers().ChooseImageFile(picked);
+    if (!chosen || !GetDocument())
         return false;
     const CProjectPath path = MakeProjectRelativePath(m_pDoc->GetPathName(), picked);
     if (path.outside)
@@ -509,19 +541,19 @@ bool CMyGrid::EditPickedPath(int row, bool folder)
 bool CMyGrid::EditFontCell(int)
 {
     CChosenFont font;
-    if (!GridChoosers().ChooseFont(font) || !m_pDoc)
+    if (!Choosers().ChooseFont(font) || !GetDocument())
         return false;
     const CGridElement element = FilledFor();
     if (!IsGridShowingSelection(*m_pDoc, *this) || element.type != u"font" || font.faceName.isEmpty())
         return false;
     const QString size = FormatInt(font.pointSize);
-    const QString bold = BoolText(font.bold);
+    const QString bold = BoolText(font.weight == kBoldWeight);
     const QString charSet = FormatInt(font.charSet);
     const QString italic = BoolText(font.italic);
     const QString strikeout = BoolText(font.strikeout);
     const QString underline = BoolText(font.underline);
     const QPair<const char*, QString> properties[] = {
-        {"font_height", FormatInt(std::abs(font.pixelHeight))},
+        {"font_height", FormatInt(std::abs(font.height))},
         {"font_name", font.faceName},
         {"font_size", size},
         {"font_bold", bold},
@@ -544,15 +576,16 @@ bool CMyGrid::EditFontCell(int)
 
 bool CMyGrid::EditRangeCell(int)
 {
-    if (!m_pDoc || !IsGridShowingSelection(*m_pDoc, *this))
+    if (!GetDocument() || !IsGridShowingSelection(*m_pDoc, *this))
         return false;
     const CGridElement element = FilledFor();
     const QString key = QStringLiteral("range");
     QStringList current;
     m_pDoc->GetPropertyList(element.type, element.name, key, current);
-    QList<QPair<QString, QString>> rows;
-    if (!GridChoosers().SelectFontRanges(current, rows))
+    CFontRangeTexts rows = RangeRows(current);
+    if (!Choosers().ChooseFontRanges(m_pDoc, rows))
         return false;
+    // Rows with an empty bound (the append row among them) are dropped.
     QStringList tags;
     QStringList items;
     for (const auto& [low, high] : rows) {
@@ -565,20 +598,21 @@ bool CMyGrid::EditRangeCell(int)
     }
     if (m_pDoc->ClearPropertyList(element.type, element.name, key))
         m_pDoc->AddPropertyListItems(element.type, element.name, key, tags, items);
+    // Written past the grid's commit, so the flag is set here or the change goes unsaved.
     m_pDoc->SetModifiedFlag(true);
     return true;
 }
 
-bool CMyGrid::SelectElementCell(int row) { return SelectIntoCell(row, SELECT_KIND_ELEMENT); }
+bool CMyGrid::SelectElementCell(int row) { return SelectIntoCell(row, kSelectElementKind); }
 
-bool CMyGrid::SelectEventCell(int row) { return SelectIntoCell(row, SELECT_KIND_EVENT); }
+bool CMyGrid::SelectEventCell(int row) { return SelectIntoCell(row, kSelectEventKind); }
 
-bool CMyGrid::SelectWidgetCell(int row) { return SelectIntoCell(row, SELECT_KIND_WIDGET); }
+bool CMyGrid::SelectWidgetCell(int row) { return SelectIntoCell(row, kSelectWidgetKind); }
 
 bool CMyGrid::SelectIntoCell(int row, int kind)
 {
     QString chosen;
-    if (!GridChoosers().SelectElement(kind, chosen))
+    if (!Choosers().SelectElement(GetDocument(), kind, chosen))
         return false;
     return SetCellTextIfChanged(row, chosen);
 }

@@ -31,9 +31,10 @@ public:
     explicit CMyGrid(QWidget* parent = nullptr);
     ~CMyGrid() override;
 
-    // The document the grid commits to; none: every handler does nothing.
+    // The document the grid commits to: the active document, fetched on first need, unless
+    // one was set. None: every handler does nothing.
     void SetDocument(CMoxDoc* doc) { m_pDoc = doc; }
-    CMoxDoc* GetDocument() const { return m_pDoc; }
+    CMoxDoc* GetDocument();
 
     // Empties the grid to its initial shape; it then shows no element.
     void ResetLayout();
@@ -44,8 +45,10 @@ public:
     bool Fill(const QString& type, const QString& name);
 
     // Settles a pending in-place edit: a changed text is committed, as when the editor closes.
-    void EndEdit();
+    // True when an editor was open.
+    bool EndEdit();
     bool IsEditing() const { return m_editor != nullptr; }
+    // The open in-place editor; null when none is open.
     QWidget* CurrentEditor() const { return m_editor; }
 
     // The editor kind row was filled with; "" outside the rows.

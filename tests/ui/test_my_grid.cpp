@@ -4,7 +4,7 @@
 #include "GridTestFixture.h"
 
 #include "model/PropertyErrors.h"
-#include "ui/GridChoosers.h"
+#include "ui/Choosers.h"
 #include "ui/MyGrid.h"
 
 #include <QComboBox>
@@ -34,74 +34,21 @@ constexpr int kHeightRow = 16;
 constexpr int kRangeRow = 2;
 constexpr int kFontNameRow = 4;
 
-class CScriptedChoosers : public IGridChoosers
-{
-public:
-    bool ChooseImageFile(QString& path) override { return Answer(path); }
-    bool ChooseDirectory(QString& path) override { return Answer(path); }
-    bool PickColor(QColor& chosen) override
-    {
-        ++asked;
-        if (!colour.isValid())
-            return false;
-        chosen = colour;
-        return true;
-    }
-    bool ChooseFont(CChosenFont& chosen) override
-    {
-        ++asked;
-        if (font.faceName.isEmpty())
-            return false;
-        chosen = font;
-        return true;
-    }
-    bool SelectElement(int kind, QString& name) override
-    {
-        selectKind = kind;
-        return Answer(name);
-    }
-    bool SelectFontRanges(const QStringList& ranges, QList<QPair<QString, QString>>& rows) override
-    {
-        ++asked;
-        shownRanges = ranges;
-        if (rangeRows.isEmpty())
-            return false;
-        rows = rangeRows;
-        return true;
-    }
-
-    bool Answer(QString& out)
-    {
-        ++asked;
-        if (!answer)
-            return false;
-        out = *answer;
-        return true;
-    }
-
-    int asked = 0;
-    std::optional<QString> answer;
-    QColor colour;
-    CChosenFont font;
-    int selectKind = -1;
-    QStringList shownRanges;
-    QList<QPair<QString, QString>> rangeRows;
-};
-
 class MyGridTest : public GridDocTest
 {
 protected:
     void SetUp() override
     {
         GridDocTest::SetUp();
-        SetGridChoosers(&choosers);
+        m_previousChoosers = &Choosers();
+        SetChoosers(&choosers);
         grid.SetDocument(&doc);
         grid.resize(420, 480);
         grid.show();
     }
     void TearDown() override
     {
-        SetGridChoosers(nullptr);
+        SetChoosers(m_previousChoosers);
         GridDocTest::TearDown();
     }
 
@@ -157,6 +104,7 @@ protected:
     }
 
     CScriptedChoosers choosers;
+    IChoosers* m_previousChoosers = nullptr;
     CMyGrid grid;
 };
 
@@ -351,11 +299,11 @@ TEST_F(MyGridTest, AnEditLeftOpenAcrossASelectionChangeLandsNowhere)
 TEST_F(MyGridTest, ButtonRowsOpenTheirChooserOnlyFromTheValueColumn)
 {
     ShowText1();
-    choosers.answer = folder.filePath("img/b.png");
+    choosers.imageFiles << folder.filePath("img/b.png");
     Click(kImageRow, GRID_COL_TITLE);
-    EXPECT_EQ(choosers.asked, 0);
+    EXPECT_TRUE(choosers.calls.isEmpty());
     Click(kImageRow, GRID_COL_VALUE);
-    EXPECT_EQ(choosers.asked, 1);
+    EXPECT_EQ(choosers.calls, QStringList{"ChooseImageFile"});
     EXPECT_EQ(Stored("text", "text1", "image_path"), "img/b.png");
     EXPECT_TRUE(sink.messages.isEmpty());
 }
@@ -363,7 +311,7 @@ TEST_F(MyGridTest, ButtonRowsOpenTheirChooserOnlyFromTheValueColumn)
 TEST_F(MyGridTest, AFileOutsideTheProjectIsStoredAbsoluteWithTheMessage)
 {
     ShowText1();
-    choosers.answer = QStringLiteral("/elsewhere/b.png");
+    choosers.imageFiles << QStringLiteral("/elsewhere/b.png");
     Click(kImageRow, GRID_COL_VALUE);
     EXPECT_EQ(sink.messages, QStringList{"Please keep the image at subdirectory with project directory."});
     EXPECT_EQ(Stored("text", "text1", "image_path"), "/elsewhere/b.png");
@@ -375,32 +323,34 @@ TEST_F(MyGridTest, ACancelledChooserChangesNothing)
     Click(kImageRow, GRID_COL_VALUE);
     Click(kColorRow, GRID_COL_VALUE);
     Click(kTargetRow, GRID_COL_VALUE);
-    EXPECT_EQ(choosers.asked, 3);
+    EXPECT_EQ(choosers.calls, (QStringList{"ChooseImageFile", "PickColor", "SelectElement"}));
     EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(MyGridTest, AColourAndAnElementAreStoredFromTheirChoosers)
 {
     ShowText1();
-    choosers.colour = QColor(0, 128, 255);
+    choosers.colours << QColor(0, 128, 255);
     Click(kColorRow, GRID_COL_VALUE);
     EXPECT_EQ(Stored("text", "text1", "color"), "0,128,255");
     EXPECT_EQ(Value(kColorRow)->background().color(), QColor(0, 128, 255));
 
-    choosers.answer = QStringLiteral("page1");
+    choosers.elementNames << QStringLiteral("page1");
     Click(kTargetRow, GRID_COL_VALUE);
-    EXPECT_EQ(choosers.selectKind, SELECT_KIND_ELEMENT);
+    EXPECT_EQ(choosers.elementKinds, QList<int>{0});
     EXPECT_EQ(Stored("text", "text1", "target"), "page1");
 }
 
 TEST_F(MyGridTest, TheFontEditorWritesTheFontAndMarksTheProject)
 {
     ShowFont();
-    choosers.font.faceName = QStringLiteral("DejaVu Serif");
-    choosers.font.pointSize = 14;
-    choosers.font.pixelHeight = 19;
-    choosers.font.bold = true;
-    choosers.font.colour = QColor(1, 2, 3);
+    CChosenFont font;
+    font.faceName = QStringLiteral("DejaVu Serif");
+    font.pointSize = 14;
+    font.height = 19;
+    font.weight = 700;
+    font.colour = QColor(1, 2, 3);
+    choosers.fonts << font;
     Click(kFontNameRow, GRID_COL_VALUE);
     EXPECT_EQ(Stored("font", "font_a", "font_name"), "DejaVu Serif");
     EXPECT_EQ(Stored("font", "font_a", "font_size"), "14");
@@ -415,9 +365,9 @@ TEST_F(MyGridTest, TheFontEditorWritesTheFontAndMarksTheProject)
 TEST_F(MyGridTest, TheRangeEditorReplacesTheRangesAndMarksTheProject)
 {
     ShowFont();
-    choosers.rangeRows = {{" 48 ", "57"}, {"65", ""}, {"160", "255"}};
+    choosers.fontRanges << CFontRangeTexts{{" 48 ", "57"}, {"65", ""}, {"160", "255"}};
     Click(kRangeRow, GRID_COL_VALUE);
-    EXPECT_EQ(choosers.shownRanges, QStringList{"32,126"});
+    EXPECT_TRUE(choosers.fontRanges.isEmpty());
     QStringList ranges;
     doc.GetPropertyList("font", "font_a", "range", ranges);
     EXPECT_EQ(ranges, (QStringList{"48,57", "160,255"}));
@@ -433,7 +383,7 @@ TEST_F(MyGridTest, AConfigurationPageCommitsIntoItsSectionAndRefillsItself)
     EXPECT_EQ(Stored("config", "directories", "gen_font"), "true");
 
     // A folder picked in the project's folder itself stays absolute, without a message.
-    choosers.answer = folder.path();
+    choosers.directories << folder.path();
     Click(1, GRID_COL_VALUE);
     EXPECT_EQ(Stored("config", "directories", "src_dir"), folder.path());
     EXPECT_TRUE(sink.messages.isEmpty());
@@ -449,7 +399,8 @@ TEST_F(MyGridTest, AFilledGridLooksRight)
 {
     ShowText1();
     grid.FitLayout();
-    const QString path = QDir(QStringLiteral(ZL_SCREENSHOT_DIR)).filePath(QStringLiteral("grid_text1.png"));
+    QDir().mkpath(QStringLiteral(ZL_TEST_OUTPUT_DIR));
+    const QString path = QDir(QStringLiteral(ZL_TEST_OUTPUT_DIR)).filePath(QStringLiteral("grid_text1.png"));
     EXPECT_TRUE(grid.grab().save(path));
 }
 
