@@ -269,6 +269,10 @@ void CMyGrid::FitLayout()
 
 bool CMyGrid::Fill(const QString& type, const QString& name)
 {
+    // A refill of the element being edited (its geometry changed in the preview) keeps what
+    // the user typed; an edit for another element can no longer be committed.
+    if (FilledFor() == CGridElement{type, name})
+        EndEdit();
     setUpdatesEnabled(false);
     ResetLayout();
     const bool filled = GetDocument() && FillPropertyGrid(*m_pDoc, name, this, type);

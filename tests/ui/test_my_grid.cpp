@@ -34,6 +34,18 @@ constexpr int kHeightRow = 16;
 constexpr int kRangeRow = 2;
 constexpr int kFontNameRow = 4;
 
+// Also keeps the ranges the range dialog was given.
+class CRangeRecordingChoosers : public CScriptedChoosers
+{
+public:
+    bool ChooseFontRanges(CMoxDoc* doc, CFontRangeTexts& ranges) override
+    {
+        shownRanges = ranges;
+        return CScriptedChoosers::ChooseFontRanges(doc, ranges);
+    }
+    CFontRangeTexts shownRanges;
+};
+
 class MyGridTest : public GridDocTest
 {
 protected:
@@ -103,7 +115,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([this] { return !grid.IsEditing(); }, 1000));
     }
 
-    CScriptedChoosers choosers;
+    CRangeRecordingChoosers choosers;
     IChoosers* m_previousChoosers = nullptr;
     CMyGrid grid;
 };
@@ -284,6 +296,17 @@ TEST_F(MyGridTest, APendingEditIsSettledIntoTheElementItWasMadeFor)
     EXPECT_EQ(Stored("text", "text2", "width"), "50");
 }
 
+TEST_F(MyGridTest, ARefillOfTheEditedElementKeepsThePendingEdit)
+{
+    ShowText1();
+    auto* line = qobject_cast<QLineEdit*>(OpenEditor(kWidthRow));
+    ASSERT_NE(line, nullptr);
+    line->setText("66");
+    ASSERT_TRUE(grid.Fill("text", "text1"));
+    EXPECT_EQ(Stored("text", "text1", "width"), "66");
+    EXPECT_EQ(Text(kWidthRow), "66");
+}
+
 TEST_F(MyGridTest, AnEditLeftOpenAcrossASelectionChangeLandsNowhere)
 {
     ShowText1();
@@ -339,6 +362,19 @@ TEST_F(MyGridTest, AColourAndAnElementAreStoredFromTheirChoosers)
     Click(kTargetRow, GRID_COL_VALUE);
     EXPECT_EQ(choosers.elementKinds, QList<int>{0});
     EXPECT_EQ(Stored("text", "text1", "target"), "page1");
+    // Confirmed without a name: the value is cleared.
+    choosers.elementNames << QString();
+    Click(kTargetRow, GRID_COL_VALUE);
+    EXPECT_EQ(Stored("text", "text1", "target"), "");
+}
+
+TEST_F(MyGridTest, TheSameColourChosenAgainStillCommits)
+{
+    ShowText1();
+    choosers.colours << QColor(255, 0, 0);
+    Click(kColorRow, GRID_COL_VALUE);
+    EXPECT_EQ(Stored("text", "text1", "color"), "255,0,0");
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(MyGridTest, TheFontEditorWritesTheFontAndMarksTheProject)
@@ -367,7 +403,7 @@ TEST_F(MyGridTest, TheRangeEditorReplacesTheRangesAndMarksTheProject)
     ShowFont();
     choosers.fontRanges << CFontRangeTexts{{" 48 ", "57"}, {"65", ""}, {"160", "255"}};
     Click(kRangeRow, GRID_COL_VALUE);
-    EXPECT_TRUE(choosers.fontRanges.isEmpty());
+    EXPECT_EQ(choosers.shownRanges, (CFontRangeTexts{{"32", "126"}}));
     QStringList ranges;
     doc.GetPropertyList("font", "font_a", "range", ranges);
     EXPECT_EQ(ranges, (QStringList{"48,57", "160,255"}));
