@@ -482,8 +482,10 @@ void CMyGrid::OnClick(const QModelIndex& index)
     const int row = index.row();
     if (index.column() == GRID_COL_VALUE)
         RunClickAction(row);
-    emit RowHelp(m_pDoc->GetPropertyHelp(row));
+    ShowRowHelp(m_pDoc->GetPropertyHelp(row));
 }
+
+void CMyGrid::ShowRowHelp(const QString& text) { emit RowHelp(text); }
 
 void CMyGrid::RunClickAction(int row)
 {

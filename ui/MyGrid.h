@@ -51,7 +51,8 @@ public:
     // The open in-place editor; null when none is open.
     QWidget* CurrentEditor() const { return m_editor; }
 
-    // The editor kind row was filled with; "" outside the rows.
+    // The editor kind row was filled with; "" outside the rows. Clicks act by it, also on
+    // configuration pages, whose selection names no element type.
     QString RowKind(int row) const;
     bool IsCheckRow(int row) const;
     QStringList RowOptions(int row) const;
@@ -80,6 +81,8 @@ private:
     static const CKindSetup* FindKindSetup(const QString& kind);
 
     void OnClick(const QModelIndex& index);
+    // Hands a help text to the page that holds the grid (configuration pages show none).
+    void ShowRowHelp(const QString& text);
     void OnEndLabelEdit();
     void CommitClick();
     void RunClickAction(int row);

@@ -238,6 +238,10 @@ TEST_F(MyGridTest, ACheckRowCommitsEveryClickAsTrueOrFalse)
     EXPECT_EQ(Value(kVisibleRow)->checkState(), Qt::Unchecked);
     EXPECT_EQ(Stored("text", "text1", "visible"), "false");
     EXPECT_EQ(doc.GetEditError(), PROP_ERR_NONE);
+    // The space bar toggles and commits too.
+    grid.setCurrentCell(kVisibleRow, GRID_COL_VALUE);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(Stored("text", "text1", "visible"), "true");
 }
 
 TEST_F(MyGridTest, AChoiceCommitsWhenItIsMade)
