@@ -4,6 +4,7 @@
 #include "ui/GridBridge.h"
 #include "ui/MyGrid.h"
 
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -18,10 +19,14 @@ CConfigSectionPage::CConfigSectionPage(const QString& section, const QString& ca
     : QWidget(parent), m_section(section), m_caption(caption)
 {
     setWindowTitle(caption);
-    m_grid = new CMyGrid(this);
+    // The page's caption bar, then its grid.
+    auto* frame = new QGroupBox(caption, this);
+    m_grid = new CMyGrid(frame);
     m_grid->setMinimumSize(kGridSize);
+    auto* inner = new QVBoxLayout(frame);
+    inner->addWidget(m_grid);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid);
+    layout->addWidget(frame);
     // Filled once, as the page opens; a refused value refills this grid from the project.
     if (GetDocument() != nullptr)
         m_grid->Fill(kConfigType, section);

@@ -259,12 +259,24 @@ void CMyGrid::ResetLayout()
 void CMyGrid::FitLayout()
 {
     resizeRowsToContents();
+    FitTitleColumn();
+}
+
+void CMyGrid::FitTitleColumn()
+{
     resizeColumnToContents(GRID_COL_TITLE);
     // A long title must leave room for the value.
     const int widest = viewport()->width() / 2;
     if (widest > 0 && columnWidth(GRID_COL_TITLE) > widest)
         setColumnWidth(GRID_COL_TITLE, widest);
     setColumnWidth(GRID_COL_MARGIN, GRID_MARGIN_WIDTH);
+}
+
+void CMyGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableWidget::resizeEvent(event);
+    // Filled before it was laid out, the grid learns its width only now.
+    FitTitleColumn();
 }
 
 bool CMyGrid::Fill(const QString& type, const QString& name)

@@ -73,6 +73,7 @@ signals:
 
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class CGridItemDelegate;
@@ -80,6 +81,7 @@ private:
     // The set-up of an editor kind; null for a keyword the grid does not know.
     static const CKindSetup* FindKindSetup(const QString& kind);
 
+    void FitTitleColumn();
     void OnClick(const QModelIndex& index);
     // Hands a help text to the page that holds the grid (configuration pages show none).
     void ShowRowHelp(const QString& text);

@@ -106,12 +106,44 @@ TEST_F(GridPagesTest, ARenameVetoesTheTreeSelectionChange)
     EXPECT_TRUE(Doc()->EntityExists("page", "page_other"));
 }
 
-TEST_F(GridPagesTest, AConfigurationPageHoldsTheGridOfItsSection)
+TEST_F(GridPagesTest, AConfigurationPageWithoutItsSectionShowsAnEmptyGrid)
 {
     CDirectoryPage page;
     ASSERT_NE(page.Grid(), nullptr);
-    // The sample project has no configuration: the grid stays empty and commits nothing.
+    // The sample project has no configuration: the grid shows nothing and commits nothing.
     EXPECT_EQ(page.Grid()->FilledFor(), CGridElement{});
+}
+
+TEST_F(GridPagesTest, AConfigurationPageCommitsIntoItsSection)
+{
+    const QString path = m_dir.filePath(QStringLiteral("grid_project.xml"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZL_FIXTURES_DIR "/ui/grid_project.xml"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(App()->OpenDocumentFile(path));
+    Left()->Tabs()->setCurrentIndex(TAB_CONFIGURE);
+    Doc()->SetConfigSection(QStringLiteral("Color_Depth"));
+    CConfigSectionPage* page = Frame()->RightView()->ConfigPage();
+    ASSERT_NE(page, nullptr);
+    CMyGrid* grid = page->Grid();
+    EXPECT_EQ(grid->FilledFor(), (CGridElement{"config", "Color_Depth"}));
+
+    QLineEdit* line = OpenEditor(grid, 1);
+    ASSERT_NE(line, nullptr);
+    line->setText("x");
+    grid->EndEdit();
+    EXPECT_EQ(Messages().messages, QStringList{"Int number only contain '-' and numberic"});
+    EXPECT_EQ(grid->item(1, GRID_COL_VALUE)->text(), "8");
+
+    line = OpenEditor(grid, 1);
+    ASSERT_NE(line, nullptr);
+    line->setText("16");
+    grid->EndEdit();
+    EXPECT_EQ(Doc()->GetElementValue("config", "Color_Depth", "depth_bits"), "16");
+    EXPECT_TRUE(Doc()->IsModified());
+
+    Doc()->SetConfigSection(QStringLiteral("directories"));
+    QDir().mkpath(QStringLiteral(ZL_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(Frame()->grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/grid_config_page.png")));
 }
 
 } // namespace
