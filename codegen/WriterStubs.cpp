@@ -3,9 +3,15 @@
 
 #include "codegen/ActionData.h"
 #include "codegen/ApplicationData.h"
-#include "codegen/FontWriter.h"
 
-bool CActionDataWriter::WriteActionData(QString&) { return true; }
-bool CApplicationDataWriter::WriteApplicationData(QString&) { return true; }
-bool CFontWriter::WriteFontHeader(QString&) { return true; }
-bool CFontWriter::WriteFontData(QString&) { return true; }
+bool CActionDataWriter::WriteActionData(QString&)
+{
+    static_cast<void>(m_context);
+    return true;
+}
+
+bool CApplicationDataWriter::WriteApplicationData(QString&)
+{
+    static_cast<void>(m_context);
+    return true;
+}

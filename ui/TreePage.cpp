@@ -70,6 +70,8 @@ constexpr int kVertBarBefore = 150;
 constexpr int kVertBarAfter = 350;
 constexpr int kHorzBarRange = 80;
 
+constexpr int kTreeLabelLimit = 100;
+
 } // namespace
 
 QRect DialogUnitsToPixels(const QRect& rect)
@@ -112,11 +114,15 @@ void CTreePage::OnInitDialog()
 
 void CTreePage::CreateTree(const QRect& rect)
 {
-    auto* place = new QFrame(this);
-    place->setFrameShape(QFrame::StyledPanel);
-    place->setFrameShadow(QFrame::Sunken);
-    place->setGeometry(rect);
-    m_tree = place;
+    m_tree = new CProjectTreeCtrl(this);
+    m_tree->setGeometry(rect);
+    m_tree->SetLabelLimit(kTreeLabelLimit);
+    m_tree->CreateImageList();
+    m_tree->EnableFeatures(m_spec.treeFeatures);
+    if (GetDocument() != nullptr) {
+        m_tree->FillTreeFromRelation(m_spec.rootType, m_spec.rootName, false, nullptr);
+        m_tree->ExpandAll();
+    }
 }
 
 void CTreePage::CreateGrid(const QRect& rect)
@@ -135,32 +141,19 @@ void CTreePage::RefreshPropertyGrid(const QString& name, const QString& type)
     m_grid->Fill(type, name);
 }
 
-bool CTreePage::SettleGridEdit()
-{
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return false;
-    if (doc->IsTreeRebuilding())
-        return false;
-    const bool wasRenamed = doc->IsRenamed();
-    doc->SetRenamed(false);
-    m_grid->EndEdit();
-    if (doc->IsRenamed())
-        return false;
-    doc->SetRenamed(wasRenamed);
-    doc->ClearEditError();
-    return true;
-}
-
-void CTreePage::RefreshTree(const QStringList*, bool)
+void CTreePage::RefreshTree(const QStringList* pairs, bool rebuild)
 {
     if (GetDocument() == nullptr)
         return;
+    if (rebuild)
+        m_tree->RefreshTree(pairs);
+    else
+        m_tree->FillTreeFromRelation(m_spec.rootType, m_spec.rootName, false, pairs);
 }
 
-void CTreePage::EnsureSelection() {}
+void CTreePage::EnsureSelection() { m_tree->EnsureSelection(); }
 
-void CTreePage::SelectDocumentPathFromCaret() {}
+void CTreePage::SelectDocumentPathFromCaret() { m_tree->SelectDocumentPathFromCaret(); }
 
 void CTreePage::SetHelpText(const QString& text) { m_editHelp->setPlainText(text); }
 

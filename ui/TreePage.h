@@ -4,6 +4,7 @@
 // class driven by a table of what differs between them.
 
 #include "ui/ActiveDocument.h"
+#include "ui/ProjectTreeCtrl.h"
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -57,12 +58,9 @@ public:
     void SelectDocumentPathFromCaret();
     void SetHelpText(const QString& text);
     QString HelpText() const;
-    // Before the tree's selection moves: settles a pending grid edit into the element it
-    // was made for. False vetoes the move (the edit renamed the element; its hint rebuilds
-    // the tree).
-    bool SettleGridEdit();
 
     QWidget* Tree() const { return m_tree; }
+    CProjectTreeCtrl* ProjectTree() const { return m_tree; }
     QWidget* Grid() const;
     CMyGrid* PropertyGrid() const { return m_grid; }
     CSplitterBar* VertBar() const { return m_barVert; }
@@ -83,7 +81,7 @@ private:
     CTreePageSpec m_spec;
     CDocumentRef m_pDoc;
     QPlainTextEdit* m_editHelp = nullptr;
-    QWidget* m_tree = nullptr; // the project tree's place
+    CProjectTreeCtrl* m_tree = nullptr;
     CMyGrid* m_grid = nullptr;
     bool m_bInitialized = false;
     CSplitterBar* m_barVert = nullptr;

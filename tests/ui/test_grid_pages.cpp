@@ -5,10 +5,12 @@
 #include "UiFixture.h"
 
 #include "model/PropertyErrors.h"
+#include "model/RecordingObserver.h"
 #include "ui/ConfigPages.h"
 #include "ui/FormViewInfoRight.h"
 #include "ui/MyGrid.h"
 #include "ui/NaviViewLeft.h"
+#include "ui/ProjectTreeCtrl.h"
 #include "ui/TreePage.h"
 
 #include <QDir>
@@ -18,19 +20,52 @@
 
 namespace {
 
-constexpr int kPriorityRow = 6; // page_alt: name, x, y, width, height, priority
+// Rows of the fixture's elements.
+constexpr int kNameRow = 2;        // text1
+constexpr int kText1WidthRow = 14; // text1
+constexpr int kText2WidthRow = 2;  // text2
 
 class GridPagesTest : public CUiTest
 {
 protected:
-    CNaviViewLeft* Left() { return Frame()->LeftView(); }
-    CTreePage* AppPage() { return Left()->TreePage(TAB_APPLICATION); }
-    CMyGrid* AppGrid() { return AppPage()->PropertyGrid(); }
-
-    void SelectPage(const QString& page)
+    void SetUp() override
     {
-        Left()->Tabs()->setCurrentIndex(TAB_APPLICATION);
-        Doc()->SetAppSelection({"proj", "proj", "pages", "pages", "page", page}, false);
+        CUiTest::SetUp();
+        // The grid's fixture: an Application tree proj > pages > page1 > text1, text2, a
+        // Resource tree with fonts and texts, and two configuration sections.
+        const QString path = m_dir.filePath(QStringLiteral("grid_project.xml"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZL_FIXTURES_DIR "/ui/grid_project.xml"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(App()->OpenDocumentFile(path));
+        Doc()->AddObserver(&observer);
+        // Room for the trees and grids to show what the tests click.
+        Frame()->resize(1000, 720);
+        Frame()->show();
+    }
+    void TearDown() override
+    {
+        Doc()->RemoveObserver(&observer);
+        CUiTest::TearDown();
+    }
+
+    CNaviViewLeft* Left() { return Frame()->LeftView(); }
+    CTreePage* Page(int tab) { return Left()->TreePage(tab); }
+    CMyGrid* Grid(int tab) { return Page(tab)->PropertyGrid(); }
+
+    void ShowTab(int tab) { Left()->Tabs()->setCurrentIndex(tab); }
+    QTreeWidgetItem* TreeItem(int tab, const QString& name)
+    {
+        const QList<QTreeWidgetItem*> items =
+            Page(tab)->ProjectTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+    void ClickTreeItem(int tab, const QString& name)
+    {
+        CProjectTreeCtrl* tree = Page(tab)->ProjectTree();
+        QTreeWidgetItem* item = TreeItem(tab, name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
     }
     QLineEdit* OpenEditor(CMyGrid* grid, int row)
     {
@@ -39,88 +74,108 @@ protected:
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
         return qobject_cast<QLineEdit*>(grid->CurrentEditor());
     }
-    QString Priority(const QString& page) { return Doc()->GetElementValue("page", page, "priority"); }
+    QString Width(const QString& text) { return Doc()->GetElementValue("text", text, "width"); }
+    QString ValueText(CMyGrid* grid, int row) { return grid->item(row, GRID_COL_VALUE)->text(); }
+    void SaveScreenshot(const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(ZL_TEST_OUTPUT_DIR));
+        EXPECT_TRUE(Frame()->grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/") + name));
+    }
+
+    CRecordingObserver observer;
 };
 
-TEST_F(GridPagesTest, ASelectionFillsTheTabsGridAndAClickShowsTheRowsHelp)
+TEST_F(GridPagesTest, ATreeClickFillsTheTabsGridAndAClickShowsTheRowsHelp)
 {
-    SelectPage("page_alt");
-    CMyGrid* grid = AppGrid();
-    ASSERT_EQ(grid->rowCount(), 7);
-    EXPECT_EQ(grid->item(1, GRID_COL_VALUE)->text(), "page_alt");
-    EXPECT_EQ(grid->FilledFor(), (CGridElement{"page", "page_alt"}));
-    const QPoint title = grid->visualRect(grid->model()->index(2, GRID_COL_TITLE)).center();
+    ShowTab(TAB_APPLICATION);
+    ClickTreeItem(TAB_APPLICATION, "text1");
+    CMyGrid* grid = Grid(TAB_APPLICATION);
+    ASSERT_EQ(grid->rowCount(), 17);
+    EXPECT_EQ(ValueText(grid, kNameRow), "text1");
+    EXPECT_EQ(grid->FilledFor(), (CGridElement{"text", "text1"}));
+    const QPoint title = grid->visualRect(grid->model()->index(kNameRow, GRID_COL_TITLE)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, title);
-    EXPECT_EQ(AppPage()->HelpText(), "Page name.");
-    QDir().mkpath(QStringLiteral(ZL_TEST_OUTPUT_DIR));
-    Frame()->resize(1000, 720);
-    EXPECT_TRUE(Frame()->grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/grid_application_page.png")));
+    EXPECT_EQ(Page(TAB_APPLICATION)->HelpText(), "Text name.");
+    SaveScreenshot(QStringLiteral("grid_application_page.png"));
 }
 
 TEST_F(GridPagesTest, ARefusedEditInThePageGridShowsTheStoredValueAgain)
 {
-    SelectPage("page_alt");
-    QLineEdit* line = OpenEditor(AppGrid(), kPriorityRow);
+    ShowTab(TAB_APPLICATION);
+    ClickTreeItem(TAB_APPLICATION, "text2");
+    CMyGrid* grid = Grid(TAB_APPLICATION);
+    QLineEdit* line = OpenEditor(grid, kText2WidthRow);
     ASSERT_NE(line, nullptr);
     line->setText("1a");
-    AppGrid()->EndEdit();
+    grid->EndEdit();
     EXPECT_EQ(Messages().messages, QStringList{"Int number only contain '-' and numberic"});
-    EXPECT_EQ(Priority("page_alt"), "259");
-    EXPECT_EQ(AppGrid()->item(kPriorityRow, GRID_COL_VALUE)->text(), "259");
+    EXPECT_EQ(Width("text2"), "50");
+    EXPECT_EQ(ValueText(grid, kText2WidthRow), "50");
 }
 
 TEST_F(GridPagesTest, ATabSwitchSettlesThePendingEdit)
 {
-    SelectPage("page_alt");
-    QLineEdit* line = OpenEditor(AppGrid(), kPriorityRow);
+    ShowTab(TAB_APPLICATION);
+    ClickTreeItem(TAB_APPLICATION, "text2");
+    QLineEdit* line = OpenEditor(Grid(TAB_APPLICATION), kText2WidthRow);
     ASSERT_NE(line, nullptr);
     line->setText("12");
-    Left()->Tabs()->setCurrentIndex(TAB_RESOURCE);
-    EXPECT_EQ(Priority("page_alt"), "12");
+    ShowTab(TAB_RESOURCE);
+    EXPECT_EQ(Width("text2"), "12");
     EXPECT_TRUE(Doc()->IsModified());
-    EXPECT_FALSE(AppGrid()->IsEditing());
+    EXPECT_FALSE(Grid(TAB_APPLICATION)->IsEditing());
 }
 
-TEST_F(GridPagesTest, ATreeSelectionChangeSettlesThePendingEditIntoItsElement)
+TEST_F(GridPagesTest, ATreeClickSettlesThePendingEditIntoItsElement)
 {
-    SelectPage("page_alt");
-    QLineEdit* line = OpenEditor(AppGrid(), kPriorityRow);
+    ShowTab(TAB_APPLICATION);
+    ClickTreeItem(TAB_APPLICATION, "text2");
+    QLineEdit* line = OpenEditor(Grid(TAB_APPLICATION), kText2WidthRow);
     ASSERT_NE(line, nullptr);
     line->setText("7");
-    // What the tree does before its selection moves.
-    EXPECT_TRUE(AppPage()->SettleGridEdit());
-    SelectPage("page_main");
-    EXPECT_EQ(Priority("page_alt"), "7");
-    EXPECT_NE(Priority("page_main"), "7");
-    EXPECT_EQ(AppGrid()->FilledFor(), (CGridElement{"page", "page_main"}));
+    ClickTreeItem(TAB_APPLICATION, "text1");
+    EXPECT_EQ(Width("text2"), "7");
+    EXPECT_EQ(Width("text1"), "100");
+    EXPECT_EQ(Doc()->GetAppSelName(), "text1");
+    EXPECT_EQ(Grid(TAB_APPLICATION)->FilledFor(), (CGridElement{"text", "text1"}));
 }
 
-TEST_F(GridPagesTest, ARenameVetoesTheTreeSelectionChange)
+TEST_F(GridPagesTest, ARenameKeepsTheTreesExpansionAndVetoesTheClick)
 {
-    SelectPage("page_alt");
-    QLineEdit* line = OpenEditor(AppGrid(), 1);
+    ShowTab(TAB_RESOURCE);
+    ClickTreeItem(TAB_RESOURCE, "text1");
+    TreeItem(TAB_RESOURCE, "fonts")->setExpanded(false);
+    ASSERT_TRUE(TreeItem(TAB_RESOURCE, "texts")->isExpanded());
+    observer.hints.clear();
+
+    QLineEdit* line = OpenEditor(Grid(TAB_RESOURCE), kNameRow);
     ASSERT_NE(line, nullptr);
-    line->setText("page_other");
-    EXPECT_FALSE(AppPage()->SettleGridEdit());
-    EXPECT_EQ(Doc()->GetAppSelName(), "page_other");
-    EXPECT_TRUE(Doc()->EntityExists("page", "page_other"));
+    line->setText("headline");
+    ClickTreeItem(TAB_RESOURCE, "text2");
+
+    ASSERT_FALSE(observer.hints.isEmpty());
+    EXPECT_EQ(observer.hints.first().hint, HINT_NAME_CHANGED);
+    EXPECT_EQ(observer.hints.first().payload, (QStringList{"text1", "headline"}));
+    // The click was vetoed: the renamed element stays selected, in the tree too.
+    EXPECT_EQ(Doc()->GetResSelName(), "headline");
+    CProjectTreeCtrl* tree = Page(TAB_RESOURCE)->ProjectTree();
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), "headline");
+    EXPECT_EQ(TreeItem(TAB_RESOURCE, "text1"), nullptr);
+    EXPECT_FALSE(TreeItem(TAB_RESOURCE, "fonts")->isExpanded());
+    EXPECT_TRUE(TreeItem(TAB_RESOURCE, "texts")->isExpanded());
 }
 
 TEST_F(GridPagesTest, AConfigurationPageWithoutItsSectionShowsAnEmptyGrid)
 {
-    CDirectoryPage page;
+    CRtosPage page;
     ASSERT_NE(page.Grid(), nullptr);
-    // The sample project has no configuration: the grid shows nothing and commits nothing.
     EXPECT_EQ(page.Grid()->FilledFor(), CGridElement{});
 }
 
 TEST_F(GridPagesTest, AConfigurationPageCommitsIntoItsSection)
 {
-    const QString path = m_dir.filePath(QStringLiteral("grid_project.xml"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZL_FIXTURES_DIR "/ui/grid_project.xml"), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(App()->OpenDocumentFile(path));
-    Left()->Tabs()->setCurrentIndex(TAB_CONFIGURE);
+    ShowTab(TAB_CONFIGURE);
     Doc()->SetConfigSection(QStringLiteral("Color_Depth"));
     CConfigSectionPage* page = Frame()->RightView()->ConfigPage();
     ASSERT_NE(page, nullptr);
@@ -132,7 +187,7 @@ TEST_F(GridPagesTest, AConfigurationPageCommitsIntoItsSection)
     line->setText("x");
     grid->EndEdit();
     EXPECT_EQ(Messages().messages, QStringList{"Int number only contain '-' and numberic"});
-    EXPECT_EQ(grid->item(1, GRID_COL_VALUE)->text(), "8");
+    EXPECT_EQ(ValueText(grid, 1), "8");
 
     line = OpenEditor(grid, 1);
     ASSERT_NE(line, nullptr);
@@ -142,8 +197,7 @@ TEST_F(GridPagesTest, AConfigurationPageCommitsIntoItsSection)
     EXPECT_TRUE(Doc()->IsModified());
 
     Doc()->SetConfigSection(QStringLiteral("directories"));
-    QDir().mkpath(QStringLiteral(ZL_TEST_OUTPUT_DIR));
-    EXPECT_TRUE(Frame()->grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/grid_config_page.png")));
+    SaveScreenshot(QStringLiteral("grid_config_page.png"));
 }
 
 } // namespace
