@@ -10,6 +10,7 @@
 #include "platform/TextUtil.h"
 #include "ui/ActiveDocument.h"
 #include "ui/Choosers.h"
+#include "ui/GridEdits.h"
 #include "ui/PathRules.h"
 
 #include <QComboBox>
@@ -300,16 +301,7 @@ void CMyGrid::RefillFromDocument()
         Fill(element.type, element.name);
 }
 
-bool CMyGrid::EndEdit()
-{
-    QWidget* editor = m_editor;
-    if (!editor || m_committing)
-        return false;
-    // The view's own commit and close, as when the editor loses the focus.
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-    return true;
-}
+bool CMyGrid::EndEdit() { return !m_committing && CommitOpenEdit(this); }
 
 QString CMyGrid::RowKind(int row) const { return row >= 0 && row < m_rowKinds.size() ? m_rowKinds[row] : QString(); }
 
