@@ -4,6 +4,9 @@
 #include "PreviewCanvasFixture.h"
 
 #include "model/ModelTypes.h"
+#include "ui/MyGrid.h"
+#include "ui/NaviViewLeft.h"
+#include "ui/TreePage.h"
 
 namespace {
 
@@ -25,6 +28,12 @@ TEST_F(PreviewCanvasTest, DraggingASelectedFillWritesItsGeometryBack)
     ASSERT_EQ(geometry.size(), 1);
     EXPECT_EQ(geometry[0].payload, (QStringList{"fill_rect", "f_back"}));
     EXPECT_TRUE(Doc()->IsModified());
+    // The grid shows the element's new values.
+    QStringList rows;
+    Frame()->LeftView()->ApplicationPage()->PropertyGrid()->GetRowValues(rows);
+    EXPECT_TRUE(rows.contains("f_back")) << rows.join('|').toStdString();
+    const QString joined = rows.join('|');
+    EXPECT_TRUE(joined.contains("|20|30|50|30")) << joined.toStdString();
     // The canvas shows the fill at its new place, still selected.
     EXPECT_EQ(PixelOf(preview, {65, 55}), qRgb(200, 40, 40));
     EXPECT_NE(PixelOf(preview, {12, 12}), qRgb(200, 40, 40));
@@ -82,7 +91,9 @@ TEST_F(PreviewCanvasTest, DynamicContainerShowsItsPickedChildAndACyclicPageStill
     CPreviewDlg* preview = ShowPage("p1");
     EXPECT_EQ(PixelOf(preview, {130, 130}), qRgb(0, 0, 255));
     EXPECT_EQ(PixelOf(preview, {5, 5}), qRgb(212, 219, 238));
+    Click(preview, {15, 15});
     preview->grab().save(OutputPath("preview_edit.png"));
+    Frame()->grab().save(OutputPath("preview_edit_window.png"));
 
     preview = ShowPage("p_cycle");
     ASSERT_NE(preview->EditScene(), nullptr);

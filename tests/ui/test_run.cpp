@@ -7,6 +7,8 @@
 #include "ui/TreeCommands.h"
 #include "ui/preview/RunDlg.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -64,7 +66,7 @@ TEST_F(RunTest, RunningACollectionStartsOnlyTheRunEventsGroupsAndTheStepPaintsWh
     dialog.ExitButton()->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(Doc()->GetMode(), MODE_EDIT);
-    EXPECT_EQ(m_hints.Numbers().last(), HINT_RUN_STOPPED);
+    EXPECT_EQ(m_hints.Numbers(), (QList<int>{HINT_RUN_PAUSED, HINT_RUN_RESUMED, HINT_RUN_PAUSED, HINT_RUN_STOPPED}));
     EXPECT_EQ(Doc()->GetProjectXml().GetDocumentText(), before);
     EXPECT_TRUE(RunningGroups().isEmpty());
     // The run scene stays as the run left it.
@@ -122,6 +124,25 @@ TEST_F(RunTest, EnterOnTheFreshDialogEndsTheRun)
     Key(&dialog, Qt::Key_Return);
     EXPECT_EQ(Doc()->GetMode(), MODE_EDIT);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(RunTest, TheProgramsRunDialogStandsModalWithoutBlockingAndGoesAwayOnExit)
+{
+    StartRun("stand_events", "stand_events");
+    CDialogChoosers().RunRunDialog(Doc());
+    QPointer<CRunDlg> dialog;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* run = qobject_cast<CRunDlg*>(widget); run != nullptr && run->isVisible())
+            dialog = run;
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_EQ(dialog->windowTitle(), "Run");
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(dialog->parentWidget(), Frame());
+    dialog->grab().save(OutputPath("run_dialog.png"));
+    dialog->ExitButton()->click();
+    EXPECT_EQ(Doc()->GetMode(), MODE_EDIT);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
 }
 
 } // namespace

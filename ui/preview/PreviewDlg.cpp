@@ -5,6 +5,7 @@
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
 #include "ui/ActiveDocument.h"
+#include "ui/GridEdits.h"
 #include "ui/preview/ElementImage.h"
 #include "ui/preview/SceneBuilder.h"
 #include "ui/preview/ScenePainter.h"
@@ -295,6 +296,7 @@ void CPreviewDlg::OnEditPress(QPoint point)
     // Taking the focus ends a pending grid edit; a refused one keeps the click from acting.
     QWidget* previous = QApplication::focusWidget();
     setFocus(Qt::MouseFocusReason);
+    CommitOpenEdits(window());
     if (doc->GetEditError() != 0) {
         if (previous != nullptr && previous != this)
             previous->setFocus(Qt::OtherFocusReason);

@@ -19,7 +19,6 @@ constexpr QRect kExitGeometry(160, 14, 116, 28);
 CRunDlg::CRunDlg(QWidget* parent, CMoxDoc* doc) : QDialog(parent), m_pDoc(doc)
 {
     setWindowTitle(QStringLiteral("Run"));
-    setWindowModality(Qt::ApplicationModal);
     setFixedSize(kDialogSize);
     m_pause = new QPushButton(QStringLiteral("Pause/Continue"), this);
     m_pause->setGeometry(kPauseGeometry);
@@ -33,6 +32,13 @@ CRunDlg::CRunDlg(QWidget* parent, CMoxDoc* doc) : QDialog(parent), m_pDoc(doc)
     setTabOrder(m_exit, m_pause);
     connect(m_exit, &QPushButton::clicked, this, &CRunDlg::OnOK);
     connect(m_pause, &QPushButton::clicked, this, &CRunDlg::OnPauseContinue);
+}
+
+void CRunDlg::open()
+{
+    setResult(0);
+    setWindowModality(Qt::ApplicationModal);
+    show();
 }
 
 CMoxDoc* CRunDlg::GetDocument()
@@ -72,7 +78,7 @@ void CRunDlg::reject() { OnPauseContinue(); }
 void CRunDlg::closeEvent(QCloseEvent* event)
 {
     if (m_closing) {
-        QDialog::closeEvent(event);
+        event->accept();
         return;
     }
     event->ignore();

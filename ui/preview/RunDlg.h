@@ -15,6 +15,10 @@ public:
     // doc may be null: it is then fetched as the main window's document on first need.
     CRunDlg(QWidget* parent, CMoxDoc* doc);
 
+    // Shows the dialog modal for the whole application and returns at once: the run's timer
+    // goes on in the application's own event loop.
+    void open() override;
+
     // "Exit" (id 1).
     void OnOK();
     // "Pause/Continue" (id 2).
