@@ -207,7 +207,7 @@ void CPreviewDlg::RefreshElement(const QStringList& payload, bool rebuildContain
 void CPreviewDlg::paintEvent(QPaintEvent*)
 {
     CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
+    if (doc == nullptr || size().isEmpty())
         return;
     if (m_canvas.size() != size()) {
         // What a run painted stays where nothing new covers it, also across a resize.
@@ -218,6 +218,9 @@ void CPreviewDlg::paintEvent(QPaintEvent*)
             copy.drawImage(0, 0, m_canvas);
         }
         m_canvas = resized;
+        // A canvas too large for the memory left stays unpainted.
+        if (m_canvas.isNull())
+            return;
     }
     if (doc->GetMode() == MODE_EDIT)
         m_canvas.fill(kEditBackground);
