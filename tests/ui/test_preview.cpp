@@ -71,6 +71,14 @@ TEST_F(PreviewCanvasTest, EscCancelsADragAndARefusedGridEditKeepsTheClickFromAct
 {
     CPreviewDlg* preview = ShowPage("p1");
     Click(preview, {15, 15});
+    // Each part of the selected tracker has its cursor.
+    Mouse(preview, QEvent::MouseMove, {15, 15});
+    EXPECT_EQ(preview->cursor().shape(), Qt::SizeAllCursor);
+    Mouse(preview, QEvent::MouseMove, {5, 5});
+    EXPECT_EQ(preview->cursor().shape(), Qt::SizeFDiagCursor);
+    Mouse(preview, QEvent::MouseMove, {150, 100});
+    EXPECT_EQ(preview->cursor().shape(), Qt::ArrowCursor);
+
     Mouse(preview, QEvent::MouseButtonPress, {15, 15});
     Mouse(preview, QEvent::MouseMove, {45, 45});
     Key(preview, Qt::Key_Escape);

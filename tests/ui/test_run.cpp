@@ -96,6 +96,27 @@ TEST_F(RunTest, OneEventOrOneGroupStartsWhateverItsKind)
     EXPECT_TRUE(RunningGroups().isEmpty());
     StartRun("action_group", "grp_press");
     EXPECT_EQ(RunningGroups(), QStringList{"grp_press"});
+    Doc()->SetMode(MODE_EDIT);
+    Doc()->NotifyRunStopped();
+
+    // A custom event has no kind: running it starts the groups linked under it.
+    ASSERT_TRUE(Doc()->AddEntityFromTemplate("custom_event", "ev_custom"));
+    ASSERT_TRUE(Doc()->CreateRelationNode("custom_event", "ev_custom", false));
+    ASSERT_TRUE(Doc()->LinkChild("custom_event", "ev_custom", "action_group", "grp_run"));
+    StartRun("custom_event", "ev_custom");
+    EXPECT_EQ(RunningGroups(), QStringList{"grp_run"});
+}
+
+TEST_F(RunTest, PagesOfHigherPriorityLieOnTop)
+{
+    CPreviewDlg* preview = StartRun("stand_event", "ev_press");
+    Manager()->SetPageOnOff("p1", 3, true);
+    Manager()->SetPageOnOff("p_cycle", 1, true);
+    preview->BuildRunScene();
+    ASSERT_NE(preview->RunScene(), nullptr);
+    EXPECT_EQ(preview->RunScene()->m_type, "prio_screens");
+    EXPECT_EQ(Outline(preview->RunScene()).left(9), "p_cycle[c");
+    EXPECT_TRUE(Outline(preview->RunScene()).contains("],p1[f_back"));
 }
 
 TEST_F(RunTest, ClicksOnTheRunSceneRaiseButtonEventsOfTheElement)
