@@ -3,7 +3,6 @@
 
 #include "codegen/ActionData.h"
 #include "codegen/ApplicationData.h"
-#include "codegen/FontWriter.h"
 
 bool CActionDataWriter::WriteActionData(QString&)
 {
@@ -16,11 +15,3 @@ bool CApplicationDataWriter::WriteApplicationData(QString&)
     static_cast<void>(m_context);
     return true;
 }
-
-bool CFontWriter::WriteFontHeader(QString&)
-{
-    static_cast<void>(m_context);
-    return true;
-}
-
-bool CFontWriter::WriteFontData(QString&) { return true; }

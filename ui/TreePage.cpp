@@ -69,6 +69,8 @@ constexpr int kVertBarBefore = 150;
 constexpr int kVertBarAfter = 350;
 constexpr int kHorzBarRange = 80;
 
+constexpr int kTabHeaderHeight = 25;
+constexpr int kMinGridHeight = 60;
 constexpr int kTreeLabelLimit = 100;
 
 } // namespace
@@ -159,8 +161,10 @@ QString CTreePage::HelpText() const { return m_editHelp->toPlainText(); }
 void CTreePage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // The margins below were set for a page that reaches under the tab's header; this page
+    // starts below it.
     if (m_bInitialized)
-        LayoutControls(width(), height());
+        LayoutControls(width(), height() + kTabHeaderHeight);
 }
 
 void CTreePage::keyPressEvent(QKeyEvent* event)
@@ -178,10 +182,21 @@ void CTreePage::LayoutControls(int cx, int cy)
     m_tree->setGeometry(tree);
 
     const QRect oldGrid = m_grid->geometry();
-    const QRect help = m_editHelp->geometry();
+    QRect help = m_editHelp->geometry();
     const int width = std::max(0, cx - oldGrid.left());
+    // On a page shorter than the template the help box would vanish below the grid; it keeps
+    // its template height instead, taken from the grid.
+    const int helpHeight = DialogUnitsToPixels(m_spec.help).height();
+    const int raise =
+        std::min(help.top() - (cy - m_spec.helpBottomMargin - helpHeight), help.top() - oldGrid.top() - kMinGridHeight);
+    if (raise > 0) {
+        help.moveTop(help.top() - raise);
+        m_barHorz->move(m_barHorz->x(), m_barHorz->y() - raise);
+        m_barHorz->SetRangeAroundCenter(kHorzBarRange, kHorzBarRange);
+    }
     m_grid->setGeometry(oldGrid.left(), oldGrid.top(), width, std::max(0, help.top() - oldGrid.top() - 12));
-    m_editHelp->setGeometry(help.left(), help.top(), width, std::max(0, cy - help.top() - m_spec.helpBottomMargin));
+    m_editHelp->setGeometry(help.left(), help.top(), std::max(0, std::min(width, cx - help.left())),
+                            std::max(0, cy - help.top() - m_spec.helpBottomMargin));
 
     CSplitterBar::ChangeWidth(m_barHorz, oldGrid.left() + width - (oldGrid.left() + oldGrid.width()),
                               CSplitterBar::EdgeRight);
