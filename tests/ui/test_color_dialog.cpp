@@ -168,6 +168,7 @@ TEST(ColorPickerDlg, Screenshot)
 {
     CColorPickerDlg dialog;
     dialog.show();
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("color_dialog.png"));
-    EXPECT_TRUE(dialog.grab().save(file));
+    ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
+    const QString path = QStringLiteral(ZL_TEST_OUTPUT_DIR "/color_dialog.png");
+    EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
 }
