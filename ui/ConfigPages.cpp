@@ -1,13 +1,16 @@
 #include "ui/ConfigPages.h"
 
 #include "ui/ActiveDocument.h"
+#include "ui/GridBridge.h"
+#include "ui/MyGrid.h"
 #include "ui/TreePage.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,10 +75,7 @@ CConfigSectionPage::CConfigSectionPage(const CConfigPageEntry& entry, QWidget* p
     m_captionBar->setFont(bold);
     m_captionBar->setContentsMargins(6, 3, 6, 3);
 
-    auto* place = new QFrame(this);
-    place->setFrameShape(QFrame::StyledPanel);
-    place->setMinimumSize(DialogUnitsToPixels(entry.gridSize));
-    m_grid = place;
+    m_grid = new CMyGrid(this);
 
     const int margin = DialogUnitsToPixels(QSize(kGridMargin, kGridMargin)).width();
     auto* body = new QVBoxLayout;
@@ -86,6 +86,20 @@ CConfigSectionPage::CConfigSectionPage(const CConfigPageEntry& entry, QWidget* p
     layout->setSpacing(0);
     layout->addWidget(m_captionBar);
     layout->addLayout(body);
+
+    // Filled once, as the page opens; a refused value refills this grid from the project.
+    if (GetDocument() != nullptr)
+        m_grid->Fill(kConfigType, m_section);
+    FitGridHeight(DialogUnitsToPixels(entry.gridSize));
+}
+
+void CConfigSectionPage::FitGridHeight(const QSize& least)
+{
+    int rows = 2 * m_grid->frameWidth();
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        rows += m_grid->rowHeight(row);
+    m_grid->setMinimumWidth(least.width());
+    m_grid->setFixedHeight(std::max(least.height(), rows));
 }
 
 void CConfigSectionPage::keyPressEvent(QKeyEvent* event)

@@ -13,6 +13,7 @@
 #include <span>
 
 class CMoxDoc;
+class CMyGrid;
 class QLabel;
 
 struct CConfigPageEntry
@@ -38,18 +39,21 @@ public:
     const QString& Section() const { return m_section; }
     const QString& Caption() const { return m_caption; }
     QLabel* CaptionBar() const { return m_captionBar; }
-    QWidget* Grid() const { return m_grid; }
+    CMyGrid* Grid() const { return m_grid; }
 
 protected:
     CMoxDoc* GetDocument() { return m_pDoc.Get(); }
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The grid shows every row; the section's size is the least it takes.
+    void FitGridHeight(const QSize& least);
+
     QString m_section;
     QString m_caption;
     CDocumentRef m_pDoc;
     QLabel* m_captionBar = nullptr;
-    QWidget* m_grid = nullptr; // the property grid's place
+    CMyGrid* m_grid = nullptr;
 };
 
 #define ZL_CONFIG_PAGE(Class)                                                                                          \

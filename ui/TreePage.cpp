@@ -3,6 +3,7 @@
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
 #include "ui/ActiveDocument.h"
+#include "ui/MyGrid.h"
 #include "ui/SplitterBar.h"
 
 #include <QFrame>
@@ -128,16 +129,18 @@ void CTreePage::CreateTree(const QRect& rect)
 
 void CTreePage::CreateGrid(const QRect& rect)
 {
-    auto* place = new QFrame(this);
-    place->setFrameShape(QFrame::StyledPanel);
-    place->setGeometry(rect);
-    m_grid = place;
+    m_grid = new CMyGrid(this);
+    m_grid->setGeometry(rect);
+    connect(m_grid, &CMyGrid::RowHelp, this, &CTreePage::SetHelpText);
 }
 
-void CTreePage::RefreshPropertyGrid(const QString&, const QString&)
+QWidget* CTreePage::Grid() const { return m_grid; }
+
+void CTreePage::RefreshPropertyGrid(const QString& name, const QString& type)
 {
     if (GetDocument() == nullptr)
         return;
+    m_grid->Fill(type, name);
 }
 
 void CTreePage::RefreshTree(const QStringList* pairs, bool rebuild)
@@ -198,6 +201,7 @@ void CTreePage::LayoutControls(int cx, int cy)
     m_editHelp->setGeometry(help.left(), help.top(), std::max(0, std::min(width, cx - help.left())),
                             std::max(0, cy - help.top() - m_spec.helpBottomMargin));
 
+    m_grid->FitLayout();
     CSplitterBar::ChangeWidth(m_barHorz, oldGrid.left() + width - (oldGrid.left() + oldGrid.width()),
                               CSplitterBar::EdgeRight);
     // The vertical bar stays level with the tree's bottom.
@@ -211,6 +215,7 @@ void CTreePage::OnBarMoved(int id, int distance)
     if (id == m_spec.vertBarId) {
         CSplitterBar::ChangeWidth(m_tree, distance, CSplitterBar::EdgeRight);
         CSplitterBar::ChangeWidth(m_grid, -distance, CSplitterBar::EdgeLeft);
+        m_grid->FitLayout();
         CSplitterBar::ChangeWidth(m_editHelp, -distance, CSplitterBar::EdgeLeft);
         CSplitterBar::ChangeWidth(m_barHorz, -distance, CSplitterBar::EdgeLeft);
     } else if (id == m_spec.horzBarId) {

@@ -3,13 +3,18 @@
 
 #include "UiFixture.h"
 
+#include "ui/Commands.h"
 #include "ui/ConfigPages.h"
 #include "ui/ConfigurePage.h"
 #include "ui/FormViewInfoRight.h"
+#include "ui/MyGrid.h"
 #include "ui/NaviViewLeft.h"
 #include "ui/SplitterBar.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -34,6 +39,26 @@ protected:
     static QTreeWidget* Tree() { return Page()->Tree(); }
     static void Choose(int section) { Tree()->setCurrentItem(Tree()->topLevelItem(section)); }
     static CConfigSectionPage* ShownPage() { return Frame()->RightView()->ConfigPage(); }
+    static int SectionIndex(const char* section)
+    {
+        const auto table = ConfigPageTable();
+        for (size_t i = 0; i < table.size(); ++i)
+            if (QLatin1String(table[i].section) == QLatin1String(section))
+                return static_cast<int>(i);
+        return -1;
+    }
+    // Types text into the value cell of row as the user would, and ends the edit.
+    static void TypeValue(CMyGrid* grid, int row, const QString& text)
+    {
+        const QPoint centre = grid->visualRect(grid->model()->index(row, GRID_COL_VALUE)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+        auto* line = qobject_cast<QLineEdit*>(grid->CurrentEditor());
+        ASSERT_NE(line, nullptr);
+        line->setText(text);
+        grid->EndEdit();
+    }
+    static QString ValueText(CMyGrid* grid, int row) { return grid->item(row, GRID_COL_VALUE)->text(); }
 };
 
 QStringList TopLevelTexts(const QTreeWidget& tree)
@@ -57,7 +82,7 @@ TEST_F(ConfigureTab, SectionsListInOrderWithTheFirstFourImages)
     EXPECT_EQ(Tree()->currentItem(), nullptr);
 }
 
-TEST_F(ConfigureTab, ChoosingASectionShowsItsPageAndHelp)
+TEST_F(ConfigureTab, ChoosingASectionShowsItsFilledPage)
 {
     const QStringList helps = {
         "Select a Direct",      "Select Target CPU", "RTOS Setting",  "Screen Setting", "Color Depth Setting",
@@ -69,17 +94,41 @@ TEST_F(ConfigureTab, ChoosingASectionShowsItsPageAndHelp)
         EXPECT_EQ(Doc()->GetConfigSection(), section);
         ASSERT_NE(ShownPage(), nullptr) << entry.section;
         EXPECT_EQ(ShownPage()->Section(), section);
-        EXPECT_EQ(ShownPage()->Caption(), QString::fromLatin1(entry.caption));
-        EXPECT_TRUE(ShownPage()->isVisible());
-        EXPECT_EQ(Page()->HelpText(), helps.at(i));
+        EXPECT_EQ(ShownPage()->CaptionBar()->text(), QString::fromLatin1(entry.caption));
+        EXPECT_EQ(ShownPage()->Grid()->FilledFor(), (CGridElement{"config", section}));
+        EXPECT_FALSE(Page()->HelpText().isEmpty());
         ++i;
     }
-    EXPECT_EQ(ShownPage()->Caption(), QStringLiteral("Misscellaneous"));
+}
+
+TEST_F(ConfigureTab, CommittedEditIsStoredInTheSectionAndSurvivesSaveAndReopen)
+{
+    constexpr int kKeyNumberRow = 2;
+    Choose(SectionIndex("input_output"));
+    ASSERT_NE(ShownPage(), nullptr);
+    CMyGrid* grid = ShownPage()->Grid();
+    ASSERT_EQ(grid->FilledFor(), (CGridElement{"config", "input_output"}));
+    TypeValue(grid, kKeyNumberRow, QStringLiteral("12"));
+    EXPECT_EQ(Doc()->GetElementValue("config", "input_output", "key_number"), "12");
+    EXPECT_TRUE(Doc()->IsModified());
+
+    // A refused value does not stay on the page: the stored one comes back.
+    TypeValue(grid, kKeyNumberRow, QString());
+    EXPECT_EQ(Messages().messages.size(), 1);
+    EXPECT_EQ(ValueText(ShownPage()->Grid(), kKeyNumberRow), "12");
+
+    Trigger(ID_FILE_SAVE);
+    EXPECT_FALSE(Doc()->IsModified());
+    ASSERT_TRUE(App()->OpenDocumentFile(Doc()->GetPathName()));
+    EXPECT_EQ(Doc()->GetElementValue("config", "input_output", "key_number"), "12");
+    Frame()->LeftView()->Tabs()->setCurrentIndex(0);
+    Choose(SectionIndex("input_output"));
+    ASSERT_NE(ShownPage(), nullptr);
+    EXPECT_EQ(ValueText(ShownPage()->Grid(), kKeyNumberRow), "12");
 }
 
 TEST_F(ConfigureTab, UnfocusedSelectionKeepsABlueFrameOnWhite)
 {
-    Frame()->resize(1000, 700);
     Choose(1);
     Frame()->LeftView()->Tabs()->setFocus();
     ASSERT_FALSE(Tree()->hasFocus());
@@ -115,6 +164,7 @@ TEST_F(CUiTest, ConfigureTreeIsEmptyWithoutConfigurationSections)
 
 TEST_F(ConfigureTab, Screenshot)
 {
+    const QSize size = Frame()->size();
     Frame()->resize(1000, 700);
     Frame()->SplitPanes(Frame()->frameGeometry().width());
     Choose(1);
@@ -123,5 +173,7 @@ TEST_F(ConfigureTab, Screenshot)
     ASSERT_FALSE(shot.isNull());
     ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
     const QString path = QStringLiteral(ZL_TEST_OUTPUT_DIR "/configure_tab.png");
-    ASSERT_TRUE(shot.save(path)) << path.toStdString();
+    EXPECT_TRUE(shot.save(path)) << path.toStdString();
+    Frame()->resize(size);
+    Frame()->SplitPanes(Frame()->frameGeometry().width());
 }
