@@ -1,5 +1,8 @@
 #include "ui/Choosers.h"
 
+#include "model/MoxDoc.h"
+#include "model/ValueHelpers.h"
+#include "platform/TextUtil.h"
 #include "ui/ColorDlg.h"
 #include "ui/ColorHsl.h"
 #include "ui/Commands.h"
@@ -63,6 +66,24 @@ void TakeFontChoice(const QFont& chosen, CChosenFont& font)
     font.strikeout = chosen.strikeOut();
     font.underline = chosen.underline();
     // Qt's dialog has no character set or colour: the ones given stay.
+}
+
+bool ReadChosenFont(CMoxDoc& doc, const QString& type, const QString& name, CChosenFont& font)
+{
+    if (!doc.EntityExists(type, name))
+        return false;
+    const auto value = [&](const char* key) { return doc.GetElementValue(type, name, QString::fromLatin1(key)); };
+    const auto isTrue = [&](const char* key) { return value(key) == u"true"; };
+    font.faceName = value("font_name");
+    font.height = Wtoi(value("font_height"));
+    font.pointSize = Wtoi(value("font_size"));
+    font.weight = isTrue("font_bold") ? kChosenFontBold : kChosenFontNormal;
+    font.charSet = Wtoi(value("gdi_char_set"));
+    font.italic = isTrue("italic");
+    font.strikeout = isTrue("strikeout");
+    font.underline = isTrue("underline");
+    font.colour = QColor(static_cast<QRgb>(ParseRgb(value("BGColor"))));
+    return true;
 }
 
 bool CDialogChoosers::ChooseFont(CChosenFont& font)

@@ -39,6 +39,9 @@ constexpr int kChosenFontBold = 700;
 // The font dialog's starting font for font, and what a chosen font gives the project; the
 // character set and colour of font are kept.
 QFont FontOfChoice(const CChosenFont& font);
+// The font a font element stores, as the font dialog starts from it; false when the document
+// cannot read the element.
+bool ReadChosenFont(CMoxDoc& doc, const QString& type, const QString& name, CChosenFont& font);
 void TakeFontChoice(const QFont& chosen, CChosenFont& font);
 
 // One character range of a font: lower and upper bound as the grid shows them.

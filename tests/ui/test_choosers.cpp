@@ -1,6 +1,7 @@
 // The choosers behind the seam: font ranges, element selection, the font dialog's answer
 // and the image-file picker.
 
+#include "GridTestFixture.h"
 #include "UiFixture.h"
 
 #include "model/MoxDoc.h"
@@ -177,6 +178,41 @@ TEST(FontChoice, KeepsCharacterSetAndColourAndMeasuresAt96Dpi)
     EXPECT_EQ(initial.pointSize(), 12);
     EXPECT_TRUE(initial.bold());
     EXPECT_TRUE(initial.italic());
+}
+
+class StoredFontChoice : public GridDocTest
+{};
+
+TEST_F(StoredFontChoice, DialogStartsFromTheElementAndKeepsWhatItCannotChoose)
+{
+    const QString type = QStringLiteral("font");
+    const QString name = QStringLiteral("font_a");
+    const QString value = QStringLiteral("value");
+    ASSERT_TRUE(doc.SetElementProperty(type, name, "gdi_char_set", value, "134"));
+    ASSERT_TRUE(doc.SetElementProperty(type, name, "BGColor", value, "10,20,30"));
+    ASSERT_TRUE(doc.SetElementProperty(type, name, "italic", value, "true"));
+    CChosenFont font;
+    ASSERT_TRUE(ReadChosenFont(doc, type, name, font));
+    EXPECT_EQ(font.faceName, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(font.pointSize, 12);
+    EXPECT_EQ(font.height, 16);
+    EXPECT_EQ(font.weight, kChosenFontNormal);
+    EXPECT_TRUE(font.italic);
+    EXPECT_EQ(font.charSet, 134);
+    EXPECT_EQ(font.colour, QColor(10, 20, 30));
+
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPointSize(9);
+    TakeFontChoice(chosen, font);
+    EXPECT_EQ(font.pointSize, 9);
+    EXPECT_EQ(font.height, 12);
+    EXPECT_FALSE(font.italic);
+    EXPECT_EQ(font.charSet, 134);
+    EXPECT_EQ(font.colour, QColor(10, 20, 30));
+
+    CChosenFont none;
+    EXPECT_FALSE(ReadChosenFont(doc, type, QStringLiteral("no_such_font"), none));
+    EXPECT_TRUE(none.faceName.isEmpty());
 }
 
 TEST(ImageFilePicker, QtDialogWithOneFilterMatchedWithoutCase)
