@@ -2,15 +2,8 @@
 // task deletes its definitions here when its own implementation arrives.
 
 #include "codegen/ActionData.h"
-#include "codegen/ApplicationData.h"
 
 bool CActionDataWriter::WriteActionData(QString&)
-{
-    static_cast<void>(m_context);
-    return true;
-}
-
-bool CApplicationDataWriter::WriteApplicationData(QString&)
 {
     static_cast<void>(m_context);
     return true;
