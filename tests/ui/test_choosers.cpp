@@ -233,3 +233,16 @@ TEST(ImageFilePicker, QtDialogWithOneFilterMatchedWithoutCase)
     const QStringList found = QDir(dir.path()).entryList(patterns, dialog->filter() | QDir::Files, QDir::Name);
     EXPECT_EQ(found, QStringList({"LOGO.PNG", "photo.jpg"}));
 }
+
+TEST_F(SelectElementInProject, ScreenshotsOfTheRangeAndElementDialogs)
+{
+    CFontRangeSelectDlg ranges({{"32", "126"}, {"160", "255"}}, Doc());
+    ranges.show();
+    CSelectElementDlg elements(CSelectElementDlg::kElements, Doc());
+    elements.TypeCombo()->setCurrentText(QStringLiteral("container"));
+    elements.NameList()->setCurrentRow(0);
+    elements.show();
+    ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(ranges.grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/font_range_dialog.png")));
+    EXPECT_TRUE(elements.grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/select_element_dialog.png")));
+}
