@@ -93,6 +93,15 @@ TEST_F(ScenePaintTest, NormalTextFillsItsClipBoxAndDrawsInItsColour)
     EXPECT_LT(right, 119);
 }
 
+TEST_F(ScenePaintTest, TextWithoutAFontKeepsToItsZeroHeightClipBox)
+{
+    Set("text", "t_top", "fontID", "5");
+    const QImage out = Paint("text", "t_top");
+    EXPECT_EQ(out.pixel(20, 19), qRgb(0, 0, 128));
+    EXPECT_EQ(out.pixel(20, 20), qRgb(0, 0, 128));
+    EXPECT_EQ(RightmostInk(out, 21, 240, kBackground), -1);
+}
+
 TEST_F(ScenePaintTest, ReverseExchangesTheColours)
 {
     Set("text", "t_top", "drawMode", "2");

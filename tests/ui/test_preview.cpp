@@ -136,6 +136,7 @@ TEST_F(PreviewCanvasTest, ResourcePreviewShowsAFontAsASampleLine)
     ASSERT_NE(preview->EditScene(), nullptr);
     EXPECT_EQ(preview->EditScene()->m_props.text.m_text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ-0123456789");
     const QImage shot = preview->grab().toImage();
+    shot.save(OutputPath("preview_font.png"));
     int white = 0;
     for (int x = 6; x < 300; ++x)
         for (int y = 6; y < 24; ++y)
