@@ -1,0 +1,78 @@
+// The refusal of project values that would not stand in C as what they claim to be.
+
+#include "ProjectBuilder.h"
+#include "codegen/GenContext.h"
+#include "codegen/ValueSafety.h"
+#include "platform/MessageSink.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ValueSafetyText, FloatsMustBeWholeFiniteDecimalConstants)
+{
+    for (const char* text : {"3", "-0.5", "2.50", "1e1", "+4", ".5", "7.", "1E-3"})
+        EXPECT_TRUE(IsFiniteFloatText(text)) << text;
+    for (const char* text : {"1);evil(", "abc", "1e", "1e999", "3e38x", "inf", "nan", "0x10", " 1", "1 ", "--1", ""})
+        EXPECT_FALSE(IsFiniteFloatText(text)) << text;
+}
+
+class ValueSafetyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetMessageSink(&sink);
+        ASSERT_TRUE(b.NewProject());
+        b.Add("page", "p1", {{"x", "0"}, {"priority", "-3"}});
+        b.Add("text", "t1", {{"static_mode", "false"}, {"dynamic_xy", "true"}});
+        b.Add("timer_action", "tm", {{"start", "1e1"}, {"duration", "-0.5"}});
+        b.Add("stand_event", "run", {{"event", "Run"}, {"execute_elem", "not;an id"}});
+        b.Add("stand_event", "press", {{"event", "Button Press"}, {"execute_elem", "t1"}});
+        b.Add("set_action", "pos", {{"elem_type", "Set position"}, {"set_elem", "t1"}, {"set_new_x", "-1"}});
+        b.Add("set_action", "fn", {{"elem_type", "Call Function"}, {"call_function", "do_it"}});
+        // A value of a kind the action does not have is never written, so never looked at.
+        b.Add("set_action", "txt", {{"elem_type", "Set text"}, {"set_elem", "t1"}, {"call_function", "x();y("}});
+    }
+    void TearDown() override { SetMessageSink(nullptr); }
+
+    bool Check() { return CheckValueSafety(CGenContext(doc, QStringLiteral("/tmp/"))); }
+
+    CRecordingMessageSink sink;
+    CMoxDoc doc;
+    CProjectBuilder b{doc};
+};
+
+TEST_F(ValueSafetyTest, AValidProjectPasses)
+{
+    EXPECT_TRUE(Check());
+    EXPECT_TRUE(sink.messages.isEmpty()) << qPrintable(sink.messages.join('\n'));
+}
+
+TEST_F(ValueSafetyTest, EveryUnsafeValueIsNamedInOneRun)
+{
+    b.Set("set_action", "fn", "call_function", "f();system(\"x\")");
+    b.Set("timer_action", "tm", "start", "1);evil(");
+    b.Set("timer_action", "tm", "duration", "1e999");
+    b.Set("text", "t1", "y", "1}};int z[]={{2");
+    b.Set("page", "p1", "priority", "0x10");
+    b.Set("set_action", "pos", "set_new_y", "5,HMI_X");
+    b.Set("stand_event", "press", "execute_elem", "t1,0");
+    b.Add("set_action", "pg", {{"elem_type", "Set page on/off"}, {"set_elem", "p1"}, {"set_screen_on_off", "1)"}});
+    b.Add("set_action", "ev", {{"elem_type", "Send event"}, {"send_event", "a b"}});
+    EXPECT_FALSE(Check());
+    EXPECT_EQ(sink.messages,
+              QStringList({
+                  "page p1 priority \"0x10\" is not a number!",
+                  "text t1 y \"1}};int z[]={{2\" is not a number!",
+                  "timer_action tm start \"1);evil(\" is not a finite number!",
+                  "timer_action tm duration \"1e999\" is not a finite number!",
+                  "stand_event press execute_elem \"t1,0\" is not a C identifier!",
+                  "set_action pos set_new_y \"5,HMI_X\" is not a number!",
+                  "set_action pg set_screen_on_off \"1)\" is not true or false!",
+                  "set_action ev send_event \"a b\" is not a C identifier!",
+                  "set_action fn call_function \"f();system(\"x\")\" is not a C identifier!",
+              }));
+}
+
+} // namespace
