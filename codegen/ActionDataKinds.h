@@ -1,6 +1,8 @@
 #pragma once
-// The set-action kinds of hmi_action_data.dac: the option text that selects a kind, the keys
-// its table reads, the C names of its table and how each value is pasted into the file.
+// The set-action kinds of hmi_action_data.dac: the keys a kind's table reads, the C names of
+// its table and how each value is pasted into the file.
+
+#include "codegen/ElementQueries.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,8 +23,7 @@ enum SET_ACTION_KIND
     SET_ACTION_BCK_COLOR = 9,
     SET_ACTION_BTN_STATUS = 10,
     SET_ACTION_SEND_EVENT = 11,
-    SET_ACTION_CALL_FUNC = 12,
-    SET_ACTION_KIND_COUNT = 13
+    SET_ACTION_CALL_FUNC = 12
 };
 
 // How a set action's value reaches the generated C text; what the pre-write check demands.
@@ -42,7 +43,6 @@ struct CSetActionKey
 
 struct CSetActionKindInfo
 {
-    const char16_t* text;              // the elem_type option that selects the kind
     const char16_t* type;              // C type of the kind's table; empty for kinds without one
     const char16_t* table;             // name of the kind's table
     const char16_t* countMacro;        // count macro of the element-ID header
@@ -62,3 +62,18 @@ int SetActionKindOfText(const QString& text);
 // Appends "elem_type" to filters and, for kinds with a table, "name" and the kind's keys to
 // keys and the kind's text to filters; true for those kinds.
 bool GetSetActionAttributes(int kind, QStringList& keys, QStringList& filters);
+
+// Stand-event kinds the action data treats apart; the event texts are StandEventKindText's.
+enum STAND_EVENT_KIND
+{
+    STAND_EVENT_RUN = 0,
+    STAND_EVENT_BUTTON_PRESS = 1,
+    STAND_EVENT_BUTTON_UP = 2,
+    STAND_EVENT_BUTTON_LONG_PRESS = 3,
+    STAND_EVENT_BUTTON_REPEAT = 4,
+    STAND_EVENT_PROGRAM_CONTROL = 5,
+    STAND_EVENT_PAGE_ON = 6,
+    STAND_EVENT_PAGE_OFF = 7
+};
+// The order every list of stand events in the generated files follows.
+inline constexpr std::array<int, STAND_EVENT_KIND_COUNT> kStandEventOrder = {0, 5, 1, 2, 3, 4, 6, 7};

@@ -11,7 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <utility>
+
+// Readable failures for the texts the generator tests compare.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << list.join(QStringLiteral("|")).toStdString(); }
 
 using PropertyList = std::initializer_list<std::pair<const char*, const char*>>;
 

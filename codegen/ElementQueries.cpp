@@ -1,0 +1,92 @@
+#include "codegen/ElementQueries.h"
+
+#include "model/MoxDoc.h"
+#include "platform/TextUtil.h"
+
+#include <array>
+
+namespace
+{
+constexpr std::array<const char*, STAND_EVENT_KIND_COUNT> kStandEventTexts = {
+    "Run", "Button Press", "Button Up", "Button Long Press", "Button Repeat", "Program Control", "Page On", "Page Off"};
+
+constexpr std::array<const char*, SET_ACTION_KIND_COUNT> kSetActionTexts = {"Set position",
+                                                                            "Set position inc",
+                                                                            "Set width and height",
+                                                                            "Set W/H inc",
+                                                                            "Set dynamic container",
+                                                                            "Set page on/off",
+                                                                            "Set text",
+                                                                            "Set text scroll step",
+                                                                            "Set foreground color",
+                                                                            "Set background color",
+                                                                            "Set button status",
+                                                                            "Send event",
+                                                                            "Call Function"};
+
+template <size_t N> QString KindText(const std::array<const char*, N>& texts, int kind)
+{
+    return kind >= 0 && kind < int(N) ? QString::fromLatin1(texts[size_t(kind)]) : QString();
+}
+} // namespace
+
+QString StandEventKindText(int kind) { return KindText(kStandEventTexts, kind); }
+
+QString SetActionKindText(int kind) { return KindText(kSetActionTexts, kind); }
+
+int TimerActionKind(const QString& duration)
+{
+    double read = 0;
+    ScanFloat(duration, read);
+    // The engine keeps durations as floats: what rounds to 0 there is a one-time action.
+    const float value = static_cast<float>(read);
+    if (value < 0)
+        return TIMER_ACTION_REPEAT;
+    return value > 0 ? TIMER_ACTION_DURATION : TIMER_ACTION_ONE_TIME;
+}
+
+QStringList SelectElementNames(CMoxDoc& doc, const QString& type, const QStringList& filters)
+{
+    QStringList names;
+    doc.SelectElements(type, {QStringLiteral("name")}, filters, names);
+    return names;
+}
+
+QStringList SelectPageNames(CMoxDoc& doc)
+{
+    const QString pages = QStringLiteral("pages");
+    QStringList names;
+    doc.GetRelationChildren(pages, pages, names);
+    return names;
+}
+
+bool SelectStandEventsByKind(CMoxDoc& doc, int kind, QStringList& names)
+{
+    if (kind >= STAND_EVENT_KIND_COUNT)
+        return false;
+    return doc.SelectElements(QStringLiteral("stand_event"), {QStringLiteral("name")},
+                              {QStringLiteral("event"), StandEventKindText(kind)}, names);
+}
+
+bool SelectTimerActionsByKind(CMoxDoc& doc, int kind, QStringList& names)
+{
+    QStringList values;
+    const bool ran = doc.SelectElements(QStringLiteral("timer_action"),
+                                        {QStringLiteral("name"), QStringLiteral("duration")}, {}, values);
+    for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
+        if (TimerActionKind(values[i + 1]) == kind)
+            names << values[i];
+    }
+    return ran;
+}
+
+QStringList SelectSetActionsByKind(CMoxDoc& doc, int kind)
+{
+    return SelectElementNames(doc, QStringLiteral("set_action"), {QStringLiteral("elem_type"), SetActionKindText(kind)});
+}
+
+QString GetColorDepth(CMoxDoc& doc)
+{
+    return doc.GetElementProperty(QStringLiteral("config"), QStringLiteral("Color_Depth"),
+                                  QStringLiteral("color_depth_colors"), QStringLiteral("value"));
+}
