@@ -5,24 +5,14 @@
 
 #include <array>
 
-namespace
-{
+namespace {
 constexpr std::array<const char*, STAND_EVENT_KIND_COUNT> kStandEventTexts = {
     "Run", "Button Press", "Button Up", "Button Long Press", "Button Repeat", "Program Control", "Page On", "Page Off"};
 
-constexpr std::array<const char*, SET_ACTION_KIND_COUNT> kSetActionTexts = {"Set position",
-                                                                            "Set position inc",
-                                                                            "Set width and height",
-                                                                            "Set W/H inc",
-                                                                            "Set dynamic container",
-                                                                            "Set page on/off",
-                                                                            "Set text",
-                                                                            "Set text scroll step",
-                                                                            "Set foreground color",
-                                                                            "Set background color",
-                                                                            "Set button status",
-                                                                            "Send event",
-                                                                            "Call Function"};
+constexpr std::array<const char*, SET_ACTION_KIND_COUNT> kSetActionTexts = {
+    "Set position",      "Set position inc", "Set width and height", "Set W/H inc",          "Set dynamic container",
+    "Set page on/off",   "Set text",         "Set text scroll step", "Set foreground color", "Set background color",
+    "Set button status", "Send event",       "Call Function"};
 
 template <size_t N> QString KindText(const std::array<const char*, N>& texts, int kind)
 {
@@ -82,7 +72,8 @@ bool SelectTimerActionsByKind(CMoxDoc& doc, int kind, QStringList& names)
 
 QStringList SelectSetActionsByKind(CMoxDoc& doc, int kind)
 {
-    return SelectElementNames(doc, QStringLiteral("set_action"), {QStringLiteral("elem_type"), SetActionKindText(kind)});
+    return SelectElementNames(doc, QStringLiteral("set_action"),
+                              {QStringLiteral("elem_type"), SetActionKindText(kind)});
 }
 
 QString GetColorDepth(CMoxDoc& doc)
