@@ -1,0 +1,216 @@
+#include "codegen/CodeGenerator.h"
+
+#include "codegen/ActionData.h"
+#include "codegen/ApplicationData.h"
+#include "codegen/ElementIdHeader.h"
+#include "codegen/FontWriter.h"
+#include "codegen/GenContext.h"
+#include "codegen/TextFormat.h"
+#include "model/ValueHelpers.h"
+#include "platform/CodePage.h"
+#include "platform/MessageSink.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <climits>
+
+namespace {
+QString ProjectSetting(CMoxDoc& doc, const QString& key)
+{
+    return doc.GetElementProperty(QStringLiteral("proj"), QStringLiteral("proj"), key, QStringLiteral("value"));
+}
+
+// One generated file: its name, its whole text and whether its body writer found no problem.
+struct GeneratedFile
+{
+    QString fileName;
+    QString text;
+    bool bodyOk = false;
+};
+
+GeneratedFile BuildElementIdHeader(const CGenContext& context)
+{
+    GeneratedFile file{QStringLiteral("hmi_element_id.h"), QString()};
+    WriteHeaderGuard(QStringLiteral("HMI_ELEMENT_ID_H"), file.text);
+    WriteExternBlock(file.text);
+    file.text += kCrlf;
+    file.bodyOk = CElementIdWriter(context).WriteElementIdHeader(file.text);
+    file.text += QStringLiteral("#undef EXTERN") + kCrlf + QStringLiteral("#endif") + kCrlf;
+    return file;
+}
+
+GeneratedFile BuildActionData(const CGenContext& context)
+{
+    GeneratedFile file{QStringLiteral("hmi_action_data.dac"), QString()};
+    WriteHeaderGuard(QStringLiteral("HMI_ACTION_DATA"), file.text);
+    file.bodyOk = CActionDataWriter(context).WriteActionData(file.text);
+    file.text += QStringLiteral("#endif") + kCrlf;
+    return file;
+}
+
+GeneratedFile BuildApplicationData(const CGenContext& context)
+{
+    GeneratedFile file{QStringLiteral("hmi_application_data.dac"), QString()};
+    WriteHeaderGuard(QStringLiteral("HMI_APPLICATION_DATA_C"), file.text);
+    file.text += kCrlf;
+    file.bodyOk = CApplicationDataWriter(context).WriteApplicationData(file.text);
+    file.text += QStringLiteral("#endif") + kCrlf;
+    return file;
+}
+
+GeneratedFile BuildFontHeader(const CGenContext& context)
+{
+    GeneratedFile file{QStringLiteral("hmi_res_font.h"), QString()};
+    file.bodyOk = CFontWriter(context).WriteFontHeader(file.text);
+    file.text += kCrlf;
+    return file;
+}
+
+GeneratedFile BuildFontData(const CGenContext& context)
+{
+    GeneratedFile file{QStringLiteral("hmi_res_font.dac"), QString()};
+    file.bodyOk = CFontWriter(context).WriteFontData(file.text);
+    file.text += kCrlf;
+    return file;
+}
+
+// Writes one file whose body is sound; a failed write is reported with the file's path.
+bool CommitFile(const CGenContext& context, const GeneratedFile& file)
+{
+    const QString path = context.OutputDirectory() + file.fileName;
+    if (WriteTextFile(path, file.text))
+        return true;
+    context.Report(QStringLiteral("Cannot write the file \"%1\".").arg(QDir::toNativeSeparators(path)));
+    return false;
+}
+
+// The three main files, in order. Every body writer runs so that one run shows every message;
+// the first file with a problem, or that cannot be written, leaves itself and the later files
+// unwritten.
+bool WriteMainFiles(const CGenContext& context)
+{
+    const GeneratedFile files[] = {BuildElementIdHeader(context), BuildActionData(context),
+                                   BuildApplicationData(context)};
+    for (const GeneratedFile& file : files) {
+        if (!file.bodyOk || !CommitFile(context, file))
+            return false;
+    }
+    return true;
+}
+
+// The font data file is written even when the header's body had a problem; a write failure
+// stops the run.
+bool WriteFontFiles(const CGenContext& context)
+{
+    const GeneratedFile header = BuildFontHeader(context);
+    bool ok = header.bodyOk;
+    if (ok && !CommitFile(context, header))
+        return false;
+    const GeneratedFile data = BuildFontData(context);
+    if (!data.bodyOk || !CommitFile(context, data))
+        return false;
+    return ok;
+}
+// The output folder must be known and exist; it is never created.
+bool CheckOutputFolder(const CGenContext& context)
+{
+    const QString& folder = context.OutputDirectory();
+    if (folder.isEmpty()) {
+        const QString source = ProjectSetting(context.Doc(), QStringLiteral("source_path"));
+        context.Report(QStringLiteral("The output folder of the source path \"%1\" cannot be found: save the project "
+                                      "first or give a full path.")
+                           .arg(source));
+        return false;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        context.Report(
+            QStringLiteral("The output folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(folder)));
+        return false;
+    }
+    return true;
+}
+
+// Checks of the whole project that must pass before any file is written. Each runs, so that
+// one run shows every message.
+using PreWriteCheck = bool (*)(const CGenContext&);
+const PreWriteCheck kPreWriteChecks[] = {&CheckOutputFolder, &CheckIdentifierClashes};
+
+bool RunPreWriteChecks(const CGenContext& context)
+{
+    bool ok = true;
+    for (PreWriteCheck check : kPreWriteChecks)
+        ok = check(context) && ok;
+    return ok;
+}
+} // namespace
+
+bool CCodeGenerator::OnGenerateCode(CMoxDoc& doc)
+{
+    const QString folder = GetOutputDirectory(doc, ProjectSetting(doc, QStringLiteral("source_path")));
+    const bool fontSwitch = ProjectSetting(doc, QStringLiteral("generate_font")) == QLatin1String("true");
+    const CGenContext context(doc, folder);
+
+    bool ok = RunPreWriteChecks(context);
+    if (ok)
+        ok = WriteMainFiles(context);
+    if (ok && fontSwitch)
+        ok = WriteFontFiles(context);
+
+    ShowMessage(ok ? QStringLiteral("Generate C Code at ") + QDir::toNativeSeparators(folder)
+                   : QStringLiteral("Generate failure!"));
+    return ok;
+}
+
+QString CCodeGenerator::GetOutputDirectory(const CMoxDoc& doc, const QString& sourcePath)
+{
+    const QString& docPath = doc.GetPathName();
+    const QString projectFolder = docPath.isEmpty() ? QString() : QFileInfo(docPath).absolutePath();
+    QString source = sourcePath;
+    source.replace(QLatin1Char('\\'), QLatin1Char('/'));
+
+    QString folder;
+    if (source.isEmpty())
+        folder = projectFolder.isEmpty() ? GetExeDirectory() : projectFolder;
+    else if (QDir::isRelativePath(source))
+        // A relative path needs the project's folder: never the current directory.
+        folder = projectFolder.isEmpty() ? QString() : projectFolder + QLatin1Char('/') + source;
+    else
+        folder = source;
+    if (folder.isEmpty())
+        return QString();
+    folder = QDir::cleanPath(folder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+bool WriteTextToDevice(QIODevice& device, const QString& text)
+{
+    if (text.size() > INT_MAX)
+        return false;
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const int length = int(text.size());
+    const int needed = WideCharToMultiByte(CP_ACP, units, length, nullptr, 0, nullptr);
+    if (needed < 0 || (needed == 0 && length > 0))
+        return false;
+    QByteArray bytes(needed, Qt::Uninitialized);
+    if (WideCharToMultiByte(CP_ACP, units, length, bytes.data(), needed, nullptr) != needed)
+        return false;
+    return device.write(bytes) == bytes.size();
+}
+
+bool WriteTextFile(const QString& path, const QString& text)
+{
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!WriteTextToDevice(file, text)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,118 @@
+#include "codegen/TextFormat.h"
+
+namespace {
+// The column of the value's "(" in a #define line.
+constexpr int kDefineValueColumn = 65;
+
+const QString kTab = QStringLiteral("\t");
+} // namespace
+
+QString JoinStrings(const QStringList& items, const QString& separator, bool appendCrlf, const QString& prefix,
+                    const QString& suffix)
+{
+    QString text = prefix + items.join(separator) + suffix;
+    if (appendCrlf)
+        text += kCrlf;
+    return text;
+}
+
+QString FormatArrayDeclaration(const QString& prefix, bool isStatic, const QString& type, bool isConst,
+                               const QString& name, const QStringList& dims, bool appendCrlf, bool hasInitializer)
+{
+    QStringList pieces{prefix};
+    if (isStatic)
+        pieces << QStringLiteral("static");
+    pieces << type;
+    if (isConst)
+        pieces << QStringLiteral("const");
+    pieces << (isConst ? QStringLiteral("DISPLAY_SEGMENT_ROM") : QStringLiteral("DISPLAY_SEGMENT_RAM"));
+    QString declarator = name;
+    for (const QString& dim : dims)
+        declarator += QLatin1Char('[') + dim + QLatin1Char(']');
+    declarator += hasInitializer ? QLatin1Char('=') : QLatin1Char(';');
+    pieces << declarator;
+    return JoinStrings(pieces, QStringLiteral(" "), appendCrlf);
+}
+
+QString FormatNumber(int32_t value, int format)
+{
+    // The octal and hex forms show the value's 32 bits, as printf does with an int.
+    const uint32_t bits = static_cast<uint32_t>(value);
+    switch (format) {
+    case 0: return QString::number(bits, 8);
+    case 1: return QString::asprintf("%d", value);
+    case 2: return QString::asprintf("%02d", value);
+    case 3: return QString::asprintf("%04d", value);
+    case 4: return QString::asprintf("0x%02x", bits);
+    case 5: return QString::asprintf("0x%04x", bits);
+    default: return QString();
+    }
+}
+
+QString FormatDefineLine(const QString& name, const QString& value)
+{
+    QString line = QStringLiteral("#define ") + name;
+    const int padding = 1 + qMax(0, kDefineValueColumn - 1 - int(line.size()));
+    line += QString(padding, QLatin1Char(' '));
+    return line + QLatin1Char('(') + value + QLatin1Char(')') + kCrlf;
+}
+
+QString FormatNumberDefine(const QString& name, int32_t number, int format)
+{
+    return FormatDefineLine(name, FormatNumber(number, format));
+}
+
+bool WriteHeaderGuard(const QString& name, QString& out)
+{
+    out += QStringLiteral("#ifndef ") + name + kCrlf;
+    out += QStringLiteral("#define ") + name + kTab + kCrlf;
+    out += kCrlf;
+    return true;
+}
+
+bool WriteExternBlock(QString& out)
+{
+    out += QStringLiteral("#ifndef HMI_ENGINE_C") + kCrlf;
+    out += QStringLiteral("#define EXTERN\textern") + kCrlf;
+    out += QStringLiteral("#else") + kCrlf;
+    out += QStringLiteral("#define EXTERN\t") + kCrlf;
+    out += QStringLiteral("#endif") + kCrlf;
+    return true;
+}
+
+QString MakeIndent(int count) { return QString(count & 0xFF, QLatin1Char('\t')); }
+
+QString WriteInitializerRows(const QStringList& items, int indent, int k, bool newline, bool braces)
+{
+    const qsizetype n = items.size();
+    if (k <= 0 || n < k)
+        return QString();
+    QString text;
+    for (qsizetype first = 0; first < n; first += k) {
+        const QStringList row = items.mid(first, k);
+        text += WriteInitializerRow(row, indent, first + k >= n, newline, braces);
+    }
+    return text;
+}
+
+QString WriteInitializerRow(const QStringList& row, int indent, bool isLast, bool newline, bool braces)
+{
+    if (row.isEmpty())
+        return QString();
+    const QString lead = MakeIndent(indent);
+    QString text;
+    if (braces)
+        text += lead + QLatin1Char('{') + kCrlf;
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        text += lead + kTab + row[i];
+        if (braces)
+            text += (i + 1 == row.size() ? QString() : QStringLiteral(",")) + kCrlf;
+    }
+    if (braces)
+        text += lead + QLatin1Char('}');
+    if (!isLast)
+        text += QLatin1Char(',');
+    if (newline)
+        text += kCrlf;
+    return text;
+}

@@ -1,0 +1,177 @@
+#include "CodegenFixture.h"
+
+#include "codegen/ElementIdHeader.h"
+#include "codegen/ElementQueries.h"
+#include "codegen/GenContext.h"
+
+#include <QFileInfo>
+
+#include <map>
+
+namespace {
+class ElementIdTest : public CodegenTest
+{
+protected:
+    void SetUp() override
+    {
+        CodegenTest::SetUp();
+        NewProjectInTemp();
+    }
+
+    void AddElement(const QString& type, const QString& name, const std::map<QString, QString>& values = {})
+    {
+        ASSERT_TRUE(doc.CreateEntity(type, name, true)) << name.toStdString();
+        ASSERT_TRUE(doc.LinkToCollection(type, name)) << name.toStdString();
+        for (const auto& [key, value] : values)
+            ASSERT_TRUE(doc.SetElementProperty(type, name, key, "value", value)) << key.toStdString();
+    }
+
+    QString Header()
+    {
+        const CGenContext context(doc, TempFolder());
+        QString out;
+        EXPECT_TRUE(CElementIdWriter(context).WriteElementIdHeader(out));
+        return out;
+    }
+    // The value of the #define line of name, "" when there is none.
+    std::string Define(const QString& name)
+    {
+        const QString header = Header();
+        const qsizetype at = header.indexOf("#define " + name + ' ');
+        if (at < 0)
+            return {};
+        const qsizetype open = header.indexOf('(', at);
+        return header.mid(open + 1, header.indexOf(")\r\n", open) - open - 1).toStdString();
+    }
+};
+} // namespace
+
+TEST_F(ElementIdTest, FramesPerSecondIsOneToTwoHundredFiftyFive)
+{
+    const std::pair<QString, std::string> cases[] = {{"30", "30"}, {"-30", "30"}, {"", "25"},
+                                                     {"0", "25"},  {"256", "25"}, {"300", "44"}};
+    for (const auto& [stored, written] : cases) {
+        SetProjectSetting("frame_per_second", stored);
+        EXPECT_EQ(Define("HMI_FRAME_PRE_SECOND"), written) << stored.toStdString();
+    }
+}
+
+TEST_F(ElementIdTest, PixelFormatOfEachColourDepth)
+{
+    const char* formats[] = {"HMI_1BPP", "HMI_1BPP", "HMI_2BPP", "HMI_2BPP", "HMI_4BPP", "HMI_4BPP", "HMI_RGB565", ""};
+    for (int index = 0; index < 8; ++index) {
+        ASSERT_TRUE(
+            doc.SetElementProperty("config", "Color_Depth", "color_depth_colors", "value", QString::number(index)));
+        EXPECT_EQ(Define("HMI_PIX_FORMAT"), formats[index]) << index;
+    }
+}
+
+TEST_F(ElementIdTest, UnicodeSwitchOnlyForTrue)
+{
+    for (const QString& value : QStringList{"true", "True", "1", ""}) {
+        ASSERT_TRUE(doc.SetElementProperty("texts", "texts", "wide_char", "value", value));
+        EXPECT_EQ(Define("HMI_TEXT_UNICODE_ENABLED"), value == "true" ? "1" : "0") << value.toStdString();
+    }
+}
+
+TEST_F(ElementIdTest, LayerPrioritiesAndSizes)
+{
+    EXPECT_EQ(Define("HMI_PRIORTY_NUMBER"), "0");
+    EXPECT_EQ(Define("HMI_ALL_LAYERS_NUMBER"), "0");
+    EXPECT_FALSE(Header().contains("HMI_LAYER_LAYER"));
+
+    SetProjectSetting("layer1_en", "false"); // layer1 counts all the same
+    SetProjectSetting("layer1_width", "100");
+    SetProjectSetting("layer2_en", "true");
+    SetProjectSetting("layer2_width", "90");
+    SetProjectSetting("layer2_height", "500");
+    SetProjectSetting("layer3_en", "false");
+    SetProjectSetting("layer3_width", "800");
+    // The page layer is the position among the layers offered: layer1 is switched off, so
+    // layer2 is first.
+    AddElement("page", "a", {{"layer", "0"}, {"priority", "3"}});
+    AddElement("page", "b", {{"layer", "0"}, {"priority", "-7"}});
+
+    EXPECT_EQ(Define("HMI_LAYER_1_HIGHEST_PRIORITY"), "8");
+    EXPECT_EQ(Define("HMI_LAYER_0_HIGHEST_PRIORITY"), "0");
+    EXPECT_EQ(Define("HMI_PRIORTY_NUMBER"), "8");
+    EXPECT_EQ(Define("HMI_LAYER_2_MAX_W_LENGTH"), "800");
+    EXPECT_EQ(Define("HMI_MAX_WIDTH"), "100");
+    EXPECT_EQ(Define("HMI_MAX_HEIGHT"), "500");
+    EXPECT_EQ(Define("HMI_ALL_LAYERS_NUMBER"), "1");
+    EXPECT_EQ(Define("HMI_LAYER_LAYER2"), "0");
+
+    AddElement("page", "c", {{"layer", "0"}, {"priority", "-2147483648"}});
+    EXPECT_EQ(Define("HMI_PRIORTY_NUMBER"), "2147483649");
+}
+
+TEST_F(ElementIdTest, KindsOfTimerActions)
+{
+    const std::pair<QString, int> cases[] = {{"0", TIMER_ACTION_ONE_TIME},    {"", TIMER_ACTION_ONE_TIME},
+                                             {"soon", TIMER_ACTION_ONE_TIME}, {"1e-60", TIMER_ACTION_ONE_TIME},
+                                             {"-0.5", TIMER_ACTION_REPEAT},   {" 2.5s", TIMER_ACTION_DURATION}};
+    for (const auto& [duration, kind] : cases)
+        EXPECT_EQ(TimerActionKind(duration), kind) << duration.toStdString();
+    AddElement("timer_action", "t1", {{"duration", "-1"}});
+    QStringList names{"kept"};
+    EXPECT_TRUE(SelectTimerActionsByKind(doc, TIMER_ACTION_REPEAT, names));
+    EXPECT_EQ(names, QStringList({"kept", "t1"}));
+    EXPECT_FALSE(SelectStandEventsByKind(doc, STAND_EVENT_KIND_COUNT, names));
+    EXPECT_EQ(names.size(), 2);
+}
+
+TEST_F(ElementIdTest, EditTextLengthIsTheLargestNumberChars)
+{
+    AddElement("text", "a", {{"static_mode", "false"}, {"dynamic_xy", "true"}, {"NumberChars", "12"}});
+    AddElement("text", "b", {{"static_mode", "false"}, {"NumberChars", "40"}});
+    AddElement("text", "c", {{"static_mode", "false"}, {"NumberChars", "many"}});
+    AddElement("text", "d", {{"NumberChars", "99"}}); // static texts hold no buffer
+    EXPECT_EQ(Define("HMI_MAX_TEXT_LENGTH"), "40");
+    EXPECT_EQ(Define("HMI_DYN_EDIT_TEXTS_NUMBER"), "3");
+    EXPECT_EQ(Define("HMI_DYN_TEXT_SCROLL_NUMBER"), "3");
+}
+
+TEST_F(ElementIdTest, ClashingIdentifiersAreRefusedBeforeAnyFileIsWritten)
+{
+    struct Case
+    {
+        std::vector<std::pair<QString, QString>> elements; // type, name
+        QString message;
+    };
+    const Case cases[] = {
+        {{{"image", "Logo"}, {"image", "logo"}},
+         "The names \"Logo\" (image) and \"logo\" (image) both give the identifier HMI_LOGO in the generated "
+         "files. Rename one of them."},
+        {{{"fill_rect", "bar"}, {"container", "bar_x"}},
+         "The names \"bar\" (fill_rect) and \"bar_x\" (container) both give the identifier HMI_BAR_X in the "
+         "generated files. Rename one of them."},
+        {{{"text", "nb_elements"}},
+         "The name \"nb_elements\" (text) gives the identifier HMI_NB_ELEMENTS, which the generated files "
+         "already use. Rename the element."},
+        {{{"text", "f1"}, {"font", "f1"}},
+         "The names \"f1\" (text) and \"f1\" (font) both give the identifier HMI_F1 in the generated files. "
+         "Rename one of them."},
+    };
+    for (const Case& c : cases) {
+        NewProjectInTemp();
+        for (const auto& [type, name] : c.elements)
+            AddElement(type, name,
+                       type == "fill_rect" ? std::map<QString, QString>{{"static_mode", "false"}}
+                                           : std::map<QString, QString>{});
+        sink.messages.clear();
+        EXPECT_FALSE(generator.OnGenerateCode(doc));
+        EXPECT_EQ(sink.messages, QStringList({c.message, "Generate failure!"}));
+        EXPECT_FALSE(QFileInfo::exists(temp.filePath("hmi_element_id.h")));
+    }
+}
+
+TEST_F(ElementIdTest, NonStaticImageHasDistinctDynamicEntry)
+{
+    AddElement("image", "pic", {{"static_mode", "false"}});
+    const QString header = Header();
+    EXPECT_TRUE(header.contains("\tHMI_PIC_DYN,/* 0 */\r\n"));
+    EXPECT_TRUE(header.contains("\tHMI_PIC,/* 1 */\r\n"));
+    EXPECT_EQ(Define("HMI_DYN_BITMAPS_NUMBER"), "1");
+    EXPECT_EQ(Define("HMI_ALL_DYN_OBJECTS_NUMBER"), "1");
+    ASSERT_TRUE(generator.OnGenerateCode(doc));
+}

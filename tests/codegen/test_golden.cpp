@@ -1,0 +1,132 @@
+// Every folder under fixtures/codegen is one case: project.xml (and its pictures) is generated
+// into a temporary copy of the folder and each file of expected/ must come out byte for byte.
+// expected/messages.txt, when present, lists the messages the run must show ("{folder}" stands
+// for the output folder); without it the run must succeed. A new case is a new folder.
+// With ZL_GOLDEN_KEEP set to a folder, each case's generated files are also copied to
+// <folder>/<case>/, to be read before they become expected files.
+
+#include "CodegenFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <string>
+#include <vector>
+
+namespace {
+const QString kExpected = QStringLiteral("expected");
+const QString kMessagesFile = QStringLiteral("messages.txt");
+
+std::vector<std::string> GoldenCases()
+{
+    std::vector<std::string> cases;
+    const QDir root(QStringLiteral(ZL_FIXTURES_DIR "/codegen"));
+    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (QFileInfo::exists(root.filePath(name + QStringLiteral("/project.xml"))))
+            cases.push_back(name.toStdString());
+    }
+    return cases;
+}
+
+// Copies the case's folder, without its expected files, so that generating writes nothing
+// into the source tree.
+bool CopyCase(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(from).relativeFilePath(path);
+        if (relative == kExpected || relative.startsWith(kExpected + QLatin1Char('/')))
+            continue;
+        const QString target = QDir(to).filePath(relative);
+        const bool copied = it.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(path, target);
+        if (!copied)
+            return false;
+    }
+    return true;
+}
+
+QList<QByteArray> Lines(const QByteArray& bytes) { return bytes.split('\n'); }
+
+// Empty when equal; else the first differing line of both, counted from 1.
+std::string FirstDifference(const QByteArray& expected, const QByteArray& actual)
+{
+    if (expected == actual)
+        return {};
+    const QList<QByteArray> want = Lines(expected);
+    const QList<QByteArray> got = Lines(actual);
+    for (qsizetype i = 0; i < qMax(want.size(), got.size()); ++i) {
+        const QByteArray w = i < want.size() ? want[i] : QByteArray("<end of file>");
+        const QByteArray g = i < got.size() ? got[i] : QByteArray("<end of file>");
+        if (w != g)
+            return "line " + std::to_string(i + 1) + "\n  expected: " + w.toStdString()
+                + "\n  actual:   " + g.toStdString();
+    }
+    return "same lines, different bytes";
+}
+
+void KeepGenerated(const QString& from, const QString& caseName)
+{
+    const QString keep = qEnvironmentVariable("ZL_GOLDEN_KEEP");
+    if (keep.isEmpty())
+        return;
+    const QDir target(keep + QLatin1Char('/') + caseName);
+    target.mkpath(QStringLiteral("."));
+    for (const QString& file : QDir(from).entryList({QStringLiteral("hmi_*")}, QDir::Files)) {
+        QFile::remove(target.filePath(file));
+        QFile::copy(QDir(from).filePath(file), target.filePath(file));
+    }
+}
+
+// One case: generates into a fresh copy and compares every expected file.
+void CheckCase(const QString& caseName)
+{
+    CRecordingMessageSink sink;
+    SetMessageSink(&sink);
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString folder = temp.path() + QLatin1Char('/');
+    const QString source = CodegenFixture(caseName);
+    ASSERT_TRUE(CopyCase(source, temp.path()));
+    CMoxDoc doc;
+    doc.SetTemplateFolder(QStringLiteral(ZL_DATA_DIR));
+    ASSERT_TRUE(doc.OnOpenDocument(temp.filePath(QStringLiteral("project.xml"))));
+    CCodeGenerator generator;
+    const bool ok = generator.OnGenerateCode(doc);
+    SetMessageSink(nullptr);
+    KeepGenerated(temp.path(), caseName);
+
+    const QDir expected(source + QLatin1Char('/') + kExpected);
+    const QString messagesPath = expected.filePath(kMessagesFile);
+    if (QFileInfo::exists(messagesPath)) {
+        QString want = QString::fromUtf8(ReadBytes(messagesPath)).trimmed();
+        want.replace(QStringLiteral("{folder}"), folder);
+        EXPECT_EQ(sink.messages.join(QLatin1Char('\n')).toStdString(), want.toStdString());
+    } else {
+        EXPECT_TRUE(ok) << sink.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(sink.messages, QStringList{QStringLiteral("Generate C Code at ") + folder});
+    }
+
+    for (const QString& file : expected.entryList(QDir::Files, QDir::Name)) {
+        if (file == kMessagesFile)
+            continue;
+        const QString generated = temp.filePath(file);
+        EXPECT_TRUE(QFileInfo::exists(generated)) << file.toStdString() << " was not written";
+        EXPECT_EQ(FirstDifference(ReadBytes(expected.filePath(file)), ReadBytes(generated)), "")
+            << "in " << file.toStdString();
+    }
+}
+} // namespace
+
+// One test over all case folders, so that a new folder needs no rebuild to be run.
+TEST(Golden, GeneratedFilesMatchExpected)
+{
+    SetAnsiCodePage(1252);
+    const std::vector<std::string> cases = GoldenCases();
+    EXPECT_FALSE(cases.empty());
+    for (const std::string& caseName : cases) {
+        SCOPED_TRACE("case " + caseName);
+        CheckCase(QString::fromStdString(caseName));
+    }
+}

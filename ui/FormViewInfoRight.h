@@ -1,0 +1,60 @@
+#pragma once
+// The right pane: one child at a time, the configuration page of the current section in
+// the Configure tab, otherwise the preview of the current tree tab. Starts, stops, pauses
+// and resumes a run together with the Run dialog.
+
+#include "ui/ActiveDocument.h"
+#include "model/DocHints.h"
+
+#include <QWidget>
+
+class CConfigSectionPage;
+class CMoxDoc;
+class CPreviewDlg;
+
+class CFormViewInfoRight : public QWidget, public IDocObserver
+{
+    Q_OBJECT
+public:
+    explicit CFormViewInfoRight(QWidget* parent = nullptr);
+    ~CFormViewInfoRight() override;
+
+    void OnInitialUpdate();
+    void OnDocumentHint(int hint, const QStringList* payload) override;
+
+    void SwitchPaneMode(int tab);
+    void ShowConfigPage();
+    void RefreshApplicationPreview();
+    void ReloadApplicationPreview();
+    void RefreshPreviewElement(const QStringList* payload);
+    void OnApplicationSelection(const QStringList* payload);
+    void RefreshResourcePreview();
+    void OnRunStarted();
+    void ShowRunDialog();
+    void OnRunStopped();
+    void OnRunPaused();
+    void OnRunResumed();
+
+    CConfigSectionPage* ConfigPage() const { return m_pConfigPage; }
+    CPreviewDlg* AppPreview() const { return m_pAppPreview; }
+    CPreviewDlg* ResPreview() const { return m_pResPreview; }
+    CPreviewDlg* EventPreview() const { return m_pEventPreview; }
+
+protected:
+    CMoxDoc* GetDocument() { return m_pDoc.Get(); }
+    bool IsTabMode(int tab);
+
+private:
+    void DeleteConfigPage();
+    static void DeletePreview(CPreviewDlg*& preview);
+    CPreviewDlg*& PreviewOf(int tab);
+    CPreviewDlg* MakePreview();
+    // Builds the preview's edit scene with redrawing held back, then repaints.
+    void BuildScene(CPreviewDlg* preview);
+
+    CDocumentRef m_pDoc;
+    CConfigSectionPage* m_pConfigPage = nullptr;
+    CPreviewDlg* m_pAppPreview = nullptr;
+    CPreviewDlg* m_pResPreview = nullptr;
+    CPreviewDlg* m_pEventPreview = nullptr;
+};

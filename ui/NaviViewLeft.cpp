@@ -1,0 +1,201 @@
+#include "ui/NaviViewLeft.h"
+
+#include "model/ModelTypes.h"
+#include "model/MoxDoc.h"
+#include "ui/ActiveDocument.h"
+#include "ui/ConfigurePage.h"
+#include "ui/GridEdits.h"
+#include "ui/TreePage.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct CConfigHelp
+{
+    const char* section;
+    const char* help;
+};
+
+constexpr CConfigHelp kConfigHelp[] = {
+    {"directories", "Select a Direct"},
+    {"Target_CPU", "Select Target CPU"},
+    {"RTOS", "RTOS Setting"},
+    {"screen_driver", "Screen Setting"},
+    {"Color_Depth", "Color Depth Setting"},
+    {"input_output", "Input/Output Setting"},
+    {"image_conversion", "Bitmap Format"},
+    {"fonts", "Selected Font"},
+    {"strings", "String "},
+    {"Miscellaneous", "Miscellaneous"},
+};
+
+QString ConfigHelpText(const QString& section)
+{
+    for (const CConfigHelp& entry : kConfigHelp)
+        if (section == QLatin1String(entry.section))
+            return QString::fromLatin1(entry.help);
+    return QString();
+}
+
+} // namespace
+
+CNaviViewLeft::CNaviViewLeft(QWidget* parent) : QWidget(parent)
+{
+    m_tab = new QTabWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tab);
+    connect(m_tab, &QTabWidget::currentChanged, this, &CNaviViewLeft::OnSelchangeTab);
+}
+
+CNaviViewLeft::~CNaviViewLeft() = default;
+
+void CNaviViewLeft::DeletePages()
+{
+    const QSignalBlocker block(m_tab);
+    while (m_tab->count() > 0) {
+        QWidget* page = m_tab->widget(0);
+        m_tab->removeTab(0);
+        delete page;
+    }
+    m_pConfigurePage = nullptr;
+    m_pApplicationPage = nullptr;
+    m_pResourcePage = nullptr;
+    m_pEventActionPage = nullptr;
+    m_shownTab = -1;
+}
+
+void CNaviViewLeft::OnInitialUpdate()
+{
+    m_bInitialized = false;
+    DeletePages();
+    {
+        const QSignalBlocker block(m_tab);
+        m_pConfigurePage = new CConfigurePage;
+        m_pApplicationPage = new CApplicationPage;
+        m_pResourcePage = new CResourcePage;
+        m_pEventActionPage = new CEventActionPage;
+        m_tab->addTab(m_pConfigurePage, QStringLiteral(" Configure "));
+        m_tab->addTab(m_pApplicationPage, QStringLiteral(" Application "));
+        m_tab->addTab(m_pResourcePage, QStringLiteral(" Resource "));
+        m_tab->addTab(m_pEventActionPage, QStringLiteral(" Event Action "));
+    }
+    const int tab = GetDocument() ? GetDocument()->GetTabMode() : TAB_CONFIGURE;
+    {
+        const QSignalBlocker block(m_tab);
+        m_tab->setCurrentIndex(tab);
+    }
+    ShowPage(tab);
+    m_bInitialized = true;
+}
+
+CTreePage* CNaviViewLeft::TreePage(int tab) const
+{
+    switch (tab) {
+    case TAB_APPLICATION: return static_cast<CTreePage*>(m_pApplicationPage);
+    case TAB_RESOURCE: return static_cast<CTreePage*>(m_pResourcePage);
+    case TAB_EVENT_ACTION: return static_cast<CTreePage*>(m_pEventActionPage);
+    default: return nullptr;
+    }
+}
+
+void CNaviViewLeft::ShowPage(int tab)
+{
+    CMoxDoc* doc = GetDocument();
+    const bool known = tab >= TAB_CONFIGURE && tab <= TAB_EVENT_ACTION;
+    if (known && m_tab->currentIndex() != tab) {
+        const QSignalBlocker block(m_tab);
+        m_tab->setCurrentIndex(tab);
+    }
+    if (known)
+        m_shownTab = tab;
+    if (doc)
+        doc->SetTabMode(known ? tab : 4);
+    if (CTreePage* page = TreePage(tab))
+        page->EnsureSelection();
+}
+
+void CNaviViewLeft::OnSelchangeTab(int index)
+{
+    // A pending grid edit on the page being left is committed before the switch.
+    if (QWidget* leaving = m_tab->widget(m_shownTab))
+        CommitOpenEdits(leaving);
+    if (CMoxDoc* doc = GetDocument())
+        doc->ClearEditError();
+    ShowPage(index);
+}
+
+void CNaviViewLeft::OnDocumentHint(int hint, const QStringList* payload)
+{
+    if (!m_bInitialized)
+        return;
+    switch (hint) {
+    case HINT_DOCUMENT_RESET: EndGridEdits(); break;
+    case HINT_ELEMENT_ADDED:
+    case HINT_ELEMENT_LINKED:
+    case HINT_ELEMENT_DELETED:
+    case HINT_NAME_CHANGED:
+    case HINT_ELEMENT_MOVED: RefreshTree(payload); break;
+    case HINT_CONFIG_SECTION: UpdateConfigureHelp(); break;
+    case HINT_APP_SELECTION: SyncApplicationSelection(); break;
+    case HINT_GEOMETRY_CHANGED:
+    case HINT_TAB_APPLICATION:
+    case HINT_TAB_RESOURCE:
+    case HINT_TAB_EVENT_ACTION:
+    case HINT_RES_SELECTION:
+    case HINT_EVENT_SELECTION:
+    case HINT_GRID_APPLICATION:
+    case HINT_GRID_RESOURCE:
+    case HINT_GRID_CONFIGURE:
+    case HINT_GRID_EVENT_ACTION: RefreshPropertyGrid(); break;
+    default: break;
+    }
+}
+
+void CNaviViewLeft::RefreshTree(const QStringList* payload)
+{
+    CMoxDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return;
+    if (CTreePage* page = TreePage(doc->GetTabMode()))
+        page->RefreshTree(payload, true);
+}
+
+void CNaviViewLeft::RefreshPropertyGrid()
+{
+    CMoxDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return;
+    const int tab = doc->GetTabMode();
+    CTreePage* page = TreePage(tab);
+    if (page == nullptr)
+        return;
+    QString type, name;
+    doc->GetCurrentSelection(type, name);
+    page->RefreshPropertyGrid(name, type);
+}
+
+void CNaviViewLeft::SyncApplicationSelection()
+{
+    RefreshPropertyGrid();
+    if (CTreePage* page = TreePage(TAB_APPLICATION))
+        page->SelectDocumentPathFromCaret();
+}
+
+void CNaviViewLeft::EndGridEdits()
+{
+    for (int tab = TAB_APPLICATION; tab <= TAB_EVENT_ACTION; ++tab)
+        if (CTreePage* page = TreePage(tab))
+            CommitOpenEdits(page);
+}
+
+void CNaviViewLeft::UpdateConfigureHelp()
+{
+    CMoxDoc* doc = GetDocument();
+    if (doc == nullptr || m_pConfigurePage == nullptr)
+        return;
+    const QString text = doc->GetTabMode() == TAB_CONFIGURE ? ConfigHelpText(doc->GetConfigSection()) : QString();
+    m_pConfigurePage->SetHelpText(text);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The left pane: four tabs (Configure, Application, Resource, Event Action). Turns the
+// document's hints into refreshes of the current tab's tree or grid.
+
+#include "ui/ActiveDocument.h"
+#include "model/DocHints.h"
+
+#include <QWidget>
+
+class CApplicationPage;
+class CConfigurePage;
+class CEventActionPage;
+class CMoxDoc;
+class CResourcePage;
+class CTreePage;
+class QTabWidget;
+
+class CNaviViewLeft : public QWidget, public IDocObserver
+{
+    Q_OBJECT
+public:
+    explicit CNaviViewLeft(QWidget* parent = nullptr);
+    ~CNaviViewLeft() override;
+
+    // After every New and Open: the pages are made anew and the document's tab shown.
+    void OnInitialUpdate();
+    void OnDocumentHint(int hint, const QStringList* payload) override;
+
+    // Values outside 0-3 show nothing.
+    void ShowPage(int tab);
+    void RefreshPropertyGrid();
+    void RefreshTree(const QStringList* payload);
+    void EndGridEdits();
+    void UpdateConfigureHelp();
+    void SyncApplicationSelection();
+
+    QTabWidget* Tabs() const { return m_tab; }
+    CConfigurePage* ConfigurePage() const { return m_pConfigurePage; }
+    CApplicationPage* ApplicationPage() const { return m_pApplicationPage; }
+    CResourcePage* ResourcePage() const { return m_pResourcePage; }
+    CEventActionPage* EventActionPage() const { return m_pEventActionPage; }
+    // The tree page of tab 1-3; null for any other tab.
+    CTreePage* TreePage(int tab) const;
+
+protected:
+    CMoxDoc* GetDocument() { return m_pDoc.Get(); }
+
+private:
+    void DeletePages();
+    void OnSelchangeTab(int index);
+
+    QTabWidget* m_tab = nullptr;
+    CConfigurePage* m_pConfigurePage = nullptr;
+    CApplicationPage* m_pApplicationPage = nullptr;
+    CResourcePage* m_pResourcePage = nullptr;
+    CEventActionPage* m_pEventActionPage = nullptr;
+    bool m_bInitialized = false;
+    int m_shownTab = -1;
+    CDocumentRef m_pDoc;
+};

@@ -1,0 +1,200 @@
+#include "ui/TreePage.h"
+
+#include "model/ModelTypes.h"
+#include "model/MoxDoc.h"
+#include "ui/ActiveDocument.h"
+#include "ui/SplitterBar.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+const CTreePageSpec kApplicationSpec = {TAB_APPLICATION,
+                                        " Application ",
+                                        "proj",
+                                        "proj",
+                                        0x4F,
+                                        102,
+                                        QSize(258, 321),
+                                        QRect(7, 7, 112, 307),
+                                        QRect(124, 7, 133, 264),
+                                        QRect(126, 278, 128, 34),
+                                        QRect(120, 7, 3, 307),
+                                        QRect(123, 274, 135, 3),
+                                        1040,
+                                        1041,
+                                        42};
+
+const CTreePageSpec kResourceSpec = {TAB_RESOURCE,
+                                     " Resource ",
+                                     "resource",
+                                     "resource",
+                                     0x42,
+                                     103,
+                                     QSize(230, 318),
+                                     QRect(7, 7, 102, 304),
+                                     QRect(115, 7, 101, 258),
+                                     QRect(115, 274, 101, 37),
+                                     QRect(110, 7, 3, 304),
+                                     QRect(111, 269, 119, 3),
+                                     1043,
+                                     1042,
+                                     30};
+
+const CTreePageSpec kEventActionSpec = {TAB_EVENT_ACTION,
+                                        " Event Action ",
+                                        "action_list",
+                                        "action_list",
+                                        0x4F,
+                                        104,
+                                        QSize(266, 323),
+                                        QRect(7, 7, 121, 315),
+                                        QRect(134, 7, 126, 263),
+                                        QRect(133, 280, 128, 39),
+                                        QRect(129, 7, 2, 315),
+                                        QRect(131, 275, 134, 3),
+                                        1044,
+                                        1045,
+                                        42};
+
+constexpr int kDialogUnitX = 2; // pixels per horizontal dialog unit
+constexpr int kDialogUnitY = 2; // pixels per vertical dialog unit
+
+// How far the bars may move from where the template puts them.
+constexpr int kVertBarBefore = 150;
+constexpr int kVertBarAfter = 350;
+constexpr int kHorzBarRange = 80;
+
+} // namespace
+
+QRect DialogUnitsToPixels(const QRect& rect)
+{
+    return QRect(rect.x() * kDialogUnitX, rect.y() * kDialogUnitY, rect.width() * kDialogUnitX,
+                 rect.height() * kDialogUnitY);
+}
+
+QSize DialogUnitsToPixels(const QSize& size)
+{
+    return QSize(size.width() * kDialogUnitX, size.height() * kDialogUnitY);
+}
+
+CTreePage::CTreePage(const CTreePageSpec& spec, QWidget* parent) : QWidget(parent), m_spec(spec)
+{
+    resize(DialogUnitsToPixels(spec.size));
+    OnInitDialog();
+}
+
+CTreePage::~CTreePage() = default;
+
+void CTreePage::OnInitDialog()
+{
+    m_barVert = new CSplitterBar(this);
+    m_barVert->Create(DialogUnitsToPixels(m_spec.vertBar), this, m_spec.vertBarId);
+    m_barVert->SetRangeAroundCenter(kVertBarBefore, kVertBarAfter);
+    m_barHorz = new CSplitterBar(this);
+    m_barHorz->Create(DialogUnitsToPixels(m_spec.horzBar), this, m_spec.horzBarId);
+    m_barHorz->SetRangeAroundCenter(kHorzBarRange, kHorzBarRange);
+    connect(m_barVert, &CSplitterBar::Moved, this, &CTreePage::OnBarMoved);
+    connect(m_barHorz, &CSplitterBar::Moved, this, &CTreePage::OnBarMoved);
+
+    CreateTree(DialogUnitsToPixels(m_spec.tree));
+    CreateGrid(DialogUnitsToPixels(m_spec.grid));
+    m_editHelp = new QPlainTextEdit(this);
+    m_editHelp->setReadOnly(true);
+    m_editHelp->setGeometry(DialogUnitsToPixels(m_spec.help));
+    m_bInitialized = true;
+}
+
+void CTreePage::CreateTree(const QRect& rect)
+{
+    auto* place = new QFrame(this);
+    place->setFrameShape(QFrame::StyledPanel);
+    place->setFrameShadow(QFrame::Sunken);
+    place->setGeometry(rect);
+    m_tree = place;
+}
+
+void CTreePage::CreateGrid(const QRect& rect)
+{
+    auto* place = new QFrame(this);
+    place->setFrameShape(QFrame::StyledPanel);
+    place->setGeometry(rect);
+    m_grid = place;
+}
+
+void CTreePage::RefreshPropertyGrid(const QString&, const QString&)
+{
+    if (GetDocument() == nullptr)
+        return;
+}
+
+void CTreePage::RefreshTree(const QStringList*, bool)
+{
+    if (GetDocument() == nullptr)
+        return;
+}
+
+void CTreePage::EnsureSelection() {}
+
+void CTreePage::SelectDocumentPathFromCaret() {}
+
+void CTreePage::SetHelpText(const QString& text) { m_editHelp->setPlainText(text); }
+
+QString CTreePage::HelpText() const { return m_editHelp->toPlainText(); }
+
+void CTreePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_bInitialized)
+        LayoutControls(width(), height());
+}
+
+void CTreePage::keyPressEvent(QKeyEvent* event)
+{
+    // Esc and Enter stay inside the page: it is embedded and never closes.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return event->accept();
+    QWidget::keyPressEvent(event);
+}
+
+void CTreePage::LayoutControls(int cx, int cy)
+{
+    QRect tree = m_tree->geometry();
+    tree.setHeight(std::max(0, cy - tree.top() - 30));
+    m_tree->setGeometry(tree);
+
+    const QRect oldGrid = m_grid->geometry();
+    const QRect help = m_editHelp->geometry();
+    const int width = std::max(0, cx - oldGrid.left());
+    m_grid->setGeometry(oldGrid.left(), oldGrid.top(), width, std::max(0, help.top() - oldGrid.top() - 12));
+    m_editHelp->setGeometry(help.left(), help.top(), width, std::max(0, cy - help.top() - m_spec.helpBottomMargin));
+
+    CSplitterBar::ChangeWidth(m_barHorz, oldGrid.left() + width - (oldGrid.left() + oldGrid.width()),
+                              CSplitterBar::EdgeRight);
+    // The vertical bar stays level with the tree's bottom.
+    QRect bar = m_barVert->geometry();
+    bar.setBottom(tree.bottom());
+    m_barVert->setGeometry(bar);
+}
+
+void CTreePage::OnBarMoved(int id, int distance)
+{
+    if (id == m_spec.vertBarId) {
+        CSplitterBar::ChangeWidth(m_tree, distance, CSplitterBar::EdgeRight);
+        CSplitterBar::ChangeWidth(m_grid, -distance, CSplitterBar::EdgeLeft);
+        CSplitterBar::ChangeWidth(m_editHelp, -distance, CSplitterBar::EdgeLeft);
+        CSplitterBar::ChangeWidth(m_barHorz, -distance, CSplitterBar::EdgeLeft);
+    } else if (id == m_spec.horzBarId) {
+        CSplitterBar::ChangeHeight(m_grid, distance, CSplitterBar::EdgeBottom);
+        CSplitterBar::ChangeHeight(m_editHelp, -distance, CSplitterBar::EdgeTop);
+    }
+    update();
+}
+
+CApplicationPage::CApplicationPage(QWidget* parent) : CTreePage(kApplicationSpec, parent) {}
+CResourcePage::CResourcePage(QWidget* parent) : CTreePage(kResourceSpec, parent) {}
+CEventActionPage::CEventActionPage(QWidget* parent) : CTreePage(kEventActionSpec, parent) {}

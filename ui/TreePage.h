@@ -1,0 +1,106 @@
+#pragma once
+// The three twin tab pages of the navigation view (Application, Resource, Event Action):
+// a project tree, a property grid, a read-only help box and two splitter bars. One base
+// class driven by a table of what differs between them.
+
+#include "ui/ActiveDocument.h"
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class CMoxDoc;
+class CSplitterBar;
+class QPlainTextEdit;
+
+// What differs between the three pages. Rectangles in dialog units of the page templates.
+struct CTreePageSpec
+{
+    int tab;
+    const char* caption;
+    const char* rootType;
+    const char* rootName;
+    int treeFeatures; // drag, Delete key, copy, paste, function keys
+    int treeId;
+    QSize size;
+    QRect tree;
+    QRect grid;
+    QRect help;
+    QRect vertBar;
+    QRect horzBar;
+    int vertBarId;
+    int horzBarId;
+    int helpBottomMargin;
+};
+
+// Dialog units of the page templates to pixels (their font's base units are 8 x 16).
+QRect DialogUnitsToPixels(const QRect& rect);
+QSize DialogUnitsToPixels(const QSize& size);
+
+class CTreePage : public QWidget
+{
+    Q_OBJECT
+public:
+    CTreePage(const CTreePageSpec& spec, QWidget* parent = nullptr);
+    ~CTreePage() override;
+
+    const CTreePageSpec& Spec() const { return m_spec; }
+    // Refill the grid with the properties of element (type, name).
+    void RefreshPropertyGrid(const QString& name, const QString& type);
+    // Rebuild the tree from the page's root; pairs: the hint's list, to find renamed items.
+    void RefreshTree(const QStringList* pairs, bool rebuild);
+    // Select the root when nothing is selected.
+    void EnsureSelection();
+    // Select the item of the document's selection path (a selection made in the preview).
+    void SelectDocumentPathFromCaret();
+    void SetHelpText(const QString& text);
+    QString HelpText() const;
+
+    QWidget* Tree() const { return m_tree; }
+    QWidget* Grid() const { return m_grid; }
+    CSplitterBar* VertBar() const { return m_barVert; }
+    CSplitterBar* HorzBar() const { return m_barHorz; }
+
+protected:
+    CMoxDoc* GetDocument() { return m_pDoc.Get(); }
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnInitDialog();
+    void CreateTree(const QRect& rect);
+    void CreateGrid(const QRect& rect);
+    void LayoutControls(int cx, int cy);
+    void OnBarMoved(int id, int distance);
+
+    CTreePageSpec m_spec;
+    CDocumentRef m_pDoc;
+    QPlainTextEdit* m_editHelp = nullptr;
+    QWidget* m_tree = nullptr; // the project tree's place
+    QWidget* m_grid = nullptr; // the property grid's place
+    bool m_bInitialized = false;
+    CSplitterBar* m_barVert = nullptr;
+    CSplitterBar* m_barHorz = nullptr;
+};
+
+class CApplicationPage : public CTreePage
+{
+    Q_OBJECT
+public:
+    explicit CApplicationPage(QWidget* parent = nullptr);
+};
+
+class CResourcePage : public CTreePage
+{
+    Q_OBJECT
+public:
+    explicit CResourcePage(QWidget* parent = nullptr);
+};
+
+class CEventActionPage : public CTreePage
+{
+    Q_OBJECT
+public:
+    explicit CEventActionPage(QWidget* parent = nullptr);
+};
