@@ -1,11 +1,9 @@
 // TEMPORARY link-time stand-ins for the file writers that have not landed yet. Each writer's
 // task deletes its definitions here when its own implementation arrives.
 
-#include "codegen/ActionData.h"
 #include "codegen/ApplicationData.h"
 #include "codegen/FontWriter.h"
 
-bool CActionDataWriter::WriteActionData(QString&) { return true; }
 bool CApplicationDataWriter::WriteApplicationData(QString&) { return true; }
 bool CFontWriter::WriteFontHeader(QString&) { return true; }
 bool CFontWriter::WriteFontData(QString&) { return true; }
