@@ -1,14 +1,14 @@
 #pragma once
-// Builds small projects for the generator tests through the document's own operations, on a
-// new project made from the program's templates: elements linked into their collections,
-// choice properties given by their option text.
+// Builds projects for the generator tests and benchmarks through the document's own
+// operations, on a new project made from the program's templates: elements linked into their
+// collections, choice properties given by their option text. A step that fails is recorded.
 
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
 
 #include <QString>
-#include <gtest/gtest.h>
+#include <QStringList>
 
 #include <initializer_list>
 #include <ostream>
@@ -25,20 +25,19 @@ class CProjectBuilder
 public:
     explicit CProjectBuilder(CMoxDoc& doc) : m_doc(doc) {}
 
-    bool NewProject()
+    bool NewProject(const QString& templateFolder = QStringLiteral(ZL_DATA_DIR))
     {
-        m_doc.SetTemplateFolder(QStringLiteral(ZL_DATA_DIR));
-        return m_doc.OnNewDocument();
+        m_doc.SetTemplateFolder(templateFolder);
+        return Expect(m_doc.OnNewDocument(), QStringLiteral("new project"));
     }
 
     // Creates type/name in its collection (with its relation node where the type has one).
     void Add(const QString& type, const QString& name, PropertyList properties = {})
     {
-        ASSERT_TRUE(m_doc.CreateEntity(type, name, true)) << qPrintable(type + u' ' + name);
-        ASSERT_TRUE(m_doc.LinkToCollection(type, name)) << qPrintable(name);
-        if (IsRelationNodeType(type)) {
-            ASSERT_TRUE(m_doc.CreateRelationNode(type, name, false)) << qPrintable(name);
-        }
+        if (!Expect(m_doc.CreateEntity(type, name, true) && m_doc.LinkToCollection(type, name), type + u' ' + name))
+            return;
+        if (IsRelationNodeType(type))
+            Expect(m_doc.CreateRelationNode(type, name, false), QStringLiteral("node ") + name);
         for (const auto& [key, value] : properties)
             Set(type, name, QString::fromUtf8(key), QString::fromUtf8(value));
     }
@@ -53,14 +52,25 @@ public:
             const qsizetype index = options.indexOf(value);
             stored = index < 0 ? value : QString::number(index);
         }
-        ASSERT_TRUE(m_doc.SetElementProperty(type, name, key, kValue, stored)) << qPrintable(name + u' ' + key);
+        Expect(m_doc.SetElementProperty(type, name, key, kValue, stored), name + u' ' + key);
     }
 
     void Link(const QString& parentType, const QString& parent, const QString& childType, const QString& child)
     {
-        ASSERT_TRUE(m_doc.LinkChild(parentType, parent, childType, child)) << qPrintable(parent + u' ' + child);
+        Expect(m_doc.LinkChild(parentType, parent, childType, child), parent + QStringLiteral(" > ") + child);
     }
 
+    // What did not work; empty when every step did.
+    const QStringList& Failures() const { return m_failures; }
+
 private:
+    bool Expect(bool done, const QString& what)
+    {
+        if (!done)
+            m_failures << what;
+        return done;
+    }
+
     CMoxDoc& m_doc;
+    QStringList m_failures;
 };

@@ -28,7 +28,11 @@ protected:
         SetMessageSink(&sink);
         ASSERT_TRUE(b.NewProject());
     }
-    void TearDown() override { SetMessageSink(nullptr); }
+    void TearDown() override
+    {
+        SetMessageSink(nullptr);
+        EXPECT_EQ(b.Failures(), QStringList());
+    }
 
     CRecordingMessageSink sink;
     CMoxDoc doc;
@@ -145,6 +149,7 @@ TEST_F(ActionDataTest, TheElapseArrayHoldsOneZeroPerTimerBeyond255)
         ASSERT_TRUE(builder.NewProject());
         for (int i = 0; i < count; ++i)
             builder.Add("timer_action", QStringLiteral("t%1").arg(i), {{"duration", "0"}});
+        ASSERT_EQ(builder.Failures(), QStringList());
         CGenContext bigContext(big, QStringLiteral("/tmp/"));
         CActionDataWriter bigWriter(bigContext);
         QString out;

@@ -15,7 +15,6 @@ protected:
     void SetUp() override
     {
         SetMessageSink(&sink);
-        CProjectBuilder b(doc);
         ASSERT_TRUE(b.NewProject());
         b.Add("text", "t_move", {{"static_mode", "false"}, {"dynamic_xy", "true"}});
         b.Add("text", "t_fixed", {{"static_mode", "false"}, {"dynamic_xy", "false"}});
@@ -32,10 +31,15 @@ protected:
         b.Add("stand_event", "se1");
         b.Add("timer_action", "tm1");
     }
-    void TearDown() override { SetMessageSink(nullptr); }
+    void TearDown() override
+    {
+        SetMessageSink(nullptr);
+        EXPECT_EQ(b.Failures(), QStringList());
+    }
 
     CRecordingMessageSink sink;
     CMoxDoc doc;
+    CProjectBuilder b{doc};
 };
 
 struct CheckCase

@@ -34,7 +34,11 @@ protected:
         // A value of a kind the action does not have is never written, so never looked at.
         b.Add("set_action", "txt", {{"elem_type", "Set text"}, {"set_elem", "t1"}, {"call_function", "x();y("}});
     }
-    void TearDown() override { SetMessageSink(nullptr); }
+    void TearDown() override
+    {
+        SetMessageSink(nullptr);
+        EXPECT_EQ(b.Failures(), QStringList());
+    }
 
     bool Check() { return CheckValueSafety(CGenContext(doc, QStringLiteral("/tmp/"))); }
 
