@@ -1,12 +1,14 @@
 // The writers of hmi_action_data.dac on small projects: the worked blocks of the file's format,
 // the refusals, and the lists that must agree with the element identifiers.
 
+#include "CodegenFixture.h"
 #include "ProjectBuilder.h"
 #include "codegen/ActionData.h"
 #include "codegen/ActionDataKinds.h"
 #include "codegen/ElementQueries.h"
 #include "platform/MessageSink.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -431,6 +433,30 @@ TEST_F(ActionDataTest, AnEmptyProjectGetsEverySectionAndSucceeds)
                      + QStringLiteral("\t}\r\n};\r\n\r\n#endif\r\n")));
     EXPECT_FALSE(out.contains('\n' + QString('\n')));
     EXPECT_EQ(out.count('\n'), out.count(QStringLiteral("\r\n")));
+}
+
+} // namespace
+
+namespace {
+
+class ActionDataGenerateTest : public CodegenTest
+{};
+
+// A refused set action leaves the action data and every later file unwritten.
+TEST_F(ActionDataGenerateTest, ARefusalLeavesTheFileUnwritten)
+{
+    NewProjectInTemp();
+    CProjectBuilder b(doc);
+    b.Add("page", "home");
+    b.Add("set_action", "sa", {{"elem_type", "Set position"}, {"set_elem", "home"}});
+    ASSERT_EQ(b.Failures(), QStringList());
+    ASSERT_TRUE(WriteBytes(temp.filePath("hmi_action_data.dac"), "earlier run\r\n"));
+    EXPECT_FALSE(generator.OnGenerateCode(doc));
+    EXPECT_EQ(sink.messages,
+              QStringList({"page home Can't modify position. Please check sa action.", "Generate failure!"}));
+    EXPECT_TRUE(QFileInfo::exists(temp.filePath("hmi_element_id.h")));
+    EXPECT_EQ(ReadBytes(temp.filePath("hmi_action_data.dac")), "earlier run\r\n");
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("hmi_application_data.dac")));
 }
 
 } // namespace

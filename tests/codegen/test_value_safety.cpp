@@ -1,10 +1,12 @@
 // The refusal of project values that would not stand in C as what they claim to be.
 
+#include "CodegenFixture.h"
 #include "ProjectBuilder.h"
 #include "codegen/GenContext.h"
 #include "codegen/ValueSafety.h"
 #include "platform/MessageSink.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +79,40 @@ TEST_F(ValueSafetyTest, EveryUnsafeValueIsNamedInOneRun)
                   "set_action ev send_event \"a b\" is not a C identifier!",
                   "set_action fn call_function \"f();system(\"x\")\" is not a C identifier!",
               }));
+}
+
+} // namespace
+
+namespace {
+
+// Through the whole command: nothing is written when a value is unsafe, and files of an earlier
+// run stay as they were.
+class UnsafeGenerateTest : public CodegenTest
+{
+protected:
+    void SetUp() override
+    {
+        CodegenTest::SetUp();
+        NewProjectInTemp();
+        CProjectBuilder b(doc);
+        b.Add("set_action", "fn", {{"elem_type", "Call Function"}, {"call_function", "f();system(\"x\")"}});
+        b.Add("timer_action", "tm", {{"start", "1);evil("}});
+        ASSERT_EQ(b.Failures(), QStringList());
+        for (const char* file : {"hmi_element_id.h", "hmi_action_data.dac"})
+            ASSERT_TRUE(WriteBytes(temp.filePath(file), "earlier run\r\n"));
+    }
+};
+
+TEST_F(UnsafeGenerateTest, InjectedValuesAreRefusedBeforeAnyFileIsWritten)
+{
+    EXPECT_FALSE(generator.OnGenerateCode(doc));
+    EXPECT_EQ(
+        sink.messages,
+        QStringList({"timer_action tm start \"1);evil(\" is not a finite number!",
+                     "set_action fn call_function \"f();system(\"x\")\" is not a C identifier!", "Generate failure!"}));
+    for (const char* file : {"hmi_element_id.h", "hmi_action_data.dac"})
+        EXPECT_EQ(ReadBytes(temp.filePath(file)), "earlier run\r\n") << file;
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("hmi_application_data.dac")));
 }
 
 } // namespace
