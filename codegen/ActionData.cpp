@@ -81,6 +81,8 @@ QString FormatSummaryTable(const QString& condition, const QString& type, const 
 
 bool CActionDataWriter::WriteActionData(QString& out)
 {
+    m_setActions.reset();
+    m_standEvents.reset();
     CollectUnidentifiedSetActions();
     bool ok = true;
     for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12})
@@ -100,14 +102,40 @@ bool CActionDataWriter::WriteActionData(QString& out)
     return ok;
 }
 
+const CElementRows& CActionDataWriter::SetActionRows()
+{
+    if (!m_setActions)
+        m_setActions = QueryElementRows(m_context.Doc(), kSetActionType, SetActionQueryKeys());
+    return *m_setActions;
+}
+
+const CElementRows& CActionDataWriter::StandEventRows()
+{
+    if (!m_standEvents)
+        m_standEvents = QueryElementRows(m_context.Doc(), kStandEventType,
+                                         {kName, QStringLiteral("event"), QStringLiteral("execute_elem")});
+    return *m_standEvents;
+}
+
+void CActionDataWriter::SelectStandEvents(int kind, QStringList* names, QStringList* elements)
+{
+    const QString text = StandEventKindText(kind);
+    for (const QStringList& row : StandEventRows().rows) {
+        if (row[1] != text)
+            continue;
+        if (names)
+            *names << row[0];
+        if (elements)
+            *elements << row[2];
+    }
+}
+
 void CActionDataWriter::CollectUnidentifiedSetActions()
 {
     m_unidentifiedSetActions.clear();
-    QStringList values;
-    m_context.Doc().SelectElements(kSetActionType, {kName, QStringLiteral("elem_type")}, {}, values);
-    for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
-        if (!HasSetActionTable(SetActionKindOfText(values[i + 1])))
-            m_unidentifiedSetActions.insert(values[i]);
+    for (const QStringList& row : SetActionRows().rows) {
+        if (!HasSetActionTable(SetActionKindOfText(row[1])))
+            m_unidentifiedSetActions.insert(row[0]);
     }
 }
 
@@ -166,14 +194,13 @@ bool CActionDataWriter::GetStandEventTargets(int kind, QStringList& targets)
 {
     if (kind < 0 || kind >= STAND_EVENT_KIND_COUNT)
         return false;
-    QStringList values;
-    m_context.Doc().SelectElements(kStandEventType, {QStringLiteral("execute_elem"), kName},
-                                   {QStringLiteral("event"), StandEventKindText(kind)}, values);
+    QStringList names, elements;
+    SelectStandEvents(kind, &names, &elements);
     const bool hasElement = kind != STAND_EVENT_RUN && kind != STAND_EVENT_PROGRAM_CONTROL;
     const bool needsPage = kind == STAND_EVENT_PAGE_ON || kind == STAND_EVENT_PAGE_OFF;
-    for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
-        const QString& element = values[i];
-        const QString& name = values[i + 1];
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& element = elements[i];
+        const QString& name = names[i];
         if (!hasElement) {
             targets << QStringLiteral("HMI_NB_ELEMENTS");
             continue;
@@ -210,7 +237,7 @@ bool CActionDataWriter::WriteRelativeTable(QString& out, int group)
     bool found = true;
     if (group == GROUP_STAND_EVENTS) {
         for (int kind : kStandEventOrder)
-            found = SelectStandEventsByKind(m_context.Doc(), kind, names) && found;
+            SelectStandEvents(kind, &names, nullptr);
     } else {
         found = m_context.Doc().GetRelationChildren(Text(info.collection), Text(info.collection), names);
     }

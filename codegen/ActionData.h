@@ -1,11 +1,14 @@
 #pragma once
 // hmi_action_data.dac: events, action groups, timer actions and set actions.
 
+#include "codegen/ActionDataKinds.h"
 #include "codegen/GenContext.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // Which collection a writer of the file walks.
 enum ACTION_DATA_GROUP
@@ -55,7 +58,14 @@ private:
     // a table have none, so no list may name them.
     bool GetIdentifiedChildren(const QString& type, const QString& name, QStringList& children);
     void CollectUnidentifiedSetActions();
+    // Each type is queried once per run; a kind takes its elements from the rows.
+    const CElementRows& SetActionRows();  // SetActionQueryKeys()
+    const CElementRows& StandEventRows(); // name, event, execute_elem
+    // The names of the stand events of kind, in collection order, and their elements.
+    void SelectStandEvents(int kind, QStringList* names, QStringList* elements);
 
     const CGenContext& m_context;
     QSet<QString> m_unidentifiedSetActions;
+    std::optional<CElementRows> m_setActions;
+    std::optional<CElementRows> m_standEvents;
 };

@@ -1,5 +1,7 @@
 #include "codegen/ActionDataKinds.h"
 
+#include "model/MoxDoc.h"
+
 namespace {
 
 using P = PastedValue;
@@ -93,4 +95,26 @@ bool GetSetActionAttributes(int kind, QStringList& keys, QStringList& filters)
     }
     filters << SetActionKindText(kind);
     return true;
+}
+
+CElementRows QueryElementRows(CMoxDoc& doc, const QString& type, const QStringList& keys)
+{
+    CElementRows table{keys, {}};
+    QStringList values;
+    doc.SelectElements(type, keys, {}, values);
+    for (qsizetype i = 0; !keys.isEmpty() && i + keys.size() <= values.size(); i += keys.size())
+        table.rows << values.mid(i, keys.size());
+    return table;
+}
+
+QStringList SetActionQueryKeys()
+{
+    QStringList keys = {QStringLiteral("name"), QStringLiteral("elem_type")};
+    for (const CSetActionKindInfo& info : kKinds) {
+        for (const CSetActionKey& key : info.keys) {
+            if (key.key && !keys.contains(QStringView(key.key)))
+                keys << QString::fromUtf16(key.key);
+        }
+    }
+    return keys;
 }

@@ -77,8 +77,19 @@ bool CActionDataWriter::WriteSetActionKindTable(QString& out, int kind)
 {
     QStringList keys, filters, values;
     const bool found = GetSetActionAttributes(kind, keys, filters);
-    if (found)
-        m_context.Doc().SelectElements(kSetActionType, keys, filters, values);
+    if (found) {
+        const CElementRows& table = SetActionRows();
+        const qsizetype kindColumn = table.Column(filters[0]);
+        QList<qsizetype> columns;
+        for (const QString& key : keys)
+            columns << table.Column(key);
+        for (const QStringList& row : table.rows) {
+            if (row[kindColumn] != filters[1])
+                continue;
+            for (qsizetype column : columns)
+                values << row[column];
+        }
+    }
     const qsizetype width = keys.size();
     const bool hasTarget = kind <= SET_ACTION_FOR_COLOR;
 

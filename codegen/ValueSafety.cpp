@@ -1,6 +1,7 @@
 #include "codegen/ValueSafety.h"
 
 #include "codegen/ActionDataKinds.h"
+#include "codegen/ActionDataText.h"
 #include "codegen/GenContext.h"
 #include "model/MoxDoc.h"
 #include "model/PropertyErrors.h"
@@ -9,12 +10,24 @@
 
 #include <QRegularExpression>
 
+#include <array>
 #include <cmath>
 
 namespace {
 
-// Properties of every element type that the data files copy as numbers.
-const char16_t* const kElementNumberKeys[] = {u"x", u"y", u"width", u"height", u"priority"};
+// Properties of the screen elements that the data files copy as numbers.
+struct CNumberKeys
+{
+    const char16_t* type;
+    std::array<const char16_t*, 5> keys; // unused entries are null
+};
+const CNumberKeys kElementNumberKeys[] = {
+    {u"page", {u"x", u"y", u"width", u"height", u"priority"}},
+    {u"container", {u"x", u"y", u"width", u"height"}},
+    {u"text", {u"x", u"y", u"width", u"height"}},
+    {u"image", {u"x", u"y", u"width", u"height"}},
+    {u"fill_rect", {u"x", u"y", u"width", u"height"}},
+};
 const char16_t* const kTimerFloatKeys[] = {u"start", u"duration"};
 
 struct CPastedCheck
@@ -70,12 +83,13 @@ public:
 
     void CheckElementNumbers()
     {
-        QStringList keys;
-        for (const char16_t* key : kElementNumberKeys)
-            keys << QString::fromUtf16(key);
-        QStringList types;
-        m_context.Doc().GetEntityTypes(types);
-        for (const QString& type : types) {
+        for (const CNumberKeys& numbers : kElementNumberKeys) {
+            const QString type = Text(numbers.type);
+            QStringList keys;
+            for (const char16_t* key : numbers.keys) {
+                if (key)
+                    keys << Text(key);
+            }
             ForEachValue(type, keys, {}, [&](const QString& name, qsizetype k, const QString& value) {
                 Check(type, name, keys[k], value, &IsIntText, u"is not a number!");
             });
@@ -107,15 +121,15 @@ public:
     // Only the keys a set action's kind writes are looked at: the others stay unused.
     void CheckSetActionValues()
     {
-        for (int kind = 0; kind < SET_ACTION_KIND_COUNT; ++kind) {
-            QStringList keys, filters;
-            if (!GetSetActionAttributes(kind, keys, filters))
+        const CElementRows table = QueryElementRows(m_context.Doc(), kSetActionType, SetActionQueryKeys());
+        for (const QStringList& row : table.rows) {
+            const int kind = SetActionKindOfText(row[1]);
+            if (!HasSetActionTable(kind))
                 continue;
-            keys.removeFirst(); // "name" comes first in every query here
-            const auto& pasted = SetActionKinds()[kind].keys;
-            ForEachValue(kSetActionType, keys, filters, [&](const QString& name, qsizetype k, const QString& value) {
-                Check(kSetActionType, name, keys[k], value, pasted[k].pasted);
-            });
+            for (const CSetActionKey& key : SetActionKinds()[kind].keys) {
+                if (key.key)
+                    Check(kSetActionType, row[0], Text(key.key), row[table.Column(Text(key.key))], key.pasted);
+            }
         }
     }
 

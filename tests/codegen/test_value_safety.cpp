@@ -75,9 +75,9 @@ TEST_F(ValueSafetyTest, EveryUnsafeValueIsNamedInOneRun)
                   "timer_action tm duration \"1e999\" is not a finite number!",
                   "stand_event press execute_elem \"t1,0\" is not a C identifier!",
                   "set_action pos set_new_y \"5,HMI_X\" is not a number!",
+                  "set_action fn call_function \"f();system(\"x\")\" is not a C identifier!",
                   "set_action pg set_screen_on_off \"1)\" is not true or false!",
                   "set_action ev send_event \"a b\" is not a C identifier!",
-                  "set_action fn call_function \"f();system(\"x\")\" is not a C identifier!",
               }));
 }
 
