@@ -62,8 +62,7 @@ QString TableEnd() { return QStringLiteral("};") + kCrlf; }
 QString FormatSummaryTable(const QString& condition, const QString& type, const QString& name,
                            std::initializer_list<SummaryMember> members, int tabbedEndif)
 {
-    QString out = QStringLiteral("#if ") + condition + QStringLiteral(">0") + kCrlf;
-    out += QStringLiteral("static ") + type + QStringLiteral(" const ") + name + QStringLiteral("[]=") + kCrlf;
+    QString out = QStringLiteral("static ") + type + QStringLiteral(" const ") + name + QStringLiteral("[]=") + kCrlf;
     out += QStringLiteral("{\r\n\t{\r\n");
     int index = 0;
     for (const auto& [macro, table] : members) {
@@ -75,8 +74,8 @@ QString FormatSummaryTable(const QString& condition, const QString& type, const 
         out += QStringLiteral("\t\t#endif") + (index == tabbedEndif ? QStringLiteral("\t") : QString()) + kCrlf;
         ++index;
     }
-    out += QStringLiteral("\t}\r\n};\r\n\r\n#endif\r\n");
-    return out;
+    out += QStringLiteral("\t}\r\n};\r\n\r\n");
+    return WrapCountSection(condition, out);
 }
 
 bool CActionDataWriter::WriteActionData(QString& out)
@@ -89,7 +88,7 @@ bool CActionDataWriter::WriteActionData(QString& out)
         ok = WriteSetActionKindTable(out, kind) && ok;
     ok = WriteSetActionPropTable(out) && ok;
     ok = WriteSetActionTable(out) && ok;
-    out += QStringLiteral("/*Timer action container   */") + kCrlf;
+    out += FormatCommentLine(QStringLiteral("/*Timer action container  "));
     ok = WriteChildLists(out, GROUP_TIMER_ACTIONS) && ok;
     for (int kind : {TIMER_ACTION_REPEAT, TIMER_ACTION_ONE_TIME, TIMER_ACTION_DURATION})
         ok = WriteTimerActionKind(out, kind) && ok;
@@ -262,20 +261,20 @@ bool CActionDataWriter::WriteRelativeTable(QString& out, int group)
 bool CActionDataWriter::WriteEventResTable(QString& out, int group)
 {
     const CGroupInfo& info = kGroups[group];
-    out += QStringLiteral("#if ") + Text(info.countMacro) + QStringLiteral(">0") + kCrlf;
-    bool ok = WriteChildLists(out, group);
+    QString body;
+    bool ok = WriteChildLists(body, group);
     if (group == GROUP_STAND_EVENTS)
-        ok = WriteStandEventPropTable(out) && ok;
-    ok = WriteRelativeTable(out, group) && ok;
+        ok = WriteStandEventPropTable(body) && ok;
+    ok = WriteRelativeTable(body, group) && ok;
     const QString first =
         group == GROUP_STAND_EVENTS ? QStringLiteral("(void *)hmi_stand_event_prop_table") : QStringLiteral("0");
-    out += QStringLiteral("static HMI_EVENT_ACTION_RES_STR const ") + Text(info.summaryTable) + QStringLiteral("[]=")
+    body += QStringLiteral("static HMI_EVENT_ACTION_RES_STR const ") + Text(info.summaryTable) + QStringLiteral("[]=")
         + kCrlf;
-    out += QStringLiteral("{\r\n\t{\r\n");
-    out += QStringLiteral("\t\t") + first + QStringLiteral(",\r\n");
-    out += QStringLiteral("\t\t") + Text(info.relativeTable) + kCrlf;
-    out += QStringLiteral("\t}\r\n};\r\n");
-    out += QStringLiteral("#endif") + kCrlf;
+    body += QStringLiteral("{\r\n\t{\r\n");
+    body += QStringLiteral("\t\t") + first + QStringLiteral(",\r\n");
+    body += QStringLiteral("\t\t") + Text(info.relativeTable) + kCrlf;
+    body += QStringLiteral("\t}\r\n};\r\n");
+    out += WrapCountSection(Text(info.countMacro), body);
     return ok;
 }
 

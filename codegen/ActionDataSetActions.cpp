@@ -138,15 +138,15 @@ bool CActionDataWriter::WriteSetActionKindTable(QString& out, int kind)
         m_context.Report(verdict);
 
     const CSetActionKindInfo& info = SetActionKinds()[kind];
-    out += QStringLiteral("#if ") + Text(info.countMacro) + QStringLiteral(">0") + kCrlf;
+    QString body;
     if (kind == SET_ACTION_CALL_FUNC) {
         for (const CSetActionTuple& t : tuples)
-            out += QStringLiteral("extern void ") + t.value1 + QStringLiteral("();") + kCrlf;
+            body += QStringLiteral("extern void ") + t.value1 + QStringLiteral("();") + kCrlf;
     }
-    out += textArrays.join(QString());
-    out += FormatConstTableStart(Text(info.type), Text(info.table));
-    out += WriteInitializerRows(items, 1, info.rowWidth, true, true) + TableEnd();
-    out += QStringLiteral("#endif") + kCrlf;
+    body += textArrays.join(QString());
+    body += FormatConstTableStart(Text(info.type), Text(info.table));
+    body += WriteInitializerRows(items, 1, info.rowWidth, true, true) + TableEnd();
+    out += WrapCountSection(Text(info.countMacro), body);
     return found && verdict.isEmpty();
 }
 
@@ -174,15 +174,14 @@ bool CActionDataWriter::WriteSetActionPropTable(QString& out)
 
 bool CActionDataWriter::WriteSetActionTable(QString& out)
 {
-    out += QStringLiteral("#if HMI_SET_ACTION_NUMBER>0\r\n"
-                          "static HMI_EVENT_ACTION_RES_STR const hmi_set_action_table[]=\r\n"
-                          "{\r\n"
-                          "\t{\r\n"
-                          "\t\t(void *)hmi_set_action_prop_table,\r\n"
-                          "\t\t0\r\n"
-                          "\t}\r\n"
-                          "};\r\n"
-                          "\r\n"
-                          "#endif\r\n");
+    out += WrapCountSection(QStringLiteral("HMI_SET_ACTION_NUMBER"),
+                            QStringLiteral("static HMI_EVENT_ACTION_RES_STR const hmi_set_action_table[]=\r\n"
+                                           "{\r\n"
+                                           "\t{\r\n"
+                                           "\t\t(void *)hmi_set_action_prop_table,\r\n"
+                                           "\t\t0\r\n"
+                                           "\t}\r\n"
+                                           "};\r\n"
+                                           "\r\n"));
     return true;
 }

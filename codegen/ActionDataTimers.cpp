@@ -45,14 +45,14 @@ bool CActionDataWriter::WriteTimerActionKind(QString& out, int kind)
 {
     if (kind < 0 || kind >= int(kTimerKinds.size()))
         return false;
-    out += QStringLiteral("#if ") + Text(kTimerKinds[kind].countMacro) + QStringLiteral(">0") + kCrlf;
+    QString body;
     int count = 0;
-    bool ok = WriteTimerStartProps(out, kind, count);
-    ok = WriteTimerElapseArray(out, kind, count) && ok;
-    ok = WriteTimerPropTable(out, kind) && ok;
-    ok = WriteTimerRelativeTable(out, kind) && ok;
-    ok = WriteTimerKindTable(out, kind) && ok;
-    out += QStringLiteral("#endif") + kCrlf;
+    bool ok = WriteTimerStartProps(body, kind, count);
+    ok = WriteTimerElapseArray(body, kind, count) && ok;
+    ok = WriteTimerPropTable(body, kind) && ok;
+    ok = WriteTimerRelativeTable(body, kind) && ok;
+    ok = WriteTimerKindTable(body, kind) && ok;
+    out += WrapCountSection(Text(kTimerKinds[kind].countMacro), body);
     return ok;
 }
 

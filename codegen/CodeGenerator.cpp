@@ -114,6 +114,7 @@ bool WriteFontFiles(const CGenContext& context)
         return false;
     return ok;
 }
+
 // The output folder must be known and exist; it is never created.
 bool CheckOutputFolder(const CGenContext& context)
 {

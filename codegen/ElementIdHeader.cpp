@@ -115,7 +115,7 @@ const PixelFormat kPixelFormats[] = {
 
 constexpr int kLayerCount = 6;
 
-QString SectionLine(const char* text) { return QString::fromLatin1(text) + QStringLiteral(" */") + kCrlf; }
+QString SectionLine(const char* text) { return FormatCommentLine(QString::fromLatin1(text)); }
 
 QString Number(int64_t value) { return FormatInt(value); }
 
@@ -154,7 +154,7 @@ int64_t CElementIdWriter::WriteGroup(QString& out, const QString& comment, bool 
                                      const QStringList& names, const QStringList& suffixes, bool suffixLines)
 {
     if (!comment.isEmpty())
-        out += (columnZero ? QString() : QStringLiteral("\t")) + comment + QStringLiteral(" */") + kCrlf;
+        out += (columnZero ? QString() : QStringLiteral("\t")) + FormatCommentLine(comment);
     const QStringList parts = suffixes.isEmpty() ? QStringList{QString()} : suffixes;
     for (const QString& suffix : parts) {
         if (suffixLines)

@@ -80,6 +80,21 @@ bool WriteExternBlock(QString& out)
     return true;
 }
 
+QString FormatCommentLine(const QString& text) { return text + QStringLiteral(" */") + kCrlf; }
+
+QString FormatTableEntry(const QString& entry, bool first, const QString& label)
+{
+    QString text;
+    if (!label.isEmpty())
+        text += QStringLiteral("\t/* ") + label + QStringLiteral(" */") + kCrlf;
+    return text + kTab + (first ? QLatin1Char(' ') : QLatin1Char(',')) + entry + kCrlf;
+}
+
+QString WrapCountSection(const QString& condition, const QString& body)
+{
+    return QStringLiteral("#if ") + condition + QStringLiteral(">0") + kCrlf + body + QStringLiteral("#endif") + kCrlf;
+}
+
 QString MakeIndent(int count) { return QString(count & 0xFF, QLatin1Char('\t')); }
 
 QString WriteInitializerRows(const QStringList& items, int indent, int k, bool newline, bool braces)

@@ -29,9 +29,19 @@ bool WriteHeaderGuard(const QString& name, QString& out);
 // Appends the EXTERN block on HMI_ENGINE_C; returns true.
 bool WriteExternBlock(QString& out);
 
+// A title or section comment line: text (it starts with "/*" and ends with two blanks), " */",
+// CR LF.
+QString FormatCommentLine(const QString& text);
+// One entry of a commented table: TAB, " " for the first entry and "," for the later ones, the
+// entry, CR LF; led by the line TAB "/* " label " */" when label is not empty.
+QString FormatTableEntry(const QString& entry, bool first, const QString& label = QString());
+// An optional section: "#if " condition ">0", body, "#endif", each line ending with CR LF.
+QString WrapCountSection(const QString& condition, const QString& body);
+
 // count modulo 256 TAB characters.
 QString MakeIndent(int count);
 
 // items in rows of k (k = 1, 2 or n); empty when k is 0 or there are fewer than k items.
+// Every count works, 256 rows and more included.
 QString WriteInitializerRows(const QStringList& items, int indent, int k, bool newline, bool braces);
 QString WriteInitializerRow(const QStringList& row, int indent, bool isLast, bool newline, bool braces);

@@ -4,6 +4,16 @@
 #include "codegen/ApplicationData.h"
 #include "codegen/FontWriter.h"
 
-bool CApplicationDataWriter::WriteApplicationData(QString&) { return true; }
-bool CFontWriter::WriteFontHeader(QString&) { return true; }
+bool CApplicationDataWriter::WriteApplicationData(QString&)
+{
+    static_cast<void>(m_context);
+    return true;
+}
+
+bool CFontWriter::WriteFontHeader(QString&)
+{
+    static_cast<void>(m_context);
+    return true;
+}
+
 bool CFontWriter::WriteFontData(QString&) { return true; }

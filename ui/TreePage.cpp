@@ -69,6 +69,8 @@ constexpr int kVertBarBefore = 150;
 constexpr int kVertBarAfter = 350;
 constexpr int kHorzBarRange = 80;
 
+constexpr int kTreeLabelLimit = 100;
+
 } // namespace
 
 QRect DialogUnitsToPixels(const QRect& rect)
@@ -111,11 +113,15 @@ void CTreePage::OnInitDialog()
 
 void CTreePage::CreateTree(const QRect& rect)
 {
-    auto* place = new QFrame(this);
-    place->setFrameShape(QFrame::StyledPanel);
-    place->setFrameShadow(QFrame::Sunken);
-    place->setGeometry(rect);
-    m_tree = place;
+    m_tree = new CProjectTreeCtrl(this);
+    m_tree->setGeometry(rect);
+    m_tree->SetLabelLimit(kTreeLabelLimit);
+    m_tree->CreateImageList();
+    m_tree->EnableFeatures(m_spec.treeFeatures);
+    if (GetDocument() != nullptr) {
+        m_tree->FillTreeFromRelation(m_spec.rootType, m_spec.rootName, false, nullptr);
+        m_tree->ExpandAll();
+    }
 }
 
 void CTreePage::CreateGrid(const QRect& rect)
@@ -132,15 +138,19 @@ void CTreePage::RefreshPropertyGrid(const QString&, const QString&)
         return;
 }
 
-void CTreePage::RefreshTree(const QStringList*, bool)
+void CTreePage::RefreshTree(const QStringList* pairs, bool rebuild)
 {
     if (GetDocument() == nullptr)
         return;
+    if (rebuild)
+        m_tree->RefreshTree(pairs);
+    else
+        m_tree->FillTreeFromRelation(m_spec.rootType, m_spec.rootName, false, pairs);
 }
 
-void CTreePage::EnsureSelection() {}
+void CTreePage::EnsureSelection() { m_tree->EnsureSelection(); }
 
-void CTreePage::SelectDocumentPathFromCaret() {}
+void CTreePage::SelectDocumentPathFromCaret() { m_tree->SelectDocumentPathFromCaret(); }
 
 void CTreePage::SetHelpText(const QString& text) { m_editHelp->setPlainText(text); }
 

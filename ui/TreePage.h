@@ -4,6 +4,7 @@
 // class driven by a table of what differs between them.
 
 #include "ui/ActiveDocument.h"
+#include "ui/ProjectTreeCtrl.h"
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -58,6 +59,7 @@ public:
     QString HelpText() const;
 
     QWidget* Tree() const { return m_tree; }
+    CProjectTreeCtrl* ProjectTree() const { return m_tree; }
     QWidget* Grid() const { return m_grid; }
     CSplitterBar* VertBar() const { return m_barVert; }
     CSplitterBar* HorzBar() const { return m_barHorz; }
@@ -77,7 +79,7 @@ private:
     CTreePageSpec m_spec;
     CDocumentRef m_pDoc;
     QPlainTextEdit* m_editHelp = nullptr;
-    QWidget* m_tree = nullptr; // the project tree's place
+    CProjectTreeCtrl* m_tree = nullptr;
     QWidget* m_grid = nullptr; // the property grid's place
     bool m_bInitialized = false;
     CSplitterBar* m_barVert = nullptr;

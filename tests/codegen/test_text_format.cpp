@@ -61,6 +61,14 @@ TEST(TextFormat, GuardAndExternBlock)
     EXPECT_EQ(out, "#ifndef HMI_ENGINE_C\r\n#define EXTERN\textern\r\n#else\r\n#define EXTERN\t\r\n#endif\r\n");
 }
 
+TEST(TextFormat, CommentedTablePieces)
+{
+    EXPECT_EQ(FormatCommentLine("/*Title  "), "/*Title   */\r\n");
+    EXPECT_EQ(FormatTableEntry("{1,2}", true) + FormatTableEntry("{3,4}", false, "b"),
+              "\t {1,2}\r\n\t/* b */\r\n\t,{3,4}\r\n");
+    EXPECT_EQ(WrapCountSection("HMI_A-HMI_B", "x\r\n"), "#if HMI_A-HMI_B>0\r\nx\r\n#endif\r\n");
+}
+
 TEST(TextFormat, MakeIndent)
 {
     EXPECT_EQ(MakeIndent(0), "");

@@ -1,0 +1,867 @@
+#include "ui/ProjectTreeCtrl.h"
+
+#include "model/ModelTypes.h"
+#include "model/MoxDoc.h"
+#include "platform/MessageSink.h"
+#include "ui/ActiveDocument.h"
+#include "ui/TreeCommands.h"
+#include "ui/TreeIcons.h"
+#include "ui/TreeMenu.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <array>
+
+namespace {
+
+struct KindImage
+{
+    const char* kind;
+    int image;
+};
+
+constexpr std::array<KindImage, 23> kKindImages = {{
+    {"container", 1},
+    {"containers", 2},
+    {"font", 3},
+    {"proj", 4},
+    {"resource", 4},
+    {"action_list", 4},
+    {"fill_rect", 5},
+    {"fill_rects", 6},
+    {"page", 7},
+    {"texts", 8},
+    {"fonts", 9},
+    {"text", 10},
+    {"image", 12},
+    {"pages", 13},
+    {"events", 16},
+    {"stand_event", 17},
+    {"timer_actions", 18},
+    {"timer_action", 19},
+    {"action_group", 20},
+    {"custom_event", 21},
+    {"set_action", 22},
+    {"set_actions", 23},
+    {"", 0},
+}};
+
+// A key the tree claims, and the command it gives in the Application, Resource and Event
+// Action tabs (0: claimed, but nothing happens there).
+struct KeyBinding
+{
+    int key;
+    bool ctrl;
+    bool shift;       // only for the keys that differ by Shift
+    unsigned feature; // 0: always claimed
+    std::array<int, 3> commands;
+};
+
+constexpr std::array<KeyBinding, 15> kKeyBindings = {{
+    {Qt::Key_Delete, false, false, TREE_FEATURE_DELETE_KEY, {ID_DELETE, ID_DELETE, ID_DELETE}},
+    {Qt::Key_C, true, false, TREE_FEATURE_COPY, {ID_COPY, ID_COPY, ID_COPY}},
+    {Qt::Key_V, true, false, TREE_FEATURE_PASTE, {ID_PASTE, ID_PASTE, ID_PASTE}},
+    {Qt::Key_D, true, false, 0, {ID_MOVE_DOWN, ID_MOVE_DOWN, ID_MOVE_DOWN}},
+    {Qt::Key_U, true, false, 0, {ID_MOVE_UP, ID_MOVE_UP, ID_MOVE_UP}},
+    {Qt::Key_L, true, false, 0, {ID_CALCULATE_LEVEL, ID_CALCULATE_LEVEL, ID_CALCULATE_LEVEL}},
+    {Qt::Key_N, true, true, 0, {ID_COUNT_ENTIRE_TREE, ID_COUNT_ENTIRE_TREE, ID_COUNT_ENTIRE_TREE}},
+    {Qt::Key_N, true, false, 0, {ID_COUNT_SUBTREE, ID_COUNT_SUBTREE, ID_COUNT_SUBTREE}},
+    {Qt::Key_R, true, false, 0, {0, 0, ID_RUN_ACTION}},
+    {Qt::Key_S, true, false, 0, {0, 0, ID_STOP_ACTION}},
+    {Qt::Key_F5, false, false, TREE_FEATURE_FKEYS, {ID_ADD_CONTAINER, ID_ADD_FONT, ID_ADD_STAND_EVENT}},
+    {Qt::Key_F6, false, false, TREE_FEATURE_FKEYS, {ID_ADD_TEXT, 0, ID_ADD_CUSTOM_EVENT}},
+    {Qt::Key_F7, false, false, TREE_FEATURE_FKEYS, {ID_ADD_IMAGE, 0, ID_ADD_ACTION_ENTRY}},
+    {Qt::Key_F8, false, false, TREE_FEATURE_FKEYS, {ID_ADD_FILL_RECT, 0, ID_ADD_TIMER_ACTION}},
+    {Qt::Key_F9, false, false, TREE_FEATURE_FKEYS, {ID_ADD_PAGE, 0, ID_ADD_SET_ACTION}},
+}};
+
+// The add commands and the kind each adds.
+struct AddCommand
+{
+    int id;
+    const char* kind;
+};
+
+constexpr std::array<AddCommand, 11> kAddCommands = {{
+    {ID_ADD_PAGE, "page"},
+    {ID_ADD_IMAGE, "image"},
+    {ID_ADD_CONTAINER, "container"},
+    {ID_ADD_TEXT, "text"},
+    {ID_ADD_FILL_RECT, "fill_rect"},
+    {ID_ADD_FONT, "font"},
+    {ID_ADD_STAND_EVENT, "stand_event"},
+    {ID_ADD_ACTION_ENTRY, "action_group"},
+    {ID_ADD_TIMER_ACTION, "timer_action"},
+    {ID_ADD_SET_ACTION, "set_action"},
+    {ID_ADD_CUSTOM_EVENT, "custom_event"},
+}};
+
+// Space the item view leaves around an item's icon and text.
+constexpr int kLabelMargin = 6;
+constexpr int kScrollInterval = 100;
+
+} // namespace
+
+CProjectTreeCtrl::CProjectTreeCtrl(QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false); // the tree's own drag below links elements, it never moves items
+    setAcceptDrops(false);
+    setIconSize(QSize(20, 20));
+    setUniformRowHeights(true);
+    // Deep items scroll sideways instead of being cut short.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    m_scrollTimer.setInterval(kScrollInterval);
+    connect(&m_scrollTimer, &QTimer::timeout, this, &CProjectTreeCtrl::OnScrollTimer);
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnCurrentItemChanged(current); });
+}
+
+CProjectTreeCtrl::~CProjectTreeCtrl() = default;
+
+CMoxDoc* CProjectTreeCtrl::GetDocument()
+{
+    if (m_pDoc == nullptr)
+        m_pDoc = GetActiveDocument();
+    return m_pDoc;
+}
+
+bool CProjectTreeCtrl::CreateImageList()
+{
+    m_hasImageList = true;
+    return true;
+}
+
+int CProjectTreeCtrl::GetKindImage(const QString& kind)
+{
+    for (const KindImage& entry : kKindImages)
+        if (kind == QLatin1String(entry.kind))
+            return entry.image;
+    return 0;
+}
+
+// ---- Items
+
+QTreeWidgetItem* CProjectTreeCtrl::InsertKindItem(const QString& text, QTreeWidgetItem* parent, const QString& kind)
+{
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    item->setData(0, KindRole, kind);
+    if (m_hasImageList)
+        item->setIcon(0, TreeImage(GetKindImage(kind)));
+    if (parent != nullptr)
+        parent->addChild(item);
+    else
+        addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem* CProjectTreeCtrl::FindChildItem(QTreeWidgetItem* parent, const QString& kind,
+                                                 const QString& name) const
+{
+    if (parent == nullptr)
+        return nullptr;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QTreeWidgetItem* child = parent->child(i);
+        if (child->data(0, KindRole).toString() == kind && child->text(0) == name)
+            return child;
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* CProjectTreeCtrl::FindSiblingItem(QTreeWidgetItem* first, const QString& kind,
+                                                   const QString& name) const
+{
+    if (first == nullptr)
+        return nullptr;
+    QTreeWidgetItem* parent = first->parent();
+    const int count = parent != nullptr ? parent->childCount() : topLevelItemCount();
+    const int start = parent != nullptr ? parent->indexOfChild(first) : indexOfTopLevelItem(first);
+    for (int i = start; i >= 0 && i < count; ++i) {
+        QTreeWidgetItem* item = parent != nullptr ? parent->child(i) : topLevelItem(i);
+        const QVariant itemKind = item->data(0, KindRole);
+        if (!itemKind.isValid())
+            return nullptr;
+        if (itemKind.toString() == kind && item->text(0) == name)
+            return item;
+    }
+    return nullptr;
+}
+
+bool CProjectTreeCtrl::GetItemKindAndName(const QTreeWidgetItem* item, QString& kind, QString& name) const
+{
+    kind.clear();
+    name.clear();
+    if (item == nullptr || !item->data(0, KindRole).isValid())
+        return false;
+    kind = item->data(0, KindRole).toString();
+    name = item->text(0);
+    return true;
+}
+
+bool CProjectTreeCtrl::GetParentKindAndName(const QTreeWidgetItem* item, QString& kind, QString& name) const
+{
+    kind.clear();
+    name.clear();
+    return item != nullptr && item->parent() != nullptr && GetItemKindAndName(item->parent(), kind, name);
+}
+
+bool CProjectTreeCtrl::GetItemPath(const QTreeWidgetItem* item, QStringList& path) const
+{
+    QStringList reversed;
+    for (const QTreeWidgetItem* at = item; at != nullptr; at = at->parent()) {
+        QString kind, name;
+        if (!GetItemKindAndName(at, kind, name))
+            return false;
+        reversed << name << kind;
+    }
+    if (reversed.size() < 2)
+        return false;
+    std::reverse(reversed.begin(), reversed.end());
+    path += reversed;
+    return true;
+}
+
+bool CProjectTreeCtrl::IsItemUnder(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor)
+{
+    for (const QTreeWidgetItem* at = item; at != nullptr; at = at->parent())
+        if (at == ancestor)
+            return true;
+    return false;
+}
+
+// ---- Filling
+
+bool CProjectTreeCtrl::FillTreeFromRelation(const QString& rootType, const QString& rootName, bool rebuild,
+                                            const QStringList* pairs)
+{
+    CMoxDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return false;
+    m_rootType = rootType;
+    m_rootName = rootName;
+    QTreeWidgetItem* old = rebuild ? topLevelItem(0) : nullptr;
+    if (old != nullptr) {
+        // The old items are about to go: no drag or press may keep pointing at them.
+        CancelDrag();
+        m_pressItem = nullptr;
+    }
+    QTreeWidgetItem* root = InsertKindItem(rootName, nullptr, rootType);
+    QStringList chain{rootType, rootName};
+    const bool result = FillChildren(old, root, rootType, rootName, pairs, chain);
+    if (old != nullptr) {
+        doc->SetTreeRebuilding(true);
+        delete old;
+        doc->SetTreeRebuilding(false);
+        SelectDocumentPath(root);
+    }
+    return result;
+}
+
+bool CProjectTreeCtrl::FillChildren(QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem, const QString& type,
+                                    const QString& name, const QStringList* pairs, QStringList& chain)
+{
+    CMoxDoc* doc = GetDocument();
+    QStringList names;
+    if (!doc->GetRelationChildren(type, name, names))
+        return false;
+    bool result = names.isEmpty();
+    for (const QString& child : names) {
+        const QString childType = doc->FindElementType(child, false);
+        if (childType.isEmpty())
+            continue;
+        QTreeWidgetItem* item = InsertKindItem(child, newItem, childType);
+        result = true;
+        if (!IsRelationNodeType(childType))
+            continue;
+        // A hand-edited file may link a node into its own subtree: it is shown, not entered again.
+        bool onChain = false;
+        for (int at = 0; at + 1 < chain.size() && !onChain; at += 2)
+            onChain = chain[at] == childType && chain[at + 1] == child;
+        if (onChain)
+            continue;
+        QTreeWidgetItem* old = FindChildItem(oldItem, childType, child);
+        if (old == nullptr && pairs != nullptr)
+            old = FindChildItem(oldItem, childType, GetPairedName(*pairs, child));
+        chain << childType << child;
+        result = FillChildren(old, item, childType, child, pairs, chain);
+        chain.resize(chain.size() - 2);
+        if (!result)
+            break;
+    }
+    newItem->setExpanded(oldItem != nullptr && oldItem->isExpanded());
+    return result;
+}
+
+void CProjectTreeCtrl::RefreshTree(const QStringList* pairs)
+{
+    if (GetDocument() == nullptr || m_rootType.isEmpty())
+        return;
+    const int horizontal = horizontalScrollBar()->value();
+    const int vertical = verticalScrollBar()->value();
+    setUpdatesEnabled(false);
+    FillTreeFromRelation(m_rootType, m_rootName, true, pairs);
+    executeDelayedItemsLayout(); // the scroll ranges of the new items, before the old positions return
+    horizontalScrollBar()->setValue(horizontal);
+    verticalScrollBar()->setValue(vertical);
+    setUpdatesEnabled(true);
+}
+
+// ---- Selection
+
+bool CProjectTreeCtrl::SelectInDocument(QTreeWidgetItem* item)
+{
+    CMoxDoc* doc = GetDocument();
+    QStringList path;
+    if (doc == nullptr || !GetItemPath(item, path))
+        return false;
+    switch (doc->GetTabMode()) {
+    case TAB_APPLICATION: doc->SetAppSelection(path, false); return true;
+    case TAB_RESOURCE: doc->SetResSelection(path); return true;
+    case TAB_EVENT_ACTION: doc->SetEventSelection(path); return true;
+    default: return false;
+    }
+}
+
+QTreeWidgetItem* CProjectTreeCtrl::SelectPath(const QStringList& path)
+{
+    QTreeWidgetItem* level = topLevelItem(0);
+    QTreeWidgetItem* target = level;
+    QTreeWidgetItem* matched = nullptr;
+    int i = 0;
+    while (i + 1 < path.size() && level != nullptr) {
+        target = level;
+        QTreeWidgetItem* found = FindSiblingItem(level, path[i], path[i + 1]);
+        if (found == nullptr)
+            break;
+        i += 2;
+        matched = found;
+        level = i >= path.size() ? found : found->child(0);
+    }
+    if (i == path.size() && i != 0)
+        target = matched;
+    if (target == nullptr)
+        return nullptr;
+    setCurrentItem(target);
+    scrollToItem(target);
+    return currentItem();
+}
+
+QTreeWidgetItem* CProjectTreeCtrl::SelectDocumentPath(QTreeWidgetItem* item)
+{
+    CMoxDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return nullptr;
+    QStringList path, stored;
+    GetItemPath(item, path);
+    switch (doc->GetTabMode()) {
+    case TAB_APPLICATION: doc->GetAppSelPath(stored); break;
+    case TAB_RESOURCE: doc->GetResSelPath(stored); break;
+    case TAB_EVENT_ACTION: doc->GetEventSelPath(stored); break;
+    default: return nullptr;
+    }
+    if (StringArraysEqual(path, stored))
+        return nullptr;
+    return SelectPath(stored);
+}
+
+QTreeWidgetItem* CProjectTreeCtrl::SelectDocumentPathFromCaret() { return SelectDocumentPath(currentItem()); }
+
+void CProjectTreeCtrl::EnsureSelection()
+{
+    if (currentItem() == nullptr && topLevelItem(0) != nullptr)
+        setCurrentItem(topLevelItem(0));
+}
+
+bool CProjectTreeCtrl::AllowSelectionChange()
+{
+    if (m_selectionChangeCheck)
+        return m_selectionChangeCheck();
+    CMoxDoc* doc = GetDocument();
+    if (doc == nullptr || doc->IsTreeRebuilding())
+        return false;
+    const bool renamed = doc->IsRenamed();
+    doc->SetRenamed(false);
+    setFocus(); // ends a pending grid edit, which commits it
+    if (doc->IsRenamed())
+        return false; // the rename's hint rebuilds the tree
+    doc->SetRenamed(renamed);
+    doc->ClearEditError();
+    return true;
+}
+
+void CProjectTreeCtrl::OnCurrentItemChanged(QTreeWidgetItem* current)
+{
+    CMoxDoc* doc = GetDocument();
+    if (current == nullptr || doc == nullptr || doc->IsTreeRebuilding())
+        return;
+    SelectInDocument(current);
+}
+
+void CProjectTreeCtrl::ExpandItems(QTreeWidgetItem* item, bool expand)
+{
+    item->setExpanded(expand);
+    for (int i = 0; i < item->childCount(); ++i)
+        ExpandItems(item->child(i), expand);
+}
+
+void CProjectTreeCtrl::ExpandAll()
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        ExpandItems(topLevelItem(i), true);
+}
+
+void CProjectTreeCtrl::CollapseAll()
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        ExpandItems(topLevelItem(i), false);
+}
+
+// ---- Counts
+
+int CProjectTreeCtrl::CountItems(const QTreeWidgetItem* item) const
+{
+    int count = 1;
+    for (int i = 0; i < item->childCount(); ++i)
+        count += CountItems(item->child(i));
+    return count;
+}
+
+int CProjectTreeCtrl::CountSubtree() const { return currentItem() != nullptr ? CountItems(currentItem()) : 0; }
+
+int CProjectTreeCtrl::CalculateLevel() const
+{
+    int level = 0;
+    for (const QTreeWidgetItem* at = currentItem(); at != nullptr; at = at->parent())
+        ++level;
+    return level;
+}
+
+void CProjectTreeCtrl::OnCountSubtree()
+{
+    ShowMessage(QStringLiteral("Number of item in Subtree: %1").arg(CountSubtree()));
+}
+
+void CProjectTreeCtrl::OnCountEntireTree()
+{
+    int count = 0;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        count += CountItems(topLevelItem(i));
+    ShowMessage(QStringLiteral("Number of item in Entire Tree: %1").arg(count));
+}
+
+void CProjectTreeCtrl::OnCalculateLevel()
+{
+    if (currentItem() != nullptr)
+        ShowMessage(QStringLiteral("Item Level: %1").arg(CalculateLevel()));
+}
+
+// ---- Commands
+
+void CProjectTreeCtrl::Show(const QString& text)
+{
+    if (!text.isEmpty())
+        ShowMessage(text);
+}
+
+bool CProjectTreeCtrl::ExecuteCommand(int id)
+{
+    for (const AddCommand& add : kAddCommands) {
+        if (add.id != id)
+            continue;
+        if (CMoxDoc* doc = GetDocument()) {
+            doc->SetModifiedFlag(true);
+            AddElement(QString::fromLatin1(add.kind));
+        }
+        return true;
+    }
+    switch (id) {
+    case ID_EXPAND_ALL: ExpandAll(); return true;
+    case ID_COLLAPSE_ALL: CollapseAll(); return true;
+    case ID_COUNT_SUBTREE: OnCountSubtree(); return true;
+    case ID_COUNT_ENTIRE_TREE: OnCountEntireTree(); return true;
+    case ID_CALCULATE_LEVEL: OnCalculateLevel(); return true;
+    case ID_DELETE: OnDelete(); return true;
+    case ID_MOVE_UP:
+    case ID_MOVE_DOWN:
+        if (CMoxDoc* doc = GetDocument()) {
+            doc->SetModifiedFlag(true);
+            MoveSelectedItem(id == ID_MOVE_UP);
+        }
+        return true;
+    case ID_COPY:
+        if (m_features & TREE_FEATURE_COPY)
+            CopyItem(currentItem());
+        return true;
+    case ID_PASTE:
+        if (m_features & TREE_FEATURE_PASTE)
+            PasteCopied();
+        return true;
+    case ID_RUN_ACTION: OnRunAction(); return true;
+    case ID_STOP_ACTION: OnStopAction(); return true;
+    default: return false;
+    }
+}
+
+void CProjectTreeCtrl::AddElement(const QString& kind)
+{
+    QTreeWidgetItem* item = currentItem();
+    CMoxDoc* doc = GetDocument();
+    QString selectedKind, name;
+    if (doc == nullptr || !GetItemKindAndName(item, selectedKind, name))
+        return;
+    Show(AddElementUnder(*doc, selectedKind, kind));
+}
+
+void CProjectTreeCtrl::OnDelete()
+{
+    CMoxDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return;
+    doc->SetModifiedFlag(true);
+    QTreeWidgetItem* item = currentItem();
+    if (item == nullptr)
+        return;
+    QStringList path;
+    GetItemPath(item, path);
+    Show(DeleteElementAt(*doc, path));
+}
+
+void CProjectTreeCtrl::MoveSelectedItem(bool up)
+{
+    QTreeWidgetItem* item = currentItem();
+    CMoxDoc* doc = GetDocument();
+    if (item == nullptr || doc == nullptr)
+        return;
+    QTreeWidgetItem* parent = item->parent();
+    const int index = parent != nullptr ? parent->indexOfChild(item) : indexOfTopLevelItem(item);
+    const int siblingIndex = up ? index - 1 : index + 1;
+    QTreeWidgetItem* sibling = parent != nullptr ? parent->child(siblingIndex) : topLevelItem(siblingIndex);
+    QStringList siblingPair;
+    if (sibling != nullptr) {
+        siblingPair << QString() << QString();
+        GetItemKindAndName(sibling, siblingPair[0], siblingPair[1]);
+    }
+    QStringList path;
+    GetItemPath(item, path);
+    Show(MoveElementAt(*doc, path, siblingPair, up));
+}
+
+void CProjectTreeCtrl::CopyItem(QTreeWidgetItem* item)
+{
+    CMoxDoc* doc = GetDocument();
+    QString kind, name;
+    if (doc != nullptr && GetItemKindAndName(item, kind, name))
+        doc->SetCopiedElement(kind, name);
+}
+
+void CProjectTreeCtrl::PasteCopied()
+{
+    CMoxDoc* doc = GetDocument();
+    QStringList path;
+    if (doc != nullptr && GetItemPath(currentItem(), path))
+        Show(PasteCopiedAt(*doc, path));
+}
+
+void CProjectTreeCtrl::OnRunAction()
+{
+    if (CMoxDoc* doc = GetDocument())
+        Show(RunAction(*doc));
+}
+
+void CProjectTreeCtrl::OnStopAction()
+{
+    if (CMoxDoc* doc = GetDocument())
+        Show(StopAction(*doc));
+}
+
+// ---- Context menu
+
+QMenu* CProjectTreeCtrl::CreateContextMenu()
+{
+    QString kind, name;
+    if (CMoxDoc* doc = GetDocument())
+        doc->GetCurrentSelection(kind, name);
+    return CreateTreeMenu(kind, this);
+}
+
+void CProjectTreeCtrl::OnContextMenu(const QPoint& globalPos)
+{
+    QMenu* menu = CreateContextMenu();
+    QAction* chosen = menu->exec(globalPos);
+    const int id = chosen != nullptr ? chosen->data().toInt() : 0;
+    delete menu;
+    if (id != 0)
+        ExecuteCommand(id);
+}
+
+void CProjectTreeCtrl::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (e->reason() == QContextMenuEvent::Mouse) {
+        QTreeWidgetItem* item = itemAt(e->pos());
+        if (item == nullptr)
+            return;
+        if (item != currentItem()) {
+            if (!AllowSelectionChange())
+                return;
+            item = itemAt(e->pos()); // a commit may have rebuilt the tree
+            if (item == nullptr)
+                return;
+            setCurrentItem(item);
+        }
+    }
+    OnContextMenu(e->globalPos());
+}
+
+// ---- Keys
+
+int CProjectTreeCtrl::KeyCommand(const QKeyEvent* e, bool& claimed)
+{
+    claimed = false;
+    const bool ctrl = e->modifiers().testFlag(Qt::ControlModifier);
+    const bool shift = e->modifiers().testFlag(Qt::ShiftModifier);
+    for (const KeyBinding& binding : kKeyBindings) {
+        if (binding.key != e->key() || binding.ctrl != ctrl || (binding.shift && !shift))
+            continue;
+        if (binding.feature != 0 && (m_features & binding.feature) == 0)
+            return 0;
+        claimed = true;
+        const CMoxDoc* doc = GetDocument();
+        const int tab = doc != nullptr ? doc->GetTabMode() : TAB_CONFIGURE;
+        if (tab < TAB_APPLICATION || tab > TAB_EVENT_ACTION)
+            return 0;
+        return binding.commands[tab - TAB_APPLICATION];
+    }
+    return 0;
+}
+
+bool CProjectTreeCtrl::event(QEvent* e)
+{
+    // The tree's keys come before the window's shortcuts (Ctrl+S here stops a run, it does
+    // not save), and a drag takes every key.
+    if (e->type() == QEvent::ShortcutOverride) {
+        bool claimed = false;
+        KeyCommand(static_cast<QKeyEvent*>(e), claimed);
+        if (claimed || m_drag.IsDragging()) {
+            e->accept();
+            return true;
+        }
+    }
+    return QTreeWidget::event(e);
+}
+
+void CProjectTreeCtrl::keyPressEvent(QKeyEvent* e)
+{
+    m_ctrlHeld = e->modifiers().testFlag(Qt::ControlModifier);
+    if (e->key() == Qt::Key_F3)
+        m_f3Held = true;
+    if (m_drag.IsDragging()) {
+        if (e->key() == Qt::Key_Escape)
+            CancelDrag();
+        else
+            UpdateDragTarget(m_lastDragPos, e->modifiers());
+        e->accept();
+        return;
+    }
+    bool claimed = false;
+    const int id = KeyCommand(e, claimed);
+    if (!claimed) {
+        QTreeWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    if (id != 0)
+        ExecuteCommand(id);
+}
+
+void CProjectTreeCtrl::keyReleaseEvent(QKeyEvent* e)
+{
+    m_ctrlHeld = e->modifiers().testFlag(Qt::ControlModifier);
+    if (e->key() == Qt::Key_F3)
+        m_f3Held = false;
+    if (m_drag.IsDragging()) {
+        UpdateDragTarget(m_lastDragPos, e->modifiers());
+        e->accept();
+        return;
+    }
+    QTreeWidget::keyReleaseEvent(e);
+}
+
+QModelIndex CProjectTreeCtrl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTreeWidget::moveCursor(cursorAction, modifiers);
+    if (next.isValid() && next != currentIndex() && !AllowSelectionChange())
+        return currentIndex();
+    return next;
+}
+
+void CProjectTreeCtrl::keyboardSearch(const QString& search)
+{
+    if (AllowSelectionChange())
+        QTreeWidget::keyboardSearch(search);
+}
+
+// ---- Mouse and drag and drop
+
+void CProjectTreeCtrl::mousePressEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    m_pressItem = nullptr;
+    QTreeWidgetItem* item = itemAt(pos);
+    if (item != nullptr && item != currentItem() && !AllowSelectionChange()) {
+        e->accept();
+        return;
+    }
+    if (e->button() == Qt::LeftButton) {
+        m_pressPos = pos;
+        m_pressItem = itemAt(pos); // a commit may have rebuilt the tree
+    }
+    QTreeWidget::mousePressEvent(e);
+}
+
+void CProjectTreeCtrl::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint pos = e->position().toPoint();
+    if (m_drag.IsDragging()) {
+        UpdateDragTarget(pos, e->modifiers());
+        e->accept();
+        return;
+    }
+    if (!e->buttons().testFlag(Qt::LeftButton)) {
+        QTreeWidget::mouseMoveEvent(e);
+        return;
+    }
+    // A pressed button never drags the selection along: it starts a drag or does nothing.
+    if (m_pressItem != nullptr && (m_features & TREE_FEATURE_DRAG) != 0
+        && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        BeginDrag(m_pressItem);
+        UpdateDragTarget(pos, e->modifiers());
+    }
+    e->accept();
+}
+
+void CProjectTreeCtrl::mouseReleaseEvent(QMouseEvent* e)
+{
+    m_pressItem = nullptr;
+    if (m_drag.IsDragging() && e->button() == Qt::LeftButton) {
+        m_lastDragPos = e->position().toPoint();
+        EndDrag();
+        e->accept();
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(e);
+}
+
+void CProjectTreeCtrl::BeginDrag(QTreeWidgetItem* item)
+{
+    m_drag.Begin();
+    m_hDragItem = item;
+    m_hDropTarget = nullptr;
+    m_lastDragPos = m_pressPos;
+    ShowDragCursor();
+}
+
+TreeDragHit CProjectTreeCtrl::HitTest(const QPoint& pos, QTreeWidgetItem*& item) const
+{
+    item = nullptr;
+    if (pos.y() < 0)
+        return TreeDragHit::Above;
+    if (pos.y() >= viewport()->height())
+        return TreeDragHit::Below;
+    item = itemAt(pos);
+    if (item == nullptr)
+        return TreeDragHit::Nowhere;
+    const QRect row = visualItemRect(item);
+    const int labelRight =
+        row.left() + iconSize().width() + fontMetrics().horizontalAdvance(item->text(0)) + 2 * kLabelMargin;
+    return pos.x() > labelRight ? TreeDragHit::RightOfItem : TreeDragHit::OnItem;
+}
+
+QTreeWidgetItem* CProjectTreeCtrl::UpdateDragTarget(const QPoint& pos, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_drag.IsDragging())
+        return nullptr;
+    m_lastDragPos = pos;
+    m_ctrlHeld = modifiers.testFlag(Qt::ControlModifier);
+    QTreeWidgetItem* hit = nullptr;
+    const TreeDragHit where = HitTest(pos, hit);
+    const bool isTarget = m_drag.Update(where, hit != nullptr, IsItemUnder(hit, m_hDragItem), m_f3Held, m_ctrlHeld);
+    if (m_drag.Scroll() == TreeScroll::None)
+        m_scrollTimer.stop();
+    else if (!m_scrollTimer.isActive())
+        m_scrollTimer.start();
+    ShowDragCursor();
+    if (!isTarget)
+        return nullptr;
+    if (hit != m_hDropTarget) {
+        if (m_hDropTarget != nullptr)
+            m_hDropTarget->setData(0, Qt::BackgroundRole, QVariant());
+        hit->setBackground(0, palette().color(QPalette::Highlight).lighter(160));
+        m_hDropTarget = hit;
+    }
+    return hit;
+}
+
+void CProjectTreeCtrl::ShowDragCursor()
+{
+    if (m_hDragCursor == m_drag.Cursor())
+        return;
+    m_hDragCursor = m_drag.Cursor();
+    if (m_hDragCursor == DRAG_CURSOR_NONE)
+        viewport()->unsetCursor();
+    else
+        viewport()->setCursor(TreeDragCursorShape(m_hDragCursor));
+}
+
+void CProjectTreeCtrl::OnScrollTimer()
+{
+    const int step = m_drag.Scroll() == TreeScroll::Up ? -1 : m_drag.Scroll() == TreeScroll::Down ? 1 : 0;
+    if (step == 0) {
+        m_scrollTimer.stop();
+        return;
+    }
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + step * verticalScrollBar()->singleStep());
+}
+
+void CProjectTreeCtrl::CancelDrag()
+{
+    m_drag.Cancel();
+    m_scrollTimer.stop();
+    if (m_hDropTarget != nullptr)
+        m_hDropTarget->setData(0, Qt::BackgroundRole, QVariant());
+    m_hDropTarget = nullptr;
+    m_hDragItem = nullptr;
+    ShowDragCursor();
+}
+
+void CProjectTreeCtrl::EndDrag()
+{
+    if (!m_drag.IsDragging())
+        return;
+    QTreeWidgetItem* target = m_hDropTarget;
+    QTreeWidgetItem* dragged = m_hDragItem;
+    const TreeDropAction action = m_drag.End();
+    CancelDrag(); // the drop's hint rebuilds the tree: nothing may point at its items then
+    if (action == TreeDropAction::Beep)
+        Beep();
+    else if (action == TreeDropAction::Before || action == TreeDropAction::AsChild)
+        Show(DropItem(target, dragged, action == TreeDropAction::AsChild));
+}
+
+QString CProjectTreeCtrl::DropItem(QTreeWidgetItem* target, QTreeWidgetItem* dragged, bool asChild)
+{
+    CMoxDoc* doc = GetDocument();
+    QStringList targetPath, draggedPath;
+    if (doc == nullptr || !GetItemPath(target, targetPath) || !GetItemPath(dragged, draggedPath))
+        return QString();
+    return DropElement(*doc, draggedPath, targetPath, asChild);
+}
