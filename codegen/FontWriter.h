@@ -14,5 +14,9 @@ public:
     bool WriteFontData(QString& out);
 
 private:
+    // The glyph, property and range tables of every font and the font table; true when at
+    // least one font was rendered and none failed.
+    bool WriteFontTables(QString& out);
+
     const CGenContext& m_context;
 };

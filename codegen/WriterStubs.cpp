@@ -2,18 +2,9 @@
 // task deletes its definitions here when its own implementation arrives.
 
 #include "codegen/ApplicationData.h"
-#include "codegen/FontWriter.h"
 
 bool CApplicationDataWriter::WriteApplicationData(QString&)
 {
     static_cast<void>(m_context);
     return true;
 }
-
-bool CFontWriter::WriteFontHeader(QString&)
-{
-    static_cast<void>(m_context);
-    return true;
-}
-
-bool CFontWriter::WriteFontData(QString&) { return true; }

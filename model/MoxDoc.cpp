@@ -18,6 +18,11 @@ namespace {
 const QString kTemplatesFile = QStringLiteral("xmlBaseElement.xml");
 const QString kStandardProjectFile = QStringLiteral("hmi_prj_stand.xml");
 
+void ShowTemplatesMissing()
+{
+    ShowMessage(QStringLiteral("Cannot load the element templates \"%1\".").arg(kTemplatesFile));
+}
+
 // The tag of the document's root element; "" when it has none.
 QString RootTag(CIndexedXml& store)
 {
@@ -96,7 +101,7 @@ bool CMoxDoc::OnNewDocument()
     CIndexedXml templates;
     CIndexedXml project;
     if (templatesPath.isEmpty() || !templates.LoadFile(templatesPath)) {
-        ShowMessage(QStringLiteral("Cannot load the element templates \"%1\".").arg(kTemplatesFile));
+        ShowTemplatesMissing();
         return false;
     }
     if (!LoadProjectFile(project, standardPath)) {
@@ -129,6 +134,9 @@ bool CMoxDoc::OnOpenDocument(const QString& path)
     if (loadTemplates) {
         const QString templatesPath = FindTemplateFile(kTemplatesFile);
         loadTemplates = !templatesPath.isEmpty() && templates.LoadFile(templatesPath);
+        // The project opens all the same, but every element added later would fail: say why now.
+        if (!loadTemplates)
+            ShowTemplatesMissing();
     }
 
     Reset();

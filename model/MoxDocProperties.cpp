@@ -350,10 +350,18 @@ bool CMoxDoc::RenameElement(const QString& type, const QString& oldName, const Q
 {
     if (oldName == newName)
         return EntityExists(type, oldName);
+    // Every step that can be refused is checked before anything changes: a half-done rename
+    // would leave the links under the old name.
+    const bool hasRelationNode = IsRelationNodeType(type);
+    if (!EntityExists(type, oldName) || !IsXmlTagName(newName)
+        || (hasRelationNode && !RelationNodeExists(type, oldName)))
+        return false;
     if (!RenameEntity(type, oldName, newName))
         return false;
-    if (IsRelationNodeType(type) && !RenameRelationNode(type, oldName, newName))
+    if (hasRelationNode && !RenameRelationNode(type, oldName, newName)) {
+        RenameEntity(type, newName, oldName);
         return false;
+    }
     const QString coll = GetCollectionName(type);
     const auto renameInCollection = [&] {
         while (RenameLink(coll, coll, oldName, newName)) {}

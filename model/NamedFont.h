@@ -2,6 +2,12 @@
 // One entry of the document's font list: the name of a font element and the platform font
 // made from its properties. An entry may hold no font (its font could not be made) so that
 // the fonts after it keep their positions, which are the texts' fontIDs.
+//
+// An entry lives only as long as its element stays as it is: editing a property of the font
+// element replaces the whole entry (and its platform font) with a new one, deleting the
+// element removes it, and New and Open rebuild the list. Holders (the preview, the generator)
+// look a font up again by name or position when they need it, rather than keep a pointer to
+// an entry or to its platform font.
 
 #include <QString>
 

@@ -75,6 +75,7 @@ constexpr CCodePageName kCodePageNames[] = {
     {20108, "ISO646-NO"},
     {20127, "ASCII"},
     {20261, "T.61-8BIT"},
+    {20269, "ISO6937"},
     {20866, "KOI8-R"},
     {20932, "EUC-JP"},
     {20936, "GB2312"},

@@ -173,28 +173,71 @@ CFontFile FontFileOf(const FcPattern* font)
     return file;
 }
 
-CFontFile BestMatch(const FcPattern* pattern)
+// A font in the order of preference, with how well it covers the language asked for.
+enum class CLangCover
 {
-    FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, const_cast<FcPattern*>(pattern), &result));
-    return match ? FontFileOf(match.get()) : CFontFile();
+    Full,           // the language (of the character set's own country, where it names one)
+    OtherTerritory, // the language of another country
+    None,           // not the language, or no language asked for
+};
+struct CRankedFile
+{
+    CLangCover cover;
+    CFontFile file;
+};
+
+CLangCover LangCoverOf(const FcPattern* font, const char* lang)
+{
+    FcLangSet* langs = nullptr;
+    if (!lang || FcPatternGetLangSet(font, FC_LANG, 0, &langs) != FcResultMatch || !langs)
+        return CLangCover::None;
+    switch (FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(lang))) {
+    case FcLangEqual: return CLangCover::Full;
+    case FcLangDifferentTerritory: return CLangCover::OtherTerritory;
+    default: return CLangCover::None;
+    }
 }
 
-// Every installed font in the order of preference for the request; used when the best match
-// cannot be opened.
-std::vector<CFontFile> RankedMatches(const FcPattern* pattern)
+// Every installed font in the order of preference for the request. When the character set
+// names a language, the fonts that cover it come first, each group in the order of preference.
+std::vector<CRankedFile> RankedMatches(const FcPattern* pattern, const char* lang)
 {
-    std::vector<CFontFile> files;
+    std::vector<CRankedFile> files;
     FcResult result = FcResultNoMatch;
-    FontSetPtr set(FcFontSort(nullptr, const_cast<FcPattern*>(pattern), FcTrue, nullptr, &result));
+    FontSetPtr set(FcFontSort(nullptr, const_cast<FcPattern*>(pattern), FcFalse, nullptr, &result));
     if (!set)
         return files;
     for (int i = 0; i < set->nfont; ++i) {
         CFontFile file = FontFileOf(set->fonts[i]);
         if (file.IsValid())
-            files.push_back(file);
+            files.push_back({LangCoverOf(set->fonts[i], lang), std::move(file)});
     }
+    std::stable_sort(files.begin(), files.end(),
+                     [](const CRankedFile& a, const CRankedFile& b) { return a.cover < b.cover; });
     return files;
+}
+
+bool SameFace(const CFontFile& a, const CFontFile& b) { return a.path == b.path && a.faceIndex == b.faceIndex; }
+
+// The best match for the request. The face and the generic family outrank the language in
+// matching, so when the character set names a language the best match lacks, the most
+// preferred font that covers it is taken: a font without the language would show none of
+// its characters.
+CFontFile BestMatch(const FcPattern* pattern, const char* lang)
+{
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(FcFontMatch(nullptr, const_cast<FcPattern*>(pattern), &result));
+    const CFontFile best = match ? FontFileOf(match.get()) : CFontFile();
+    if (!lang || !best.IsValid())
+        return best;
+    const std::vector<CRankedFile> ranked = RankedMatches(pattern, lang);
+    if (ranked.empty() || ranked.front().cover == CLangCover::None)
+        return best;
+    const auto bestRanked = std::find_if(ranked.begin(), ranked.end(),
+                                         [&](const CRankedFile& entry) { return SameFace(entry.file, best); });
+    if (bestRanked != ranked.end() && bestRanked->cover == ranked.front().cover)
+        return best;
+    return ranked.front().file;
 }
 
 bool FamilyLess(const QString& a, const QString& b)
@@ -242,7 +285,7 @@ CFontFile MatchFontFile(const CFontDesc& desc)
     if (!EnsureFontconfig())
         return {};
     PatternPtr pattern = BuildMatchPattern(desc);
-    return pattern ? BestMatch(pattern.get()) : CFontFile();
+    return pattern ? BestMatch(pattern.get(), LangForCharSet(desc.lfCharSet)) : CFontFile();
 }
 
 // ==== FreeType: the font object ====
@@ -551,12 +594,13 @@ CPlatformFont::CPlatformFont(const CFontDesc& desc) : m_impl(std::make_unique<CI
     PatternPtr pattern = BuildMatchPattern(desc);
     if (!pattern)
         return;
-    const CFontFile best = BestMatch(pattern.get());
+    const char* lang = LangForCharSet(desc.lfCharSet);
+    const CFontFile best = BestMatch(pattern.get(), lang);
     if (best.IsValid() && m_impl->Open(best))
         return;
     // The best match could not be opened (a bitmap-only or damaged file): take the next that can.
-    for (const CFontFile& candidate : RankedMatches(pattern.get()))
-        if (m_impl->Open(candidate))
+    for (const CRankedFile& candidate : RankedMatches(pattern.get(), lang))
+        if (m_impl->Open(candidate.file))
             return;
     if (m_impl->face) {
         FT_Done_Face(m_impl->face);

@@ -87,7 +87,9 @@ QStringList EnumFontFamilies();
 
 // The installed font file that best fits family, weight (as lfWeight) and slant. A family that
 // is not installed falls back as the font configuration decides; the result is invalid only
-// when no font is installed at all.
+// when no font is installed at all. A character set that names a language (Chinese, Japanese,
+// Korean, Greek, Cyrillic and the like) gets a font that covers the language whenever one is
+// installed, even over the family.
 CFontFile MatchFontFile(const QString& family, int32_t weight, bool italic);
 CFontFile MatchFontFile(const CFontDesc& desc);
 
@@ -134,6 +136,10 @@ struct CGlyphBitmap
 // A font made from a description. Creation failure is a value: IsValid() is false and every
 // query answers zero or empty. A family that is not installed still gives a valid font through
 // fallback while any outline font is installed.
+//
+// A font never changes once made: a different description makes a new font. The document's
+// font list replaces its entry, and the font in it, whenever the font element is edited, so
+// code outside the list looks the font up again when it needs it rather than keep a pointer.
 class CPlatformFont
 {
 public:

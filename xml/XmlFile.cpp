@@ -2,6 +2,7 @@
 #include "xml/XmlChars.h"
 
 #include "platform/CodePage.h"
+#include "platform/TextUtil.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr uint32_t kBomFlags = XDOC_UTF8_BOM | XDOC_UTF16LE | XDOC_UTF16BE;
-constexpr uint32_t kFileFlags = kBomFlags | XDOC_ANSI_DETECTED;
+constexpr uint32_t kBomFlags = XDOC_UTF8_BOM | XDOC_UTF16LE | XDOC_UTF16BE | XDOC_UTF32LE | XDOC_UTF32BE;
+constexpr uint32_t kFileFlags = kBomFlags | XDOC_ANSI_DETECTED | XDOC_8BIT_DECLARED_WIDE;
 constexpr int kHeadLength = 1024;
 
 // Searched in this order on loading; on saving the first row whose flag is set is written.
@@ -34,11 +35,15 @@ struct CByteOrderMark
     bool bigEndian;
 };
 
+// clang-format off
 constexpr CByteOrderMark kByteOrderMarks[] = {
     {"\xEF\xBB\xBF", 3, "UTF-8", XDOC_UTF8_BOM, 1, false},
+    {"\xFF\xFE\0\0", 4, "UTF-32LE", XDOC_UTF32LE, 4, false},
     {"\xFF\xFE", 2, "UTF-16LE", XDOC_UTF16LE, 2, false},
     {"\xFE\xFF", 2, "UTF-16BE", XDOC_UTF16BE, 2, true},
+    {"\0\0\xFE\xFF", 4, "UTF-32BE", XDOC_UTF32BE, 4, true},
 };
+// clang-format on
 
 // Documents without mark that start with '<' in 16- or 32-bit units: how the engine itself
 // writes a text that declares UTF-16 or UTF-32, so that such a file loads back as it was.
@@ -224,7 +229,7 @@ QString ReadEncodingDeclaration(CXmlTextRef text)
         bool contentType = false;
         scanner.m_cursor = name;
         if (scanner.FindAttribute(u"http-equiv"))
-            contentType = scanner.GetToken().compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0;
+            contentType = ToUpperAscii(scanner.GetToken()) == QLatin1String("CONTENT-TYPE");
         scanner.m_cursor = name;
         if (contentType && scanner.FindAttribute(u"content")) {
             // Words: blanks separate them; each of these characters is a word of its own.
@@ -247,7 +252,7 @@ QString ReadEncodingDeclaration(CXmlTextRef text)
             if (!word.isEmpty())
                 words << word;
             for (qsizetype i = 0; i + 2 < words.size(); ++i)
-                if (words[i].compare(QLatin1String("charset"), Qt::CaseInsensitive) == 0 && words[i + 1] == u"=")
+                if (ToUpperAscii(words[i]) == QLatin1String("CHARSET") && words[i + 1] == u"=")
                     return words[i + 2];
         }
         scanner.m_cursor = after;
@@ -379,8 +384,8 @@ bool CXmlFile::ReadText(QString& text, uint32_t& flags)
         m_position = mark.length;
         LogEntry("bom", QString(), 0);
         const CByteSpan rest{bytes + m_position, m_fileSize - m_position};
-        if (mark.unitSize == 2)
-            return DecodeUnits(rest, mark.bigEndian, 2, buffer, text);
+        if (mark.unitSize > 1)
+            return DecodeUnits(rest, mark.bigEndian, mark.unitSize, buffer, text);
         return DecodeBytes(rest, buffer, text, flags);
     }
 
@@ -398,6 +403,7 @@ bool CXmlFile::ReadText(QString& text, uint32_t& flags)
             }
     } else if (IsWideEncoding(m_encoding)) {
         m_encoding.clear();
+        flags |= XDOC_8BIT_DECLARED_WIDE;
     }
     return DecodeBytes(data, buffer, text, flags);
 }
@@ -473,6 +479,9 @@ bool CXmlFile::DecodeBytes(CByteSpan data, QString& buffer, QString& text, uint3
             LogFileError(QStringLiteral("Cannot convert the file's text"), EILSEQ);
             return false;
         }
+        // A decoder may make U+0000 of bytes that hold none (UTF-7 "+AAA-"); it would end
+        // the text early, so it goes as zero bytes do.
+        text.remove(QChar(0));
     }
     LogEntry("converted_to", QStringLiteral("UTF-16"), XLOG_ENCODING | XLOG_LENGTH, text.size());
     LogEntry("read", m_encoding, XLOG_ENCODING | XLOG_LENGTH, length);
@@ -495,6 +504,8 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
         LogEntry("bom", QString(), 0);
     } else {
         m_encoding = text.isEmpty() ? QString() : ReadEncodingDeclaration(CXmlTextRef(text));
+        if ((flags & XDOC_8BIT_DECLARED_WIDE) && IsWideEncoding(m_encoding))
+            m_encoding.clear();
         if (m_encoding.isEmpty() && !(flags & XDOC_ANSI_DETECTED))
             m_encoding = QStringLiteral("UTF-8");
         m_unitSize = CXmlConverter::UnitSize(m_encoding);
@@ -515,6 +526,14 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
             LogEntry("endian_swap", QString(), 0);
         m_writeLength = text.size();
         return true;
+    }
+    if (!mark && m_unitSize > 1 && !text.startsWith(u'<')) {
+        // Without a mark the loader knows 16- and 32-bit text only by its leading '<'.
+        static const char16_t kMark[] = u"\uFEFF";
+        CXmlConverter markConverter(m_encoding, QStringLiteral("UTF-16"), kMark, 1);
+        bytes.resize(qsizetype(markConverter.Convert(nullptr) * m_unitSize));
+        markConverter.Convert(bytes.data());
+        LogEntry("bom", QString(), 0);
     }
     CXmlConverter converter(m_encoding, QStringLiteral("UTF-16"), Chars(text), text.size());
     int64_t units = converter.Convert(nullptr);

@@ -8,12 +8,19 @@
 
 #include "platform/TextUtil.h"
 
+#include <QHashSeed>
+
+#include <unordered_map>
+
 using namespace xmlchars;
 
 namespace {
 
 // The log caps itself so that a text full of errors cannot make it grow without end.
 constexpr int kLogCap = 1000;
+
+// Open elements an end tag searches one by one before it asks the counts of open names.
+constexpr size_t kDirectSearch = 16;
 
 void AddSyntaxError(CXmlToken& token, const char* name)
 {
@@ -38,6 +45,68 @@ bool MarkedNameEquals(const CXmlScanner& scanner, const char16_t* name, int32_t 
         return false;
     return marked == length || EndsGivenName(name[marked]);
 }
+
+// How many open elements an end tag of each name would match, so that an end tag matching
+// none of them is known at once instead of by a search through every open element. Counting
+// starts only when a search first goes deep: most documents never need it.
+// MarkedNameEquals lets an end tag match its element's name or any part of it that stops
+// before a unit ending a given name, so each such part of an open name is counted. The parts
+// are kept as seeded 64-bit hashes built up unit by unit; a collision only costs a search,
+// which still decides. Under ignore-case, ASCII letters fold up to the first unit beyond ASCII.
+class COpenNameCounts
+{
+public:
+    explicit COpenNameCounts(bool ignoreCase) : m_ignoreCase(ignoreCase), m_seed(QHashSeed::globalSeed() | 1) {}
+
+    bool IsCounting() const { return m_counting; }
+    void StartCounting() { m_counting = true; }
+    void Add(const char16_t* name, int32_t length)
+    {
+        if (m_counting)
+            ForEachPart(name, length, 1);
+    }
+    void Remove(const char16_t* name, int32_t length)
+    {
+        if (m_counting)
+            ForEachPart(name, length, -1);
+    }
+    bool Contains(const char16_t* name, int32_t length) const
+    {
+        uint64_t hash = m_seed;
+        bool folding = m_ignoreCase;
+        for (int32_t i = 0; i < length; ++i)
+            hash = Step(hash, name[i], folding);
+        const auto found = m_counts.find(hash);
+        return found != m_counts.end() && found->second > 0;
+    }
+
+private:
+    static uint64_t Step(uint64_t hash, char16_t c, bool& folding)
+    {
+        if (c >= 128)
+            folding = false;
+        else if (folding && c >= u'a' && c <= u'z')
+            c = char16_t(c - 32);
+        hash = (hash ^ c) * 0x9E3779B97F4A7C15ULL;
+        return hash ^ (hash >> 29);
+    }
+    void ForEachPart(const char16_t* name, int32_t length, int32_t delta)
+    {
+        uint64_t hash = m_seed;
+        bool folding = m_ignoreCase;
+        for (int32_t i = 0; i < length; ++i) {
+            if (EndsGivenName(name[i]))
+                m_counts[hash] += delta;
+            hash = Step(hash, name[i], folding);
+        }
+        m_counts[hash] += delta;
+    }
+
+    bool m_counting = false;
+    bool m_ignoreCase;
+    uint64_t m_seed;
+    std::unordered_map<uint64_t, int32_t> m_counts;
+};
 
 } // namespace
 
@@ -415,8 +484,8 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
                     ++p;
             }
         }
-        if (c2 == 0 || (c2 == u'-' && c3 == 0) || (c2 == u'[' && c3 == 0)) {
-            p += c2 == 0 ? 2 : 3;
+        if (c2 == 0) {
+            p += 2;
             AddUnterminated(token, u"tag");
             type = XTOKEN_SYNTAX_ERROR;
             goto done;
@@ -550,6 +619,7 @@ int32_t CIndexedXml::IndexMarkup(int32_t parent, CXmlScanner& scanner)
     };
     std::vector<OpenElement> open;
     open.reserve(8);
+    COpenNameCounts openNames((scanner.m_flags & XDOC_IGNORE_CASE) != 0);
 
     const char16_t* text = scanner.m_text;
     int32_t cur = parent;
@@ -589,6 +659,8 @@ int32_t CIndexedXml::IndexMarkup(int32_t parent, CXmlScanner& scanner)
             }
         }
         Rec(Rec(home).m_firstChild).m_prevSibling = last;
+        for (size_t i = from; i < open.size(); ++i)
+            openNames.Remove(text + open[i].nameStart, open[i].nameLength);
         open.resize(from);
         cur = home;
     };
@@ -625,14 +697,32 @@ int32_t CIndexedXml::IndexMarkup(int32_t parent, CXmlScanner& scanner)
             if (!(token.flags & XTOKEN_EMPTY_ELEMENT)) {
                 // Until its end tag is found, an open element is as long as its start tag.
                 open.push_back({c, scanner.m_mark, scanner.m_markedEnd - scanner.m_mark + 1});
+                openNames.Add(text + open.back().nameStart, open.back().nameLength);
                 cur = c;
             }
             break;
         }
         case XTOKEN_END_TAG: {
+            // The innermost few open elements are searched directly, as an end tag mostly
+            // closes the innermost one; past them the counts tell at once whether any matches.
+            const char16_t* endName = text + scanner.m_mark;
+            const int32_t endLength = scanner.m_markedEnd - scanner.m_mark + 1;
             size_t i = open.size();
-            while (i > 0 && !MarkedNameEquals(scanner, text + open[i - 1].nameStart, open[i - 1].nameLength))
-                --i;
+            for (size_t looked = 1;
+                 i > 0 && !MarkedNameEquals(scanner, text + open[i - 1].nameStart, open[i - 1].nameLength);
+                 --i, ++looked) {
+                if (looked != kDirectSearch)
+                    continue;
+                if (!openNames.IsCounting()) {
+                    openNames.StartCounting();
+                    for (const OpenElement& o : open)
+                        openNames.Add(text + o.nameStart, o.nameLength);
+                }
+                if (!openNames.Contains(endName, endLength)) {
+                    i = 0;
+                    break;
+                }
+            }
             if (i == 0) {
                 Rec(parent).m_flags |= XREC_ILL_FORMED;
                 if (m_resultText.size() < kLogCap)
@@ -645,6 +735,7 @@ int32_t CIndexedXml::IndexMarkup(int32_t parent, CXmlScanner& scanner)
             r.m_endTagLength = static_cast<uint32_t>(token.length);
             if (i < open.size())
                 closeUnended(i, token.start + 1);
+            openNames.Remove(text + open.back().nameStart, open.back().nameLength);
             open.pop_back();
             cur = Rec(e).m_parent;
             break;

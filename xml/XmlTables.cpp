@@ -732,6 +732,24 @@ int32_t CharacterReferenceValue(std::string_view name)
     return int32_t(value);
 }
 
+// The value of the reference that starts at text[at] ('&'), with end set past its ';'; 0 when
+// there is none.
+int32_t ReferenceAt(const char16_t* text, int32_t length, int32_t at, int32_t& end)
+{
+    if (at >= length || text[at] != u'&')
+        return 0;
+    char name[kMaxReferenceName];
+    int32_t n = 0;
+    int32_t j = at + 1;
+    while (j < length && text[j] != u';' && text[j] < 0x80 && n < kMaxReferenceName)
+        name[n++] = char(text[j++]);
+    if (j >= length || text[j] != u';' || n == 0)
+        return 0;
+    end = j + 1;
+    const std::string_view key(name, size_t(n));
+    return key[0] == '#' ? CharacterReferenceValue(key) : FindEntity(key);
+}
+
 // A value that UTF-16 can hold as a character: references to surrogates or beyond
 // U+10FFFF stay as written rather than turn into broken text.
 bool IsDecodableValue(int32_t value) { return value > 0 && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF); }
@@ -789,15 +807,16 @@ QString DecodeEntities(const char16_t* text, int32_t length, uint32_t /*flags*/)
             out[count++] = text[i++];
             continue;
         }
-        char name[kMaxReferenceName];
-        int32_t n = 0;
-        int32_t j = i + 1;
-        while (j < length && text[j] != u';' && text[j] < 0x80 && n < kMaxReferenceName)
-            name[n++] = char(text[j++]);
-        int32_t value = 0;
-        if (j < length && text[j] == u';' && n > 0) {
-            const std::string_view key(name, size_t(n));
-            value = key[0] == '#' ? CharacterReferenceValue(key) : FindEntity(key);
+        int32_t end = 0;
+        int32_t value = ReferenceAt(text, length, i, end);
+        // A pair of references to a high and a low surrogate writes one character.
+        if (value >= 0xD800 && value <= 0xDBFF) {
+            int32_t lowEnd = 0;
+            const int32_t low = ReferenceAt(text, length, end, lowEnd);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
+                end = lowEnd;
+            }
         }
         if (!IsDecodableValue(value)) {
             out[count++] = text[i++];
@@ -806,7 +825,7 @@ QString DecodeEntities(const char16_t* text, int32_t length, uint32_t /*flags*/)
         // A reference is at least 3 units and its value at most 2: the result never outgrows the input.
         char16_t* cursor = out + count;
         PutUtf16CodePoint(uint32_t(value), cursor, count);
-        i = j + 1;
+        i = end;
     }
     result.truncate(count);
     return result;

@@ -112,7 +112,8 @@ TEST_F(CodegenTest, GenerateWritesTheMainFilesAndNamesTheFolder)
 
 TEST_F(CodegenTest, FontFilesOnlyForTheExactSwitch)
 {
-    NewProjectInTemp();
+    ASSERT_TRUE(doc.OnOpenDocument(CodegenFixture("fonts_dejavu/project.xml")));
+    doc.SetPathName(temp.filePath("project.xml"));
     for (const QString& value : QStringList{"True", "1", "", "true"}) {
         SetProjectSetting("generate_font", value);
         ASSERT_TRUE(generator.OnGenerateCode(doc));

@@ -45,6 +45,19 @@ TEST_F(DocLifecycleTest, FailedOpenChangesNothing)
     }
 }
 
+TEST(DocTemplatesMissing, OpenSucceedsAndNamesTheMissingFile)
+{
+    CRecordingMessageSink sink;
+    SetMessageSink(&sink);
+    CMoxDoc doc;
+    doc.SetTemplateFolder(ModelFixture("no_such_folder"));
+    EXPECT_TRUE(doc.OnOpenDocument(ModelFixture("project.xml")));
+    EXPECT_FALSE(doc.IsTemplatesLoaded());
+    EXPECT_EQ(sink.messages, QStringList{"Cannot load the element templates \"xmlBaseElement.xml\"."});
+    EXPECT_EQ(doc.GetPathName(), ModelFixture("project.xml"));
+    SetMessageSink(nullptr);
+}
+
 TEST_F(DocLifecycleTest, NewLoadsStandardProjectWithoutWritingBesideIt)
 {
     doc.SetTabMode(TAB_RESOURCE);

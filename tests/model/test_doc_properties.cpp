@@ -1,6 +1,8 @@
 // Property reads and writes, mapped choice values, SelectElements, entities and renames.
 #include "test_doc_fixture.h"
 
+#include "model/PropertyErrors.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -278,6 +280,18 @@ TEST_F(DocPropertiesTest, FailedRenameLosesNothing)
     EXPECT_FALSE(doc.RenameElement("text", "missing", "other"));
     EXPECT_EQ(Project().GetDocumentText(), before);
     EXPECT_FALSE(doc.RenameReferences("", "set_elem", "a", "b"));
+
+    // An element without its relation node (a failed add leaves one, older files hold them)
+    // is not renamed at all: its links would keep the old name.
+    ASSERT_TRUE(doc.DeleteRelationNode("container", "cont1"));
+    const QString withoutNode = Project().GetDocumentText();
+    observer.hints.clear();
+    EXPECT_FALSE(doc.RenameElement("container", "cont1", "box"));
+    EXPECT_EQ(doc.ApplyPropertyEdit("container", "cont1", "name", "editName", "box", "cont1"), PROP_ERR_SAVE_FAILED);
+    EXPECT_EQ(Project().GetDocumentText(), withoutNode);
+    EXPECT_TRUE(doc.EntityExists("container", "cont1"));
+    EXPECT_TRUE(observer.hints.isEmpty());
+    EXPECT_FALSE(doc.IsRenamed());
 }
 
 TEST(ModelTypes, StringHelpers)

@@ -59,6 +59,10 @@ TEST(CodePage, DecodesAsWindowsDoes)
         {"cyrillic 1251", 1251, "\xC0\xFF", u"\u0410\u044F"},
         {"iso-2022-jp", 50220, "\x1B$B$\"\x1B(Ba", u"\u3042a"},
         {"ascii rejects high bytes", 20127, "a\xE9", u"a\uFFFD"},
+        {"iso 6937 accent before its letter", 20269,
+         "\xC1"
+         "e",
+         u"\u00E8"},
         {"utf-16le", 1200, std::string("A\0\x42\x30", 4), u"A\u3042"},
         {"utf-16be", 1201, std::string("\0A\x30\x42", 4), u"A\u3042"},
         {"utf-32le", 12000, std::string("\x00\xF6\x01\x00", 4), u"\U0001F600"},

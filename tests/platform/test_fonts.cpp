@@ -87,6 +87,49 @@ TEST(FontMatch, MissingFamilyFallsBackToAnInstalledFont)
     EXPECT_TRUE(QFileInfo::exists(file.path));
 }
 
+TEST(FontMatch, ACharacterSetThatNamesALanguageGetsAFontWithIt)
+{
+    // A Chinese project made elsewhere: its face is not installed here, or is a Latin-only
+    // face. The setup installs a font that covers Chinese (fonts-wqy-microhei).
+    const struct
+    {
+        const char* face;
+        uint8_t pitchAndFamily;
+        uint8_t charSet;
+    } cases[] = {
+        {"\u5B8B\u4F53", FIXED_PITCH | FF_MODERN, 134},
+        {"\u5B8B\u4F53", VARIABLE_PITCH | FF_ROMAN, 134},
+        {"DejaVu Sans", FF_SWISS, 134},
+        {"DejaVu Sans Mono", FIXED_PITCH | FF_MODERN, 134},
+        {"DejaVu Serif", FF_ROMAN, 136},
+        {"DejaVu Sans", FF_SWISS, 128},
+    };
+    for (const auto& c : cases) {
+        CFontDesc desc;
+        desc.lfHeight = 16;
+        desc.lfFaceName = QString::fromUtf8(c.face);
+        desc.lfPitchAndFamily = c.pitchAndFamily;
+        desc.lfCharSet = c.charSet;
+        const CPlatformFont font(desc);
+        ASSERT_TRUE(font.IsValid()) << c.face;
+        CGlyphBitmap glyph;
+        EXPECT_TRUE(font.GetGlyphBitmap(U'\u4E2D', glyph)) << c.face << " " << int(c.charSet);
+        EXPECT_EQ(MatchFontFile(desc).path, font.GetFile().path) << c.face;
+    }
+}
+
+TEST(FontMatch, CharacterSetsOfLanguagesTheFaceCoversKeepTheFace)
+{
+    // ANSI, default, symbol and OEM name no language; DejaVu covers Russian, Greek and Polish.
+    for (const char* face : {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"})
+        for (const uint8_t charSet : {0, 1, 2, 255, 204, 161, 238}) {
+            CFontDesc desc;
+            desc.lfFaceName = QString::fromLatin1(face);
+            desc.lfCharSet = charSet;
+            EXPECT_EQ(MatchFontFile(desc).family, desc.lfFaceName) << face << " " << int(charSet);
+        }
+}
+
 // A positive height is the cell: ppem = MulDiv(2048, h, 1901 + 483), ascent and descent the
 // cell's shares; a negative height is the em itself.
 TEST(PlatformFont, SizesLikeScreenFonts)

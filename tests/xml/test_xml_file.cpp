@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint32_t kBomFlags = XDOC_UTF8_BOM | XDOC_UTF16LE | XDOC_UTF16BE;
+constexpr uint32_t kBomFlags = XDOC_UTF8_BOM | XDOC_UTF16LE | XDOC_UTF16BE | XDOC_UTF32LE | XDOC_UTF32BE;
 
 class XmlFile : public ::testing::Test
 {
@@ -82,6 +82,13 @@ TEST_F(XmlFile, LoadThenSaveIsByteExact)
          u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00E9</a>", 0},
         {"utf-16be declared, no mark", Utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><a>\u00E9</a>", true),
          u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><a>\u00E9</a>", 0},
+        // 8-bit text that merely declares UTF-16 goes back in the 8-bit form it was found in.
+        {"utf-16 declared in utf-8 text", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xC3\xA9</a>",
+         u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00E9</a>", 0},
+        {"utf-16 declared in ANSI text", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xE9</a>",
+         u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00E9</a>", 0},
+        {"utf-32 with mark", std::string("\xFF\xFE\0\0\x16\x04\0\0<\0\0\0a\0\0\0/\0\0\0>\0\0\0", 24), u"\u0416<a/>",
+         XDOC_UTF32LE},
     };
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,20 +192,40 @@ TEST_F(XmlFile, FailedSaveKeepsTheOldFile)
     EXPECT_TRUE(xml.GetResultText().contains("file_error"));
     EXPECT_FALSE(xml.SaveFile(Path("no/such/folder/a.xml")));
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
-    ASSERT_TRUE(QDir(m_dir.path()).mkdir("locked"));
-    const QString old = m_dir.filePath("locked/project.xml");
-    {
-        QFile file(old);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("<a>old</a>");
-    }
-    QFile::setPermissions(m_dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // A name as long as the folder allows: the file exists, but the temporary file a save
+    // writes first cannot be named beside it, whoever runs the test (permissions do not bind
+    // root, and CI runs as root).
+    const long nameMax = pathconf(QFile::encodeName(m_dir.path()).constData(), _PC_NAME_MAX);
+    ASSERT_GT(nameMax, 4);
+    const QString old = Path(QString(qsizetype(nameMax - 4), u'p') + ".xml");
+    Write(QFileInfo(old).fileName(), "<a>old</a>\r\n\xE9");
+    ASSERT_EQ(Read(old), "<a>old</a>\r\n\xE9");
     EXPECT_FALSE(xml.SaveFile(old));
-    QFile::setPermissions(m_dir.filePath("locked"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(Read(old), "<a>old</a>");
+    EXPECT_TRUE(xml.GetResultText().contains("file_error"));
+    EXPECT_EQ(Read(old), "<a>old</a>\r\n\xE9");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(old).fileName()});
+}
+
+TEST_F(XmlFile, EndTagsMatchingNoOpenElementCostTheSameAtAnyDepth)
+{
+    // Each of these end tags once searched every open element: n squared comparisons.
+    constexpr int n = 200000;
+    std::string bytes;
+    for (int i = 0; i < n; ++i)
+        bytes += "<a>";
+    for (int i = 0; i < n; ++i)
+        bytes += "</b>";
+    CIndexedXml xml;
+    EXPECT_FALSE(xml.LoadFile(Write("unmatched.xml", bytes)));
+    EXPECT_EQ(xml.GetRecordCount(), n + 1);
+    EXPECT_TRUE(xml.CheckStructure());
+    EXPECT_TRUE(xml.GetResultText().startsWith(
+        "<utf8_detection/><converted_to encoding=\"UTF-16\" length=\"1400000\"/>"
+        "<read encoding=\"UTF-8\" length=\"1400000\"/><lone_end_tag tagname=\"b\" offset=\"600000\"/>"
+        "<lone_end_tag tagname=\"b\" offset=\"600004\"/>"));
+    // Every a stays unended, so all of them are siblings at the top.
+    EXPECT_EQ(xml.GetRecord(n).m_parent, 0);
+    EXPECT_TRUE(xml.GetRecord(n).m_flags & XREC_UNENDED);
 }
 
 TEST_F(XmlFile, SaveChoosesTheDeclaredEncoding)
@@ -246,6 +273,42 @@ TEST_F(XmlFile, Utf32WithoutMarkLoadsBack)
     EXPECT_EQ(loaded.GetDocumentText(), xml.GetDocumentText());
     ASSERT_TRUE(loaded.SaveFile(Path("again.xml")));
     EXPECT_EQ(Read(Path("again.xml")), bytes);
+}
+
+TEST_F(XmlFile, WideTextNotStartingWithATagIsSavedWithAMark)
+{
+    const std::u16string page = u"\r\n<html><meta http-equiv=\"Content-Type\" content=\"text/html; charset=";
+    const struct
+    {
+        std::u16string charset;
+        std::string mark;
+    } cases[] = {
+        {u"utf-16", "\xFF\xFE"},
+        {u"UTF-16BE", "\xFE\xFF"},
+        {u"UTF-32", std::string("\xFF\xFE\0\0", 4)},
+        {u"UTF-32BE", std::string("\0\0\xFE\xFF", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.charset).toStdString());
+        const QString text = QString::fromStdU16String(page + c.charset + u"\">\u0416\U0001F600</html>");
+        CIndexedXml xml{CXmlTextRef(text)};
+        ASSERT_TRUE(xml.SaveFile(Path("wide.xml")));
+        const std::string bytes = Read(Path("wide.xml"));
+        EXPECT_EQ(bytes.substr(0, c.mark.size()), c.mark);
+        CIndexedXml loaded;
+        loaded.LoadFile(Path("wide.xml"));
+        EXPECT_EQ(loaded.GetDocumentText(), text);
+        ASSERT_TRUE(loaded.SaveFile(Path("again.xml")));
+        EXPECT_EQ(Read(Path("again.xml")), bytes);
+    }
+}
+
+TEST_F(XmlFile, DecodedZeroCharactersAreRemoved)
+{
+    // UTF-7 "+AAA-" decodes to U+0000, which would end the text before the element closes.
+    CIndexedXml xml;
+    EXPECT_TRUE(xml.LoadFile(Write("utf7.xml", "<?xml version=\"1.0\" encoding=\"utf-7\"?><a>x+AAA-y</a>")));
+    EXPECT_EQ(xml.GetDocumentText(), "<?xml version=\"1.0\" encoding=\"utf-7\"?><a>xy</a>");
 }
 
 TEST_F(XmlFile, TextReadThroughAnsiPageSavesAsUtf8OnlyWhenThePageLacksACharacter)
@@ -311,6 +374,8 @@ TEST(XmlEncodingDeclaration, ReadsXmlAndHtmlDeclarations)
         {u"<html><head></head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=x\">", ""},
         {u"<html><meta http-equiv=\"refresh\" content=\"charset=x\">", ""},
         {u"<html><meta content=\"charset = big5\" http-equiv=\"Content-Type\">", "big5"},
+        // Names compare in ASCII only: the long s (U+017F) is no 's'.
+        {u"<html><meta http-equiv=\"Content-Type\" content=\"text/html; char\u017Fet=koi8-r\">", ""},
         {u"", ""},
     };
     for (const auto& c : cases)

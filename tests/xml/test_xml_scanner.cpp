@@ -93,6 +93,9 @@ TEST(XmlScanner, ErrorTokensCarryTheirLogEntries)
         {u"<", "<unterminated_tag_syntax type=\"tag\" offset=\"0\"/>"},
         {u"<!", "<unterminated_tag_syntax type=\"tag\" offset=\"0\"/>"},
         {u"<!q", "<exclamation_tag_syntax offset=\"0\"/><unterminated_tag_syntax type=\"tag\" offset=\"0\"/>"},
+        // Cut off at the end, a comment or CDATA opening still names what it began.
+        {u"<!-", "<comment_tag_syntax offset=\"0\"/><unterminated_tag_syntax type=\"tag\" offset=\"0\"/>"},
+        {u"<![", "<cdata_section_syntax offset=\"0\"/><unterminated_tag_syntax type=\"tag\" offset=\"0\"/>"},
     };
     for (const Case& c : cases) {
         CXmlScanner scanner(c.text, 0);
@@ -182,6 +185,12 @@ TEST(XmlIndex, TolerantIndexLogs)
         // The end tag closes the innermost open element of its name; x inside stays unended.
         {u"<a><b><x></b></a>", false, "<unended_start_tag tagname=\"x\" offset=\"6\" offset2=\"10\"/>"},
         {u"<a><a><b></a></a>", false, "<unended_start_tag tagname=\"b\" offset=\"6\" offset2=\"10\"/>"},
+        // An end tag matches its element's name or the part of it before '=', '[' or ']'.
+        {u"<a=b><c></a>", false, "<unended_start_tag tagname=\"c\" offset=\"5\" offset2=\"9\"/>"},
+        {u"<a=b[c]><c></a=b>", false, "<unended_start_tag tagname=\"c\" offset=\"8\" offset2=\"12\"/>"},
+        {u"<a=b></a=c></a=>", false,
+         "<lone_end_tag tagname=\"a=c\" offset=\"5\"/><lone_end_tag tagname=\"a=\" offset=\"11\"/>"
+         "<unended_start_tag tagname=\"a=b\" offset=\"0\" offset2=\"16\"/>"},
         {u"<a><b>", false,
          "<unended_start_tag tagname=\"b\" offset=\"3\" offset2=\"6\"/>"
          "<unended_start_tag tagname=\"a\" offset=\"0\" offset2=\"6\"/><root_has_sibling/>"},
@@ -204,8 +213,28 @@ TEST(XmlIndex, TolerantIndexLogs)
         EXPECT_TRUE(doc.CheckStructure()) << what;
     }
     // Entities declared in a document type are never expanded.
-    CIndexedXml doctype(cases[14].text);
+    CIndexedXml doctype(std::end(cases)[-1].text);
     EXPECT_EQ(doctype.GetTextAt(1), "&x;");
+}
+
+TEST(XmlIndex, IgnoreCaseFoldsAsciiLettersUpToTheFirstUnitBeyondAscii)
+{
+    const struct
+    {
+        const char16_t* text;
+        bool wellFormed;
+    } cases[] = {
+        {u"<Ab></aB>", true},
+        {u"<a\u00E9b></A\u00E9b>", true},
+        {u"<\u00E9a></\u00E9A>", false},
+        {u"<Ab=x></aB>", true},
+    };
+    for (const auto& c : cases) {
+        CIndexedXml doc;
+        doc.SetFlags(XDOC_IGNORE_CASE);
+        doc.SetDocumentText(c.text);
+        EXPECT_EQ(doc.CheckWellFormed(), c.wellFormed) << QString::fromUtf16(c.text).toStdString();
+    }
 }
 
 TEST(XmlIndex, DeepNestingNeedsNoRecursion)

@@ -88,6 +88,14 @@ TEST(XmlTables, DecodeEntities)
         {u"&#x110000;&#1114112;", u"&#x110000;&#1114112;"},
         {u"&#99999999999;", u"&#99999999999;"},
         {u"&#xD800;", u"&#xD800;"},
+        // A pair of references to surrogates writes the one character they encode; a lone
+        // or reversed one stays as written.
+        {u"&#xD83D;&#xDE00;", u"\xD83D\xDE00"},
+        {u"&#55357;&#56832;!", u"\xD83D\xDE00!"},
+        {u"&#xD83D;x&#xDE00;", u"&#xD83D;x&#xDE00;"},
+        {u"&#xDE00;&#xD83D;", u"&#xDE00;&#xD83D;"},
+        {u"&#xD83D;&#xD83D;&#xDE00;", u"&#xD83D;\xD83D\xDE00"},
+        {u"&#xD83D;&amp;", u"&#xD83D;&"},
         {u"&#65x;", u"A"},
         {u"plain text", u"plain text"},
     };

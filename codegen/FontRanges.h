@@ -1,0 +1,85 @@
+#pragma once
+// One font's glyphs as C data: a 1-bit bitmap array per rendered character, a property
+// record per rendered character and the range table the engine searches.
+
+#include "codegen/GlyphSource.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CGenContext;
+
+// One "a,b" item of a font's range list: first and last character code, both included.
+struct CFontRange
+{
+    uint32_t start = 0;
+    uint32_t end = 0;
+    QString text; // as the project holds it, for messages
+};
+
+// The highest character code a range can reach: codes are UTF-16 units.
+constexpr uint32_t kMaxFontCode = 0xFFFF;
+
+// True when every text gave two numbers (read as _wtoi does, kept unsigned); an end beyond
+// kMaxFontCode is taken as kMaxFontCode.
+bool ParseFontRanges(const QStringList& texts, std::vector<CFontRange>& ranges);
+bool RangesOverlap(uint32_t aStart, uint32_t aEnd, uint32_t bStart, uint32_t bEnd);
+// True when some range overlaps another one.
+bool CheckFontRangeOverlap(const std::vector<CFontRange>& ranges);
+// Ascending by start; equal starts keep their order.
+void SortFontRanges(std::vector<CFontRange>& ranges);
+
+// Bytes of a glyph in the engine's layout: one byte per column for each band of 8 rows.
+size_t TransposedSize(uint32_t width, uint32_t height);
+// Rows of 1 bit per pixel (leftmost pixel in the top bit, rows padded to 4 bytes) into bands
+// of 8 rows from the top, one byte per column, bit 0 the band's top row. out holds
+// TransposedSize bytes. False for an empty glyph or a bitmap shorter than its rows.
+bool TransposeGlyphBitmap(const uint8_t* data, size_t size, uint32_t width, uint32_t height, uint8_t* out);
+
+// What one font's walk produced.
+struct CFontRangeTexts
+{
+    QString glyphArrays;
+    QString propRows;
+    QString rangeRows;
+    int entryCount = 0;
+};
+
+// The texts of one font, named after it ("hmi_<name>_bitmap_...").
+class CGlyphEncoder
+{
+public:
+    // cellHeight: the font's cell height in pixels (the absolute value of its height).
+    CGlyphEncoder(const QString& name, IGlyphSource& source, int32_t cellHeight);
+
+    // The array text (none for the blank) and the record of code; false when the font has no
+    // glyph for it.
+    bool RenderGlyph(uint32_t code, QString& bitmapText, QString& record);
+    // Appends the bitmap array of a glyph (rows as GetGlyph gives them); nothing when the
+    // bitmap cannot be transposed.
+    void WriteGlyphBitmapArray(uint32_t code, const uint8_t* bitmap, size_t size, int itemsPerLine,
+                               const CGlyphMetrics& metrics, QString& out) const;
+    // "{left,right,top,advance,width,height,array}"; the array is NULL when size is 0.
+    void WriteGlyphProp(const CGlyphMetrics& metrics, uint32_t code, size_t size, QString& out) const;
+    // The one or two entries of a run from s to e whose last glyph has index glyphCount - 1.
+    QString WriteFontRangeTable(bool first, uint32_t s, uint32_t e, int glyphCount, int& entryCount) const;
+
+private:
+    QString m_bitmapStem;      // "hmi_<name>_bitmap_"
+    QString m_propName;        // "hmi_<name>_bitmap_prop"
+    QString m_declarationHead; // the array declaration up to the code
+    QString m_declarationTail; // and after it
+    IGlyphSource& m_source;
+    int32_t m_cellHeight = 0;
+    CGlyphBitmap m_glyph;
+    mutable std::vector<uint8_t> m_bands; // the glyph being written, transposed
+};
+
+// Walks the ranges of font name, rendering every code. False when the name is empty, there
+// is no range or no source, a range cannot be read, or two ranges overlap (reported).
+bool WriteFontRanges(const CGenContext& context, const QString& name, const QStringList& rangeTexts,
+                     IGlyphSource* source, int32_t cellHeight, CFontRangeTexts& out);

@@ -1,0 +1,134 @@
+#include "codegen/FontWriter.h"
+
+#include "codegen/FontRanges.h"
+#include "codegen/GlyphSource.h"
+#include "codegen/TextFormat.h"
+#include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
+#include "platform/TextUtil.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// The header's search-mode and encoding constants, in the order they are defined.
+const std::pair<const char*, const char*> kFontConstants[] = {
+    {"HMI_FONT_SEARCH_MODE_TLUP", "0x01"},
+    {"HMI_FONT_SEARCH_MODE_DIRECT", "0x02"},
+    {"HMI_FONT_ENCODING_1BPP", "0x04"},
+    {"HMI_FONT_ENCODING_2BPP", "0x08"},
+    {"HMI_FONT_ENCODING_4BPP", "0x0c"},
+    {"HMI_LINEAR_ENCODE_STR", "0"},
+    {"HMI_BINARY_ENCODE_STR", "1"},
+    {"HMI_HYBRID_ENCODE_STR", "2"},
+    {"HMI_CHAR_SEARCH_MODE", "HMI_LINEAR_ENCODE_STR"},
+};
+
+const QString kRangeKey = QStringLiteral("range");
+const QString kFontTableName = QStringLiteral("hmi_font_table");
+const QString kFontTableType = QStringLiteral("HMI_FONT_STR");
+
+// The declaration with a blank dimension, then the rows between braces.
+void AppendTable(QString& out, bool isStatic, const QString& type, const QString& name, const QString& rows)
+{
+    out += FormatArrayDeclaration(QString(), isStatic, type, true, name, {QStringLiteral(" ")}, true, true);
+    out += u'{';
+    out += kCrlf;
+    out += rows;
+    out += QLatin1StringView("};");
+    out += kCrlf;
+}
+
+// The cell height of a font of the font list; 0 when it has none.
+uint32_t FontCellHeight(const CMoxDoc& doc, const QString& name)
+{
+    CFontDesc desc;
+    return doc.GetFontLogFont(name, desc) ? static_cast<uint32_t>(std::abs(int64_t(desc.lfHeight))) : 0;
+}
+
+} // namespace
+
+bool CFontWriter::WriteFontHeader(QString& out)
+{
+    WriteHeaderGuard(QStringLiteral("HMI_RES_FONT_H"), out);
+    QStringList fonts;
+    m_context.Doc().GetFontNames(fonts);
+    for (qsizetype i = 0; i < fonts.size(); ++i)
+        out += FormatNumberDefine(ToUpperAscii(QStringLiteral("hmi_") + fonts[i]), static_cast<int32_t>(i), 1);
+    for (const auto& [name, value] : kFontConstants)
+        out += FormatDefineLine(QLatin1StringView(name), QLatin1StringView(value));
+    out += kCrlf;
+    out += FormatArrayDeclaration(QStringLiteral("extern"), false, kFontTableType, true, kFontTableName,
+                                  {FormatInt(fonts.size())}, true, false);
+    out += kCrlf;
+    out += QLatin1StringView("#endif");
+    return true;
+}
+
+bool CFontWriter::WriteFontData(QString& out)
+{
+    WriteHeaderGuard(QStringLiteral("HMI_RES_FONT_C"), out);
+    out += QLatin1StringView("#include \"hmi_engine.h\"");
+    out += kCrlf;
+    out += QLatin1StringView("#include \"hmi_res_font.h\"");
+    out += kCrlf;
+    const bool written = WriteFontTables(out);
+    out += kCrlf;
+    out += QLatin1StringView("#endif");
+    out += kCrlf;
+    out += kCrlf;
+    return written;
+}
+
+bool CFontWriter::WriteFontTables(QString& out)
+{
+    CMoxDoc& doc = m_context.Doc();
+    QStringList names;
+    QList<QStringList> rangeLists;
+    if (!doc.SelectElements(kFontType, {kName, kRangeKey}, {}, names, kValue, rangeLists)
+        || names.size() != rangeLists.size())
+        return false;
+
+    bool rendered = false;
+    bool failed = false;
+    QString fontRows;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        const uint32_t cellHeight = FontCellHeight(doc, name);
+        CFontRangeTexts texts;
+        // A font element missing from the font list is written without glyphs.
+        if (const CNamedFont* entry = doc.FindFont(name)) {
+            if (entry->HasFont()) {
+                CPlatformGlyphSource source(*entry->GetFont());
+                rendered = true;
+                failed |= !WriteFontRanges(m_context, name, rangeLists[i], &source, int32_t(cellHeight), texts);
+            } else {
+                m_context.Report(QStringLiteral("Font ") + name
+                                 + QStringLiteral(" cannot be opened! Please check its 'Font name' and 'Font size' "
+                                                  "attributes"));
+                failed = true;
+            }
+        }
+
+        out += FormatCommentLine(QStringLiteral("/*Font char bitmap data  "));
+        out += texts.glyphArrays;
+        out += FormatCommentLine(QStringLiteral("/*Font char property table  "));
+        if (!texts.propRows.isEmpty())
+            AppendTable(out, true, QStringLiteral("HMI_FONT_CHAR_PROP"),
+                        QStringLiteral("hmi_") + name + QStringLiteral("_bitmap_prop"), texts.propRows);
+        const QString rangeTable = QStringLiteral("hmi_") + name + QStringLiteral("_bitmap_range");
+        if (texts.entryCount > 0) {
+            out += FormatCommentLine(QStringLiteral("/*Font char range  "));
+            AppendTable(out, true, QStringLiteral("HMI_FONT_RANGE_STR"), rangeTable, texts.rangeRows);
+        }
+
+        const QString row = u'{' + FormatInt(texts.entryCount) + u',' + FormatInt(cellHeight) + u','
+            + (texts.entryCount > 0 ? rangeTable : QStringLiteral("NULL")) + u'}';
+        fontRows += FormatTableEntry(row, i == 0);
+    }
+    out += FormatCommentLine(QStringLiteral("/*Font char table  "));
+    // Not static: the header declares the table extern for the engine.
+    AppendTable(out, false, kFontTableType, kFontTableName, fontRows);
+    return rendered && !failed;
+}

@@ -1,0 +1,283 @@
+// Range reading and encoding of one font, over a glyph source made up by the test.
+
+#include "codegen/FontRanges.h"
+#include "codegen/GenContext.h"
+#include "model/MoxDoc.h"
+#include "platform/MessageSink.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// A glyph source with the glyphs a test gives it; every other code is missing.
+class CStubGlyphSource : public IGlyphSource
+{
+public:
+    EGlyphKind GetGlyph(uint32_t code, CGlyphBitmap& glyph) override
+    {
+        ++calls;
+        const auto found = glyphs.find(code);
+        if (found == glyphs.end() && !inkAll)
+            return EGlyphKind::Missing;
+        glyph = found == glyphs.end() ? Square(4) : found->second;
+        return glyph.bits.isEmpty() ? EGlyphKind::Blank : EGlyphKind::Inked;
+    }
+    int32_t GetDescent() const override { return 3; }
+
+    static CGlyphBitmap Blank()
+    {
+        CGlyphBitmap glyph;
+        glyph.metrics.gmBlackBoxX = 1;
+        glyph.metrics.gmBlackBoxY = 1;
+        glyph.metrics.gmCellIncX = 5;
+        return glyph;
+    }
+    // A size x size glyph with every pixel set.
+    static CGlyphBitmap Square(uint32_t size)
+    {
+        CGlyphBitmap glyph;
+        glyph.metrics.gmBlackBoxX = size;
+        glyph.metrics.gmBlackBoxY = size;
+        glyph.metrics.gmptGlyphOrigin = QPoint(1, int(size));
+        glyph.metrics.gmCellIncX = int16_t(size + 2);
+        glyph.bits = QByteArray(glyph.Stride() * int(size), '\0');
+        for (uint32_t y = 0; y < size; ++y)
+            for (uint32_t x = 0; x < size; ++x)
+                glyph.bits[int(y) * glyph.Stride() + int(x / 8)] |= char(0x80 >> (x % 8));
+        return glyph;
+    }
+    void Ink(uint32_t first, uint32_t last)
+    {
+        for (uint32_t code = first; code <= last; ++code)
+            glyphs[code] = Square(4);
+    }
+
+    std::map<uint32_t, CGlyphBitmap> glyphs;
+    bool inkAll = false;
+    int64_t calls = 0;
+};
+
+class FontRangesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetMessageSink(&sink); }
+    void TearDown() override { SetMessageSink(nullptr); }
+
+    bool Write(const QStringList& ranges, const QString& name = QStringLiteral("f"))
+    {
+        return WriteFontRanges(context, name, ranges, &source, 16, texts);
+    }
+
+    CRecordingMessageSink sink;
+    CMoxDoc doc;
+    CGenContext context{doc, QStringLiteral("/tmp/")};
+    CStubGlyphSource source;
+    CFontRangeTexts texts;
+};
+
+const QString kOverlap = QStringLiteral("Font Range overlay! Please check f font 'Font Range' attribute");
+
+QString Entry(QChar lead, const char* code, const char* mode, int index)
+{
+    return QStringLiteral("\t%1{%2,HMI_FONT_ENCODING_1BPP|HMI_FONT_SEARCH_MODE_%3,&hmi_f_bitmap_prop[%4]}\r\n")
+        .arg(lead)
+        .arg(QLatin1StringView(code), QLatin1StringView(mode))
+        .arg(index);
+}
+
+} // namespace
+
+TEST_F(FontRangesTest, WorkedExampleGivesThreeEntriesAndABlankWithoutArray)
+{
+    source.glyphs[32] = CStubGlyphSource::Blank();
+    source.Ink(65, 67);
+    ASSERT_TRUE(Write({"65,67", "32,32"}));
+    EXPECT_EQ(texts.entryCount, 3);
+    EXPECT_EQ(texts.rangeRows,
+              Entry(u' ', "0x0020", "DIRECT", 0) + Entry(u',', "0x0041", "TLUP", 1)
+                  + Entry(u',', "0x0043", "DIRECT", 3));
+    const QStringList rows = texts.propRows.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(rows.size(), 5); // four records and what follows the last line end
+    EXPECT_EQ(rows[0], QStringLiteral("\t {0x00,0x05,0x0d,0x05,0x01,0x01,NULL}"));
+    EXPECT_EQ(rows[1], QStringLiteral("\t,{0x01,0x05,0x09,0x06,0x04,0x04,hmi_f_bitmap_65}"));
+    EXPECT_EQ(rows[3], QStringLiteral("\t,{0x01,0x05,0x09,0x06,0x04,0x04,hmi_f_bitmap_67}"));
+    EXPECT_EQ(rows[4], QString());
+    EXPECT_FALSE(texts.glyphArrays.contains(QStringLiteral("hmi_f_bitmap_32")));
+    for (const char* array : {"hmi_f_bitmap_65[ ]=", "hmi_f_bitmap_66[ ]=", "hmi_f_bitmap_67[ ]="})
+        EXPECT_TRUE(texts.glyphArrays.contains(QLatin1StringView(array))) << array;
+    EXPECT_TRUE(sink.messages.isEmpty());
+}
+
+TEST_F(FontRangesTest, RunsEndAtRangesAndAtCharactersTheFontLacks)
+{
+    source.Ink(65, 80);
+    source.glyphs.erase(75);                         // missing: splits the run
+    source.glyphs[77] = CStubGlyphSource::Blank();   // empty but not the blank: splits it too
+    ASSERT_TRUE(Write({"65,70", "71,80", "90,65"})); // adjacent ranges stay apart; 90,65 is skipped
+    EXPECT_EQ(texts.rangeRows,
+              Entry(u' ', "0x0041", "TLUP", 0) + Entry(u',', "0x0046", "DIRECT", 5) + Entry(u',', "0x0047", "TLUP", 6)
+                  + Entry(u',', "0x004a", "DIRECT", 9) + Entry(u',', "0x004c", "DIRECT", 10)
+                  + Entry(u',', "0x004e", "TLUP", 11) + Entry(u',', "0x0050", "DIRECT", 13));
+    EXPECT_EQ(texts.entryCount, 7);
+    EXPECT_EQ(source.calls, 16); // nothing asked for 90,65
+}
+
+TEST_F(FontRangesTest, RangesThatCannotBeWalkedFailTheFont)
+{
+    struct Case
+    {
+        QStringList ranges;
+        bool reported;
+    };
+    const Case cases[] = {
+        {{"65,70", "70,80"}, true}, // the shared 70
+        {{"65,70", "60,66"}, true}, {{"65,70", "65,70"}, true}, {{"65"}, false},
+        {{"65,"}, false},           {{"65;70"}, false},         {{}, false},
+    };
+    for (const Case& c : cases) {
+        sink.messages.clear();
+        EXPECT_FALSE(Write(c.ranges)) << c.ranges.join('|').toStdString();
+        EXPECT_EQ(sink.messages, c.reported ? QStringList{kOverlap} : QStringList())
+            << c.ranges.join('|').toStdString();
+        EXPECT_EQ(texts.entryCount, 0);
+    }
+    EXPECT_FALSE(Write({"65,70"}, QString()));
+    EXPECT_FALSE(WriteFontRanges(context, "f", {"65,70"}, nullptr, 16, texts));
+}
+
+TEST_F(FontRangesTest, CodesStopAtTheLastUtf16Unit)
+{
+    source.inkAll = true;
+    // -1 reads as 0xFFFFFFFF: the range ends at 0xFFFF instead of running for ever.
+    ASSERT_TRUE(Write({"65530,-1", "70000,80000", "3,2"}));
+    EXPECT_EQ(texts.rangeRows, Entry(u' ', "0xfffa", "TLUP", 0) + Entry(u',', "0xffff", "DIRECT", 5));
+    EXPECT_EQ(source.calls, 6);
+    EXPECT_EQ(sink.messages,
+              QStringList{"Font Range 70000,80000 starts above 0xFFFF and is skipped! Please check f "
+                          "font 'Font Range' attribute"});
+}
+
+TEST(FontRangeHelpers, ParseOverlapAndSort)
+{
+    std::vector<CFontRange> ranges;
+    ASSERT_TRUE(ParseFontRanges({" 200,300,9", "-1,5x", "100,150", "65000,70000"}, ranges));
+    ASSERT_EQ(ranges.size(), 4u);
+    EXPECT_EQ(ranges[3].end, 0xFFFFu);
+    ranges.pop_back();
+    EXPECT_EQ(ranges[0].start, 200u);
+    EXPECT_EQ(ranges[0].end, 300u);
+    EXPECT_EQ(ranges[1].start, 0xFFFFFFFFu);
+    EXPECT_EQ(ranges[1].end, 5u);
+    EXPECT_FALSE(CheckFontRangeOverlap(ranges)); // a range that starts after its end overlaps nothing
+    SortFontRanges(ranges);
+    EXPECT_EQ(ranges[0].start, 100u);
+    EXPECT_EQ(ranges[1].start, 200u);
+    EXPECT_EQ(ranges[2].start, 0xFFFFFFFFu);
+
+    EXPECT_TRUE(RangesOverlap(10, 20, 20, 30));
+    EXPECT_FALSE(RangesOverlap(10, 20, 21, 30));
+    EXPECT_TRUE(RangesOverlap(10, 20, 0, 0xFFFFFFFF));
+}
+
+TEST(TransposeGlyphBitmap, BandsOfEightRowsOneByteAColumn)
+{
+    // 10 x 12, every pixel set: stride 4, 48 bytes of rows.
+    CGlyphBitmap glyph;
+    glyph.metrics.gmBlackBoxX = 10;
+    glyph.metrics.gmBlackBoxY = 12;
+    glyph.bits = QByteArray(48, '\0');
+    for (int y = 0; y < 12; ++y) {
+        glyph.bits[y * 4] = char(0xFF);
+        glyph.bits[y * 4 + 1] = char(0xC0);
+    }
+    glyph.bits[9 * 4 + 2] = char(0xFF); // padding beyond the width is not read
+    ASSERT_EQ(TransposedSize(10, 12), 20u);
+    std::vector<uint8_t> out(20, 0xAA);
+    const auto* bits = reinterpret_cast<const uint8_t*>(glyph.bits.constData());
+    ASSERT_TRUE(TransposeGlyphBitmap(bits, 48, 10, 12, out.data()));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(out[i], 0xFF) << i;
+        EXPECT_EQ(out[10 + i], 0x0F) << i; // rows 12 to 15 do not exist: bits 4 to 7 clear
+    }
+
+    // One pixel at column 3, row 9: the second band's fourth byte, bit 1.
+    QByteArray single(48, '\0');
+    single[9 * 4] = char(0x10);
+    ASSERT_TRUE(TransposeGlyphBitmap(reinterpret_cast<const uint8_t*>(single.constData()), 48, 10, 12, out.data()));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(out[i], i == 13 ? 0x02 : 0x00) << i;
+
+    EXPECT_FALSE(TransposeGlyphBitmap(bits, 47, 10, 12, out.data())); // one byte short of 12 rows
+    EXPECT_FALSE(TransposeGlyphBitmap(bits, 48, 0, 12, out.data()));
+    EXPECT_FALSE(TransposeGlyphBitmap(bits, 48, 10, 0, out.data()));
+    EXPECT_FALSE(TransposeGlyphBitmap(nullptr, 48, 10, 12, out.data()));
+}
+
+TEST_F(FontRangesTest, GlyphArrayLinesOfSixteenBytes)
+{
+    CGlyphEncoder encoder("f", source, 16);
+    CGlyphBitmap glyph = CStubGlyphSource::Square(17); // 17 x 17: 17 bytes a band, three bands
+    glyph.metrics.gmBlackBoxY = 8;
+    QString text;
+    encoder.WriteGlyphBitmapArray(65, reinterpret_cast<const uint8_t*>(glyph.bits.constData()),
+                                  size_t(glyph.bits.size()), 16, glyph.metrics, text);
+    QString sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen += (i ? "," : "") + QStringLiteral("0xff");
+    EXPECT_EQ(text,
+              "/* A */\r\n static UINT8 const DISPLAY_SEGMENT_ROM hmi_f_bitmap_65[ ]=\r\n{\r\n\t " + sixteen
+                  + "\r\n\t,0xff\r\n};\r\n");
+
+    // A bitmap shorter than its rows gives no array at all.
+    text.clear();
+    encoder.WriteGlyphBitmapArray(65, reinterpret_cast<const uint8_t*>(glyph.bits.constData()), 10, 16, glyph.metrics,
+                                  text);
+    EXPECT_TRUE(text.isEmpty());
+}
+
+TEST_F(FontRangesTest, CommentsShowControlCharactersAsABlank)
+{
+    CGlyphEncoder encoder("f", source, 16);
+    const CGlyphBitmap glyph = CStubGlyphSource::Square(4);
+    const struct
+    {
+        uint32_t code;
+        QString comment;
+    } cases[] = {
+        {0x41, "/* A */"},
+        {0x0, "/*   */"},
+        {0x0A, "/*   */"},
+        {0x0D, "/*   */"},
+        {0x1F, "/*   */"},
+        {0x7F, "/*   */"},
+        {0xD800, "/*   */"},
+        {0xDFFF, "/*   */"},
+        {0x2A, "/* * */"},
+        {0x2F, "/* / */"},
+        {0x4E2D, QStringLiteral("/* ") + QChar(0x4E2D) + QStringLiteral(" */")},
+    };
+    for (const auto& c : cases) {
+        QString text;
+        encoder.WriteGlyphBitmapArray(c.code, reinterpret_cast<const uint8_t*>(glyph.bits.constData()),
+                                      size_t(glyph.bits.size()), 16, glyph.metrics, text);
+        EXPECT_EQ(text.section(QStringLiteral("\r\n"), 0, 0), c.comment) << c.code;
+        EXPECT_EQ(text.count(u'\n'), text.count(QStringLiteral("\r\n"))) << c.code;
+        EXPECT_EQ(text.count(u'\r'), text.count(QStringLiteral("\r\n"))) << c.code;
+    }
+}
+
+TEST_F(FontRangesTest, PropertyRecordFields)
+{
+    CGlyphEncoder encoder("big", source, -20); // a character height counts by its size
+    CGlyphMetrics metrics;
+    metrics.gmptGlyphOrigin = QPoint(-2, 25);
+    metrics.gmCellIncX = 9;
+    metrics.gmBlackBoxX = 300;
+    metrics.gmBlackBoxY = 14;
+    QString record;
+    encoder.WriteGlyphProp(metrics, 106, 56, record);
+    // left 2, right 9 + 2, top |20 - 25 - 3|, advance, width, height
+    EXPECT_EQ(record, "{0x02,0x0b,0x08,0x09,0x12c,0x0e,hmi_big_bitmap_106}");
+}

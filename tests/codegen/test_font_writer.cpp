@@ -1,0 +1,158 @@
+// The two font files of a project with DejaVu fonts: header, tables, and the fonts the
+// font list cannot render.
+
+#include "codegen/FontWriter.h"
+#include "codegen/GenContext.h"
+#include "codegen/GlyphSource.h"
+#include "model/MoxDoc.h"
+#include "model/NamedFont.h"
+#include "model/SchemaNames.h"
+#include "platform/MessageSink.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FontWriterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetMessageSink(&sink);
+        doc.SetTemplateFolder(QStringLiteral(ZL_DATA_DIR));
+        ASSERT_TRUE(doc.OnOpenDocument(QStringLiteral(ZL_FIXTURES_DIR "/codegen/fonts_dejavu/project.xml")));
+        ASSERT_EQ(doc.GetFontCount(), 3);
+    }
+    void TearDown() override { SetMessageSink(nullptr); }
+
+    QString Header()
+    {
+        QString text;
+        EXPECT_TRUE(writer.WriteFontHeader(text));
+        return text;
+    }
+    bool Data(QString& text) { return writer.WriteFontData(text); }
+
+    CRecordingMessageSink sink;
+    CMoxDoc doc;
+    CGenContext context{doc, QStringLiteral("/tmp/")};
+    CFontWriter writer{context};
+};
+
+QString Define(const QString& name, const QString& value)
+{
+    return "#define " + name + QString(64 - 8 - name.size() + 1, u' ') + "(" + value + ")\r\n";
+}
+
+// The rows of the font table, from the data file's text.
+QString FontTableRows(const QString& text)
+{
+    const QString opening = QStringLiteral("hmi_font_table[ ]=\r\n{\r\n");
+    const qsizetype start = text.indexOf(opening) + opening.size();
+    const qsizetype end = text.indexOf(QStringLiteral("};"), start);
+    return start < opening.size() || end < 0 ? QString() : text.mid(start, end - start);
+}
+
+} // namespace
+
+TEST_F(FontWriterTest, HeaderNamesTheFontsInListOrder)
+{
+    const QString expected = "#ifndef HMI_RES_FONT_H\r\n#define HMI_RES_FONT_H\t\r\n\r\n" + Define("HMI_ASCII", "0")
+        + Define("HMI_LATIN", "1") + Define("HMI_DIGITS_BOLD", "2") + Define("HMI_FONT_SEARCH_MODE_TLUP", "0x01")
+        + Define("HMI_FONT_SEARCH_MODE_DIRECT", "0x02") + Define("HMI_FONT_ENCODING_1BPP", "0x04")
+        + Define("HMI_FONT_ENCODING_2BPP", "0x08") + Define("HMI_FONT_ENCODING_4BPP", "0x0c")
+        + Define("HMI_LINEAR_ENCODE_STR", "0") + Define("HMI_BINARY_ENCODE_STR", "1")
+        + Define("HMI_HYBRID_ENCODE_STR", "2") + Define("HMI_CHAR_SEARCH_MODE", "HMI_LINEAR_ENCODE_STR")
+        + "\r\nextern HMI_FONT_STR const DISPLAY_SEGMENT_ROM hmi_font_table[3];\r\n\r\n#endif";
+    EXPECT_EQ(Header(), expected);
+}
+
+TEST_F(FontWriterTest, DataHoldsEveryFontsTablesAndOneRowEach)
+{
+    QString text;
+    ASSERT_TRUE(Data(text));
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('\n').toStdString();
+    EXPECT_TRUE(
+        text.startsWith("#ifndef HMI_RES_FONT_C\r\n#define HMI_RES_FONT_C\t\r\n\r\n#include \"hmi_engine.h\"\r\n"
+                        "#include \"hmi_res_font.h\"\r\n/*Font char bitmap data   */\r\n"));
+    EXPECT_TRUE(text.endsWith("};\r\n\r\n#endif\r\n\r\n"));
+    // Names keep their case; the blank has a record but no array.
+    EXPECT_TRUE(text.contains(" static HMI_FONT_CHAR_PROP const DISPLAY_SEGMENT_ROM hmi_Latin_bitmap_prop[ ]=\r\n"));
+    EXPECT_TRUE(text.contains(" static HMI_FONT_RANGE_STR const DISPLAY_SEGMENT_ROM hmi_Latin_bitmap_range[ ]=\r\n"));
+    EXPECT_TRUE(text.contains("hmi_digits_bold_bitmap_90[ ]="));
+    EXPECT_FALSE(text.contains("hmi_ascii_bitmap_32[ ]"));
+    EXPECT_TRUE(text.contains(",NULL}\r\n"));
+    // 32 to 126 is one run (two entries); digits and capitals are two.
+    const QStringList rows = FontTableRows(text).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], "\t {2,16,hmi_ascii_bitmap_range}");
+    EXPECT_TRUE(rows[1].startsWith("\t,{") && rows[1].endsWith(",13,hmi_Latin_bitmap_range}")) << rows[1].toStdString();
+    EXPECT_EQ(rows[2], "\t,{4,12,hmi_digits_bold_bitmap_range}");
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), text.count(u'\n'));
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), text.count(u'\r'));
+}
+
+TEST_F(FontWriterTest, FontMissingFromTheListIsWrittenWithoutGlyphs)
+{
+    ASSERT_TRUE(doc.RemoveFont("Latin"));
+    EXPECT_TRUE(Header().contains("hmi_font_table[2];"));
+    QString text;
+    ASSERT_TRUE(Data(text));
+    EXPECT_EQ(FontTableRows(text),
+              "\t {2,16,hmi_ascii_bitmap_range}\r\n\t,{0,0,NULL}\r\n\t,{4,12,hmi_digits_bold_bitmap_range}\r\n");
+    EXPECT_FALSE(text.contains("hmi_Latin_bitmap"));
+}
+
+TEST_F(FontWriterTest, EveryFontProblemIsReportedAndFailsTheFile)
+{
+    // A font that cannot be made and two ranges that overlap: both are told in one run.
+    ASSERT_TRUE(doc.SetElementProperty(kFontType, "ascii", "font_size", kValue, "999999"));
+    ASSERT_TRUE(doc.RebuildFont("ascii"));
+    ASSERT_FALSE(doc.FindFont("ascii")->HasFont());
+    ASSERT_TRUE(doc.AddPropertyListItems(kFontType, "digits_bold", "range", {"range"}, {"50,60"}));
+    QString text;
+    EXPECT_FALSE(Data(text));
+    EXPECT_EQ(sink.messages,
+              (QStringList{"Font ascii cannot be opened! Please check its 'Font name' and 'Font size' attributes",
+                           "Font Range overlay! Please check digits_bold font 'Font Range' attribute"}));
+}
+
+TEST_F(FontWriterTest, ProjectWithoutRenderedFontsFails)
+{
+    for (const char* name : {"ascii", "Latin", "digits_bold"})
+        ASSERT_TRUE(doc.RemoveFont(name));
+    QString text;
+    EXPECT_FALSE(Data(text));
+    EXPECT_EQ(FontTableRows(text), "\t {0,0,NULL}\r\n\t,{0,0,NULL}\r\n\t,{0,0,NULL}\r\n");
+    EXPECT_TRUE(sink.messages.isEmpty());
+}
+
+TEST_F(FontWriterTest, FontWhoseRangesRenderNothingKeepsItsHeight)
+{
+    // DejaVu Sans has no glyphs in the private-use area.
+    ASSERT_TRUE(doc.SetElementProperty(kFontType, "ascii", "range", "list", QString()));
+    ASSERT_TRUE(doc.AddPropertyListItems(kFontType, "ascii", "range", {"range"}, {"57344,57350"}));
+    QString text;
+    ASSERT_TRUE(Data(text));
+    EXPECT_TRUE(FontTableRows(text).startsWith("\t {0,16,NULL}\r\n"));
+    EXPECT_FALSE(text.contains("hmi_ascii_bitmap"));
+    EXPECT_TRUE(
+        text.startsWith("#ifndef HMI_RES_FONT_C\r\n#define HMI_RES_FONT_C\t\r\n\r\n#include \"hmi_engine.h\"\r\n"
+                        "#include \"hmi_res_font.h\"\r\n/*Font char bitmap data   */\r\n"
+                        "/*Font char property table   */\r\n/*Font char bitmap data   */\r\n"));
+}
+
+TEST_F(FontWriterTest, PlatformGlyphsAreInkedBlankOrMissing)
+{
+    const CNamedFont* entry = doc.FindFont("ascii");
+    ASSERT_TRUE(entry && entry->HasFont());
+    CPlatformGlyphSource source(*entry->GetFont());
+    CGlyphBitmap glyph;
+    ASSERT_EQ(source.GetGlyph('A', glyph), EGlyphKind::Inked);
+    EXPECT_GE(glyph.bits.size(), glyph.Stride() * int(glyph.metrics.gmBlackBoxY));
+    EXPECT_EQ(source.GetGlyph(' ', glyph), EGlyphKind::Blank);
+    EXPECT_GT(glyph.metrics.gmCellIncX, 0);
+    EXPECT_EQ(source.GetGlyph(0xA0, glyph), EGlyphKind::Blank);
+    EXPECT_EQ(source.GetGlyph(0xE000, glyph), EGlyphKind::Missing);
+    EXPECT_EQ(source.GetDescent(), entry->GetFont()->GetTextMetrics().tmDescent);
+}
