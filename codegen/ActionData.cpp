@@ -34,6 +34,9 @@ const std::array<CGroupInfo, 4> kGroups = {{
      u"hmi_action_group_relative_table"},
 }};
 
+// The groups with a count macro and summary table of their own.
+bool IsEventGroup(int group) { return group >= GROUP_STAND_EVENTS && group <= GROUP_ACTION_GROUPS; }
+
 QString EmptyNameMessage(const QString& name) { return name + QStringLiteral(" child is a empty name"); }
 
 // Blanks, tabs and line ends at both ends.
@@ -148,6 +151,8 @@ bool CActionDataWriter::GetIdentifiedChildren(const QString& type, const QString
 
 bool CActionDataWriter::WriteChildLists(QString& out, int group)
 {
+    if (group < GROUP_TIMER_ACTIONS || group > GROUP_ACTION_GROUPS)
+        return false;
     const CGroupInfo& info = kGroups[group];
     QStringList names;
     if (!m_context.Doc().GetRelationChildren(Text(info.collection), Text(info.collection), names))
@@ -231,6 +236,8 @@ bool CActionDataWriter::WriteStandEventPropTable(QString& out)
 
 bool CActionDataWriter::WriteRelativeTable(QString& out, int group)
 {
+    if (!IsEventGroup(group))
+        return false;
     const CGroupInfo& info = kGroups[group];
     QStringList names;
     bool found = true;
@@ -260,6 +267,8 @@ bool CActionDataWriter::WriteRelativeTable(QString& out, int group)
 
 bool CActionDataWriter::WriteEventResTable(QString& out, int group)
 {
+    if (!IsEventGroup(group))
+        return false;
     const CGroupInfo& info = kGroups[group];
     QString body;
     bool ok = WriteChildLists(body, group);

@@ -75,6 +75,8 @@ int CActionDataWriter::MonoColorValue(const QString& colour)
 
 bool CActionDataWriter::WriteSetActionKindTable(QString& out, int kind)
 {
+    if (kind < 0 || kind >= SET_ACTION_KIND_COUNT)
+        return false;
     QStringList keys, filters, values;
     const bool found = GetSetActionAttributes(kind, keys, filters);
     if (found) {

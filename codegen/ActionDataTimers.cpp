@@ -39,11 +39,13 @@ const std::array<CTimerKindInfo, 3> kTimerKinds = {{
      u"hmi_timer_action_duration_relative", u"hmi_timer_action_duration_table"},
 }};
 
+bool IsTimerKind(int kind) { return kind >= 0 && kind < int(kTimerKinds.size()); }
+
 } // namespace
 
 bool CActionDataWriter::WriteTimerActionKind(QString& out, int kind)
 {
-    if (kind < 0 || kind >= int(kTimerKinds.size()))
+    if (!IsTimerKind(kind))
         return false;
     QString body;
     int count = 0;
@@ -58,8 +60,10 @@ bool CActionDataWriter::WriteTimerActionKind(QString& out, int kind)
 
 bool CActionDataWriter::WriteTimerStartProps(QString& out, int kind, int& count)
 {
-    const CTimerKindInfo& info = kTimerKinds[kind];
     count = 0;
+    if (!IsTimerKind(kind))
+        return false;
+    const CTimerKindInfo& info = kTimerKinds[kind];
     QStringList values;
     m_context.Doc().SelectElements(kTimerActionType, {QStringLiteral("start"), QStringLiteral("duration")}, {}, values);
     out += FormatConstTableStart(Text(info.startType), Text(info.startName));
@@ -83,6 +87,8 @@ bool CActionDataWriter::WriteTimerStartProps(QString& out, int kind, int& count)
 // One braced row of count zeros, written whole: a row count cut to 8 bits would drop timers.
 bool CActionDataWriter::WriteTimerElapseArray(QString& out, int kind, int count)
 {
+    if (!IsTimerKind(kind))
+        return false;
     if (count <= 0)
         return true;
     out += FormatArrayDeclaration(QString(), true, QStringLiteral("float_32"), false,
@@ -95,6 +101,8 @@ bool CActionDataWriter::WriteTimerElapseArray(QString& out, int kind, int count)
 
 bool CActionDataWriter::WriteTimerPropTable(QString& out, int kind)
 {
+    if (!IsTimerKind(kind))
+        return false;
     const CTimerKindInfo& info = kTimerKinds[kind];
     out += FormatConstTableStart(Text(info.propType), Text(info.propName));
     out += WriteInitializerRows({Text(info.startName), Text(info.elapseName)}, 1, 2, true, true) + TableEnd();
@@ -103,6 +111,8 @@ bool CActionDataWriter::WriteTimerPropTable(QString& out, int kind)
 
 bool CActionDataWriter::WriteTimerRelativeTable(QString& out, int kind)
 {
+    if (!IsTimerKind(kind))
+        return false;
     QStringList names;
     if (!SelectTimerActionsByKind(m_context.Doc(), kind, names))
         return false;
@@ -121,6 +131,8 @@ bool CActionDataWriter::WriteTimerRelativeTable(QString& out, int kind)
 
 bool CActionDataWriter::WriteTimerKindTable(QString& out, int kind)
 {
+    if (!IsTimerKind(kind))
+        return false;
     const CTimerKindInfo& info = kTimerKinds[kind];
     out += FormatConstTableStart(QStringLiteral("HMI_EVENT_ACTION_RES_STR"), Text(info.resourceName));
     out += WriteInitializerRows({QStringLiteral("(void *)") + Text(info.propName), Text(info.relativeName)}, 1, 2, true,

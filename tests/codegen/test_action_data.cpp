@@ -377,6 +377,23 @@ TEST_F(ActionDataTest, ARefusedSetActionEndsItsKindAndFailsTheFile)
     EXPECT_EQ(out.count(QStringLiteral("HMI_T1_X")), 1); // the action after the refusal is left out
 }
 
+TEST_F(ActionDataTest, KindsAndGroupsOutOfRangeWriteNothing)
+{
+    QString out;
+    QStringList targets;
+    int count = 7;
+    EXPECT_FALSE(writer.GetStandEventTargets(8, targets));
+    EXPECT_FALSE(writer.WriteTimerActionKind(out, 3));
+    EXPECT_FALSE(writer.WriteTimerStartProps(out, -1, count));
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(writer.WriteSetActionKindTable(out, 13));
+    EXPECT_FALSE(writer.WriteRelativeTable(out, GROUP_TIMER_ACTIONS));
+    EXPECT_FALSE(writer.WriteEventResTable(out, 4));
+    EXPECT_FALSE(writer.WriteChildLists(out, -1));
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_TRUE(targets.isEmpty());
+}
+
 TEST_F(ActionDataTest, MonoColourFollowsTheDepth)
 {
     struct Case
