@@ -312,6 +312,20 @@ TEST_F(ActionDataTest, SetTextGetsItsCharacterArrayBeforeTheTable)
                      "\t{", "\t\ta1set_text_string,", "\t\tHMI_T1", "\t}", "};", "#endif"}));
 }
 
+TEST_F(ActionDataTest, SeveralSetTextArraysComeBeforeTheTableInCollectionOrder)
+{
+    b.Add("text", "t1", {{"static_mode", "false"}});
+    b.Add("set_action", "zeta", {{"elem_type", "Set text"}, {"set_elem", "t1"}, {"set_text_buffer", ""}});
+    b.Add("set_action", "alpha", {{"elem_type", "Set text"}, {"set_elem", "t1"}, {"set_text_buffer", "\xc3\xa9"}});
+    QString out;
+    EXPECT_TRUE(writer.WriteSetActionKindTable(out, SET_ACTION_EDIT_TEXT));
+    const qsizetype zeta = out.indexOf(QStringLiteral("zetaset_text_string[]=\r\n{\r\n\t '\\0'\r\n};"));
+    const qsizetype alpha =
+        out.indexOf(QStringLiteral("alphaset_text_string[]=\r\n{\r\n\t /*\u00e9*/0xe9,'\\0'\r\n};"));
+    const qsizetype table = out.indexOf(QStringLiteral("hmi_set_edit_text_prop_table"));
+    EXPECT_TRUE(zeta > 0 && zeta < alpha && alpha < table) << qPrintable(out);
+}
+
 TEST_F(ActionDataTest, EveryOtherKindWritesItsRow)
 {
     b.Add("fill_rect", "f1", {{"static_mode", "false"}});
