@@ -5,6 +5,7 @@
 
 #include "codegen/ActionDataKinds.h"
 #include "codegen/ActionDataText.h"
+#include "codegen/ApplicationData.h"
 #include "codegen/ElementQueries.h"
 #include "codegen/SetActionChecks.h"
 #include "codegen/TextFormat.h"
@@ -16,25 +17,6 @@
 #include <array>
 
 namespace {
-
-// The character codes of text as an initializer, with its terminator.
-QString TextToCharArray(const QString& text, int count, int scroll)
-{
-    if (count < 0)
-        count = int(text.size());
-    QString out;
-    const auto lead = [&] { return out.isEmpty() ? QStringLiteral(" ") : QStringLiteral(","); };
-    for (int i = 0; i < count; ++i) {
-        if (i < text.size())
-            out += lead() + QStringLiteral("/*") + text[i] + QStringLiteral("*/") + FormatNumber(text[i].unicode(), 4);
-        else
-            out += lead() + QStringLiteral("0x00");
-    }
-    out += lead() + QStringLiteral("'\\0'");
-    if (scroll)
-        out += QStringLiteral(",0x00,0x00");
-    return out;
-}
 
 // One set action's values as the query gives them: the target, then one or two values.
 struct CSetActionTuple
@@ -124,7 +106,7 @@ bool CActionDataWriter::WriteSetActionKindTable(QString& out, int kind)
             const QString arrayName = t.name + QStringLiteral("set_text_string");
             items << arrayName << ElementId(t.target);
             textArrays << FormatConstTableStart(QStringLiteral("HMI_CHAR_STR"), arrayName) + QStringLiteral("\t")
-                    + TextToCharArray(t.value1, -1, 0) + kCrlf + TableEnd();
+                    + TextToCharArray(t.value1, -1, false) + kCrlf + TableEnd();
             break;
         }
         case SET_ACTION_TEXT_SCROLL_STEP: items << t.value1 << ElementId(t.target + QStringLiteral("_SCROLL")); break;

@@ -1,13 +1,35 @@
 #include "ui/ConfigPages.h"
 
 #include "ui/ActiveDocument.h"
+#include "ui/GridBridge.h"
+#include "ui/MyGrid.h"
 
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+// The section grids' size: room for a dozen rows and their titles.
+constexpr QSize kGridSize(440, 300);
+
+} // namespace
 
 CConfigSectionPage::CConfigSectionPage(const QString& section, const QString& caption, QWidget* parent)
     : QWidget(parent), m_section(section), m_caption(caption)
 {
     setWindowTitle(caption);
+    // The page's caption bar, then its grid.
+    auto* frame = new QGroupBox(caption, this);
+    m_grid = new CMyGrid(frame);
+    m_grid->setMinimumSize(kGridSize);
+    auto* inner = new QVBoxLayout(frame);
+    inner->addWidget(m_grid);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    // Filled once, as the page opens; a refused value refills this grid from the project.
+    if (GetDocument() != nullptr)
+        m_grid->Fill(kConfigType, section);
 }
 
 void CConfigSectionPage::keyPressEvent(QKeyEvent* event)

@@ -11,6 +11,7 @@
 #include <span>
 
 class CMoxDoc;
+class CMyGrid;
 
 class CConfigSectionPage : public QWidget
 {
@@ -20,6 +21,7 @@ public:
 
     const QString& Section() const { return m_section; }
     const QString& Caption() const { return m_caption; }
+    CMyGrid* Grid() const { return m_grid; }
 
 protected:
     CMoxDoc* GetDocument() { return m_pDoc.Get(); }
@@ -29,6 +31,7 @@ private:
     QString m_section;
     QString m_caption;
     CDocumentRef m_pDoc;
+    CMyGrid* m_grid = nullptr;
 };
 
 #define ZL_CONFIG_PAGE(Class)                                                                                          \

@@ -1,5 +1,6 @@
 #include "ui/FormViewInfoRight.h"
 
+#include "model/HintReaders.h"
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
 #include "ui/ActiveDocument.h"
@@ -21,6 +22,8 @@ CFormViewInfoRight::CFormViewInfoRight(QWidget* parent) : QWidget(parent)
     pal.setColor(QPalette::Window, kPaneBackground);
     setPalette(pal);
     setAutoFillBackground(true);
+    // The pane takes the focus itself when its child has no control for it.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 CFormViewInfoRight::~CFormViewInfoRight() = default;
@@ -154,7 +157,7 @@ void CFormViewInfoRight::ReloadApplicationPreview()
 
 void CFormViewInfoRight::RefreshPreviewElement(const QStringList* payload)
 {
-    if (m_pAppPreview == nullptr || payload == nullptr || !IsTabMode(TAB_APPLICATION))
+    if (m_pAppPreview == nullptr || !ReadElementRef(payload) || !IsTabMode(TAB_APPLICATION))
         return;
     m_pAppPreview->RefreshElement(*payload, false);
     m_pAppPreview->update();
@@ -162,9 +165,10 @@ void CFormViewInfoRight::RefreshPreviewElement(const QStringList* payload)
 
 void CFormViewInfoRight::OnApplicationSelection(const QStringList* payload)
 {
-    if (payload == nullptr || payload->isEmpty() || !IsTabMode(TAB_APPLICATION) || m_pAppPreview == nullptr)
+    const std::optional<bool> fromPreview = ReadSelectionFromPreview(payload);
+    if (!fromPreview || !IsTabMode(TAB_APPLICATION) || m_pAppPreview == nullptr)
         return;
-    if (payload->first() == QLatin1String("false"))
+    if (!*fromPreview)
         BuildScene(m_pAppPreview);
     else
         m_pAppPreview->update();

@@ -3,14 +3,42 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 
+namespace {
+
+// The view's editing state is protected; a pointer to the member, taken in a derived class,
+// reads it without reaching into the object.
+class CStateReader : public QAbstractItemView
+{
+public:
+    static bool IsEditing(const QAbstractItemView* view)
+    {
+        return (view->*(&CStateReader::state))() == CStateReader::EditingState;
+    }
+};
+
+// The editor the user opened: at the current cell when there is one, else the only cell
+// widget there is while the view is editing.
+QWidget* OpenEditor(QAbstractItemView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    if (model == nullptr || !CStateReader::IsEditing(view))
+        return nullptr;
+    if (QWidget* editor = view->indexWidget(view->currentIndex()))
+        return editor;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row)
+        for (int column = 0; column < model->columnCount(root); ++column)
+            if (QWidget* editor = view->indexWidget(model->index(row, column, root)))
+                return editor;
+    return nullptr;
+}
+
+} // namespace
+
 bool CommitOpenEdit(QAbstractItemView* view)
 {
-    if (view == nullptr)
-        return false;
-    // An editor the user opened sits on the current index; persistent editors stay.
-    const QModelIndex index = view->currentIndex();
-    QWidget* editor = index.isValid() ? view->indexWidget(index) : nullptr;
-    if (editor == nullptr || view->isPersistentEditorOpen(index))
+    QWidget* editor = view ? OpenEditor(view) : nullptr;
+    if (editor == nullptr)
         return false;
     // The view's own commit and close, as when the editor loses the focus.
     QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));

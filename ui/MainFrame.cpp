@@ -46,6 +46,18 @@ void CMainFrame::OnCreate()
     CreateAccelerators();
     CreateToolBar();
     CreateStatusBar();
+    ConnectFrameCommands();
+}
+
+// The commands the frame handles itself: bars, split and panes.
+void CMainFrame::ConnectFrameCommands()
+{
+    SetCommandHandler(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(FindAction(ID_VIEW_TOOLBAR)->isChecked()); });
+    SetCommandHandler(ID_VIEW_STATUS_BAR,
+                      [this] { statusBar()->setVisible(FindAction(ID_VIEW_STATUS_BAR)->isChecked()); });
+    SetCommandHandler(ID_WINDOW_SPLIT, [this] { DoKeyboardSplit(); });
+    SetCommandHandler(ID_NEXT_PANE, [this] { ActivateNextPane(false); });
+    SetCommandHandler(ID_PREV_PANE, [this] { ActivateNextPane(true); });
 }
 
 void CMainFrame::OnCreateClient()
@@ -152,12 +164,6 @@ void CMainFrame::CreateStatusBar()
         indicator->setFrameShadow(QFrame::Sunken);
         statusBar()->addPermanentWidget(indicator);
     }
-    SetCommandHandler(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(FindAction(ID_VIEW_TOOLBAR)->isChecked()); });
-    SetCommandHandler(ID_VIEW_STATUS_BAR,
-                      [this] { statusBar()->setVisible(FindAction(ID_VIEW_STATUS_BAR)->isChecked()); });
-    SetCommandHandler(ID_WINDOW_SPLIT, [this] { DoKeyboardSplit(); });
-    SetCommandHandler(ID_NEXT_PANE, [this] { ActivateNextPane(false); });
-    SetCommandHandler(ID_PREV_PANE, [this] { ActivateNextPane(true); });
 }
 
 QAction* CMainFrame::FindAction(int id) const { return m_actions.value(id); }
@@ -261,6 +267,11 @@ void CMainFrame::EndKeyboardSplit(bool keep)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (IsKeyboardSplitting() && event->type() == QEvent::MouseButtonPress) {
+        // A click ends the keyboard move where the bar stands.
+        EndKeyboardSplit(true);
+        return true;
+    }
     if (!IsKeyboardSplitting() || event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -288,7 +299,12 @@ void CMainFrame::ActivateNextPane(bool previous)
     Q_UNUSED(previous);
     QWidget* focus = QApplication::focusWidget();
     QWidget* target = focus && m_left->isAncestorOf(focus) ? static_cast<QWidget*>(m_right) : m_left;
-    target->setFocus(Qt::OtherFocusReason);
-    if (QWidget* first = target->nextInFocusChain(); first && target->isAncestorOf(first) && !target->hasFocus())
-        first->setFocus(Qt::OtherFocusReason);
+    // The pane's first control that takes the focus, else the pane itself.
+    QWidget* control = target;
+    for (QWidget* w : target->findChildren<QWidget*>())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            control = w;
+            break;
+        }
+    control->setFocus(Qt::OtherFocusReason);
 }

@@ -63,6 +63,7 @@ private:
     void CreateAccelerators();
     void CreateToolBar();
     void CreateStatusBar();
+    void ConnectFrameCommands();
     QAction* NewCommandAction(int id, const QString& text);
     void OnCommand(int id);
     void UpdateCommandState(int id);

@@ -13,6 +13,7 @@
 #include "ui/NaviViewLeft.h"
 
 #include <QFileInfo>
+#include <QScreen>
 #include <QSettings>
 
 namespace {
@@ -50,17 +51,21 @@ void CMoxApp::SetCodeGenerator(ICodeGenerator* generator)
 
 void CMoxApp::ReadProfile()
 {
-    QSettings settings;
-    const unsigned codePage = settings.value(kAnsiCodePageKey, kDefaultAnsiCodePage).toUInt();
-    SetAnsiCodePage(codePage != 0 ? codePage : kDefaultAnsiCodePage);
+    LoadAnsiCodePage();
     m_recentFiles.ReadList();
 }
 
-bool CMoxApp::CheckTemplateFiles()
+void CMoxApp::LoadAnsiCodePage()
+{
+    const unsigned codePage = QSettings().value(kAnsiCodePageKey, kDefaultAnsiCodePage).toUInt();
+    SetAnsiCodePage(codePage != 0 ? codePage : kDefaultAnsiCodePage);
+}
+
+bool CMoxApp::CheckTemplateFiles(const CMoxDoc& doc)
 {
     for (const char* name : kTemplateFiles) {
         const QString fileName = QString::fromLatin1(name);
-        const QString path = m_doc->FindTemplateFile(fileName);
+        const QString path = doc.FindTemplateFile(fileName);
         if (path.isEmpty()) {
             ShowMessage(QStringLiteral("The template file \"%1\" is missing; reinstall Zorvane LCD.").arg(fileName));
             return false;
@@ -81,7 +86,7 @@ bool CMoxApp::InitInstance(const QStringList& args)
 
     m_doc = std::make_unique<CMoxDoc>();
     m_doc->SetCodeGenerator(m_codeGenerator);
-    if (!CheckTemplateFiles())
+    if (!CheckTemplateFiles(*m_doc))
         return false;
 
     m_frame = std::make_unique<CMainFrame>();
@@ -91,10 +96,12 @@ bool CMoxApp::InitInstance(const QStringList& args)
     ConnectCommands();
     m_frame->UpdateRecentFileMenu(m_recentFiles);
 
-    const bool started =
-        args.isEmpty() ? (m_doc->OnNewDocument() && (OnDocumentLoaded(), true)) : OpenDocumentFile(args.first());
+    const bool started = args.isEmpty() ? NewDocument() : OpenDocumentFile(args.first());
     if (!started)
         return false;
+    // A new window takes three quarters of the screen, as desktop programs do by default.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_frame->resize(screen->availableSize() * 3 / 4);
     m_frame->show();
     return true;
 }
@@ -168,10 +175,16 @@ bool CMoxApp::SaveModified()
 void CMoxApp::OnFileNew()
 {
     EndPendingEdits();
-    if (!SaveModified())
-        return;
-    if (m_doc->OnNewDocument())
-        OnDocumentLoaded();
+    if (SaveModified())
+        NewDocument();
+}
+
+bool CMoxApp::NewDocument()
+{
+    if (!m_doc->OnNewDocument())
+        return false;
+    OnDocumentLoaded();
+    return true;
 }
 
 void CMoxApp::OnFileOpen()

@@ -47,10 +47,16 @@ public:
     // The window title: the project's file name (or "New Proj") and the program's name.
     QString WindowTitle() const;
 
+    // The program-wide ANSI code page from the profile (key AnsiCodePage, default 1252), as a
+    // Windows user sets it for the whole system.
+    static void LoadAnsiCodePage();
+    // Both template files are there and readable; otherwise a message naming the file.
+    static bool CheckTemplateFiles(const CMoxDoc& doc);
+
 private:
-    bool CheckTemplateFiles();
     void ReadProfile();
     void ConnectCommands();
+    bool NewDocument();
     bool DoSave(const QString& path);
     void AddToRecentFileList(const QString& path);
     void OnDocumentLoaded();

@@ -7,6 +7,8 @@
 #include "ui/GridEdits.h"
 #include "ui/TreePage.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -119,11 +121,16 @@ void CNaviViewLeft::ShowPage(int tab)
 
 void CNaviViewLeft::OnSelchangeTab(int index)
 {
-    // A pending grid edit on the page being left is committed before the switch.
+    // A pending grid edit on the page being left is committed before the switch; when the
+    // document refused it, the focus goes back to where the user was editing.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     if (QWidget* leaving = m_tab->widget(m_shownTab))
         CommitOpenEdits(leaving);
-    if (CMoxDoc* doc = GetDocument())
+    if (CMoxDoc* doc = GetDocument()) {
+        if (doc->GetEditError() != 0 && focus)
+            focus->setFocus(Qt::OtherFocusReason);
         doc->ClearEditError();
+    }
     ShowPage(index);
 }
 

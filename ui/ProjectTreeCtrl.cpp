@@ -4,6 +4,7 @@
 #include "model/MoxDoc.h"
 #include "platform/MessageSink.h"
 #include "ui/ActiveDocument.h"
+#include "ui/GridEdits.h"
 #include "ui/TreeCommands.h"
 #include "ui/TreeIcons.h"
 #include "ui/TreeMenu.h"
@@ -391,7 +392,10 @@ bool CProjectTreeCtrl::AllowSelectionChange()
         return false;
     const bool renamed = doc->IsRenamed();
     doc->SetRenamed(false);
-    setFocus(); // ends a pending grid edit, which commits it
+    // Ends a pending grid edit on this page, which commits it into the element it was made
+    // for; the focus alone does not while the window is inactive.
+    CommitOpenEdits(parentWidget());
+    setFocus();
     if (doc->IsRenamed())
         return false; // the rename's hint rebuilds the tree
     doc->SetRenamed(renamed);

@@ -3,6 +3,7 @@
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
 #include "ui/ActiveDocument.h"
+#include "ui/MyGrid.h"
 #include "ui/SplitterBar.h"
 
 #include <QFrame>
@@ -69,6 +70,8 @@ constexpr int kVertBarBefore = 150;
 constexpr int kVertBarAfter = 350;
 constexpr int kHorzBarRange = 80;
 
+constexpr int kTabHeaderHeight = 25;
+constexpr int kMinGridHeight = 60;
 constexpr int kTreeLabelLimit = 100;
 
 } // namespace
@@ -126,16 +129,18 @@ void CTreePage::CreateTree(const QRect& rect)
 
 void CTreePage::CreateGrid(const QRect& rect)
 {
-    auto* place = new QFrame(this);
-    place->setFrameShape(QFrame::StyledPanel);
-    place->setGeometry(rect);
-    m_grid = place;
+    m_grid = new CMyGrid(this);
+    m_grid->setGeometry(rect);
+    connect(m_grid, &CMyGrid::RowHelp, this, &CTreePage::SetHelpText);
 }
 
-void CTreePage::RefreshPropertyGrid(const QString&, const QString&)
+QWidget* CTreePage::Grid() const { return m_grid; }
+
+void CTreePage::RefreshPropertyGrid(const QString& name, const QString& type)
 {
     if (GetDocument() == nullptr)
         return;
+    m_grid->Fill(type, name);
 }
 
 void CTreePage::RefreshTree(const QStringList* pairs, bool rebuild)
@@ -159,8 +164,10 @@ QString CTreePage::HelpText() const { return m_editHelp->toPlainText(); }
 void CTreePage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // The margins below were set for a page that reaches under the tab's header; this page
+    // starts below it.
     if (m_bInitialized)
-        LayoutControls(width(), height());
+        LayoutControls(width(), height() + kTabHeaderHeight);
 }
 
 void CTreePage::keyPressEvent(QKeyEvent* event)
@@ -178,11 +185,23 @@ void CTreePage::LayoutControls(int cx, int cy)
     m_tree->setGeometry(tree);
 
     const QRect oldGrid = m_grid->geometry();
-    const QRect help = m_editHelp->geometry();
+    QRect help = m_editHelp->geometry();
     const int width = std::max(0, cx - oldGrid.left());
+    // On a page shorter than the template the help box would vanish below the grid; it keeps
+    // its template height instead, taken from the grid.
+    const int helpHeight = DialogUnitsToPixels(m_spec.help).height();
+    const int raise =
+        std::min(help.top() - (cy - m_spec.helpBottomMargin - helpHeight), help.top() - oldGrid.top() - kMinGridHeight);
+    if (raise > 0) {
+        help.moveTop(help.top() - raise);
+        m_barHorz->move(m_barHorz->x(), m_barHorz->y() - raise);
+        m_barHorz->SetRangeAroundCenter(kHorzBarRange, kHorzBarRange);
+    }
     m_grid->setGeometry(oldGrid.left(), oldGrid.top(), width, std::max(0, help.top() - oldGrid.top() - 12));
-    m_editHelp->setGeometry(help.left(), help.top(), width, std::max(0, cy - help.top() - m_spec.helpBottomMargin));
+    m_editHelp->setGeometry(help.left(), help.top(), std::max(0, std::min(width, cx - help.left())),
+                            std::max(0, cy - help.top() - m_spec.helpBottomMargin));
 
+    m_grid->FitLayout();
     CSplitterBar::ChangeWidth(m_barHorz, oldGrid.left() + width - (oldGrid.left() + oldGrid.width()),
                               CSplitterBar::EdgeRight);
     // The vertical bar stays level with the tree's bottom.
@@ -196,6 +215,7 @@ void CTreePage::OnBarMoved(int id, int distance)
     if (id == m_spec.vertBarId) {
         CSplitterBar::ChangeWidth(m_tree, distance, CSplitterBar::EdgeRight);
         CSplitterBar::ChangeWidth(m_grid, -distance, CSplitterBar::EdgeLeft);
+        m_grid->FitLayout();
         CSplitterBar::ChangeWidth(m_editHelp, -distance, CSplitterBar::EdgeLeft);
         CSplitterBar::ChangeWidth(m_barHorz, -distance, CSplitterBar::EdgeLeft);
     } else if (id == m_spec.horzBarId) {

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class CMoxDoc;
+class CMyGrid;
 class CSplitterBar;
 class QPlainTextEdit;
 
@@ -60,7 +61,8 @@ public:
 
     QWidget* Tree() const { return m_tree; }
     CProjectTreeCtrl* ProjectTree() const { return m_tree; }
-    QWidget* Grid() const { return m_grid; }
+    QWidget* Grid() const;
+    CMyGrid* PropertyGrid() const { return m_grid; }
     CSplitterBar* VertBar() const { return m_barVert; }
     CSplitterBar* HorzBar() const { return m_barHorz; }
 
@@ -80,7 +82,7 @@ private:
     CDocumentRef m_pDoc;
     QPlainTextEdit* m_editHelp = nullptr;
     CProjectTreeCtrl* m_tree = nullptr;
-    QWidget* m_grid = nullptr; // the property grid's place
+    CMyGrid* m_grid = nullptr;
     bool m_bInitialized = false;
     CSplitterBar* m_barVert = nullptr;
     CSplitterBar* m_barHorz = nullptr;

@@ -173,5 +173,8 @@ TEST_F(ElementIdTest, NonStaticImageHasDistinctDynamicEntry)
     EXPECT_TRUE(header.contains("\tHMI_PIC,/* 1 */\r\n"));
     EXPECT_EQ(Define("HMI_DYN_BITMAPS_NUMBER"), "1");
     EXPECT_EQ(Define("HMI_ALL_DYN_OBJECTS_NUMBER"), "1");
-    ASSERT_TRUE(generator.OnGenerateCode(doc));
+    // The whole run needs the picture itself.
+    ASSERT_TRUE(WriteBytes(temp.filePath("pic.ppm"), QByteArray("P6\n1 1\n255\n\0\0\0", 14)));
+    ASSERT_TRUE(doc.SetElementProperty("image", "pic", "image_path", "value", "pic.ppm"));
+    ASSERT_TRUE(generator.OnGenerateCode(doc)) << sink.messages.join('\n').toStdString();
 }

@@ -42,6 +42,48 @@ typedef struct
     const HMI_FONT_RANGE_STR *ranges;
 } HMI_FONT_STR;
 
+/* Element identifiers, texts and child lists (shared by the generated files). */
+typedef UINT16 HMI_ELEMENT_ID;
+typedef UINT16 HMI_CHAR_STR; /* one UTF-16 unit */
+typedef struct { HMI_ELEMENT_ID id; } HMI_OBJECT_PROP_STR;
+/* An element's number of children and their list. */
+typedef struct { UINT16 count; const HMI_OBJECT_PROP_STR *children; } HMI_OBJECT_TABLE_STR;
+
+/* Application data (hmi_application_data.dac): pictures, fills, texts, containers, pages, layers. */
+typedef struct { UINT16 x; UINT16 y; } HMI_COORDINATE_STR;
+typedef struct { UINT16 width; UINT16 height; const UINT8 *bits; } HMI_BITMAP_STR;
+typedef struct { UINT16 width; UINT16 height; UINT8 colour; } HMI_FILL_PAGE_STR;
+
+#define HMI_TEXT_PROP_ALIGN_LEFT 0x00
+#define HMI_TEXT_PROP_ALIGN_CENTRE 0x01
+#define HMI_TEXT_PROP_ALIGN_RIGHT 0x02
+#define HMI_TEXT_PROP_SCROLABLE 0x04
+#define HMI_TEXT_PROP_DRAW_NORMAL 0x00
+#define HMI_TEXT_PROP_DRAW_TRANSP 0x08
+#define HMI_TEXT_PROP_DRAW_REVERSE 0x10
+typedef struct
+{
+    UINT8 flags;
+    UINT16 width;
+    UINT8 font;
+    UINT16 length;
+    HMI_CHAR_STR *text;
+} HMI_TEXT_PROP_STR;
+typedef struct { HMI_COORDINATE_STR xy; UINT8 colour; } HMI_TEXT_XY_STR;
+
+/* The element a dynamic container shows; HMI_NB_ELEMENTS for none. */
+typedef HMI_ELEMENT_ID HMI_DYN_CONTAINER_DATA_STR;
+typedef struct { HMI_OBJECT_TABLE_STR children; } HMI_CONTAINER_STR;
+typedef struct { INT16 priority; UINT8 layer; HMI_OBJECT_TABLE_STR children; } HMI_PAGE_TABLE_STR;
+typedef HMI_ELEMENT_ID HMI_PAGE_ID_STR;
+typedef struct
+{
+    UINT16 width;
+    UINT16 height;
+    UINT16 priorities;
+    HMI_PAGE_ID_STR *active_pages;
+} HMI_LAYER_TABLE_STR;
+
 /* ---- hmi_action_data.dac ---- */
 #ifndef TRUE
 #define TRUE 1
@@ -51,13 +93,9 @@ typedef struct
 #endif
 
 typedef float float_32;
-typedef uint16_t HMI_ELEMENT_ID;
 
-/* A child list entry, a stand event's element. */
-typedef struct { HMI_ELEMENT_ID id; } HMI_OBJECT_PROP_STR;
+/* A stand event's element. */
 typedef struct { HMI_ELEMENT_ID element; } HMI_STAND_EVENT_PROP_STR;
-/* An element's number of children and their list. */
-typedef struct { uint16_t count; const HMI_OBJECT_PROP_STR *children; } HMI_OBJECT_TABLE_STR;
 /* A group's properties (per kind) and its relative table. */
 typedef struct { const void *prop; const HMI_OBJECT_TABLE_STR *relative; } HMI_EVENT_ACTION_RES_STR;
 
@@ -77,7 +115,6 @@ typedef HMI_SET_PAIR_STR HMI_SET_W_H_STR;
 typedef HMI_SET_PAIR_STR HMI_SET_DELTA_W_H_STR;
 typedef struct { HMI_ELEMENT_ID child; HMI_ELEMENT_ID container; } HMI_SET_DYN_CONTAINER_STR;
 typedef struct { uint8_t on; HMI_ELEMENT_ID page; } HMI_SET_PAGE_ON_OFF_STR;
-typedef uint16_t HMI_CHAR_STR;
 typedef struct { const HMI_CHAR_STR *text; HMI_ELEMENT_ID id; } HMI_SET_EDIT_TEXT_STR;
 typedef struct { int32_t step; HMI_ELEMENT_ID id; } HMI_SET_TEXT_SCROLL_STEP_STR;
 typedef struct { uint32_t colour; HMI_ELEMENT_ID id; } HMI_SET_COLOR_STR;

@@ -16,7 +16,7 @@
 
 class CUiTest : public ::testing::Test
 {
-protected:
+public:
     static CRecordingMessageSink& Messages()
     {
         static CRecordingMessageSink sink;
@@ -31,6 +31,7 @@ protected:
     static CMainFrame* Frame() { return App()->GetMainFrame(); }
     static CMoxDoc* Doc() { return App()->GetDocument(); }
 
+protected:
     static void SetUpTestSuite()
     {
         SetMessageSink(&Messages());
@@ -55,6 +56,7 @@ protected:
 
     void TearDown() override { Doc()->SetModifiedFlag(false); }
 
+public:
     static QAction* Action(int id) { return Frame()->FindAction(id); }
     // Runs a command as its menu item or accelerator would.
     static void Trigger(int id)
@@ -65,6 +67,7 @@ protected:
         action->trigger();
     }
 
+protected:
     QTemporaryDir m_dir;
     QString m_projectPath;
 };

@@ -1,0 +1,190 @@
+// The fills, containers, pages and layers of hmi_application_data.dac.
+
+#include "codegen/ApplicationData.h"
+
+#include "codegen/ApplicationDataTable.h"
+#include "codegen/ElementQueries.h"
+#include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
+#include "platform/TextUtil.h"
+
+namespace {
+constexpr int kLayerCount = 6;
+
+const QString kFillType = QStringLiteral("fill_rect");
+
+// Static (0) and dynamic (1) fill rectangles.
+const CTableSpec kFillCoordTables[] = {
+    {"/*Static Fill coordinate ", "HMI_COORDINATE_STR", true, "hmi_fills_static_xy_table",
+     "HMI_STATIC_FILL_PAGES_NUMBER"},
+    {"/*Dynamic Fill coordinate ", "HMI_COORDINATE_STR", false, "hmi_fills_dyn_xy_table", "HMI_DYN_FILL_PAGES_NUMBER"},
+};
+const CTableSpec kFillPropTables[] = {
+    {"/*StaticFILL width,heigh,colour ", "HMI_FILL_PAGE_STR", true, "hmi_fills_static_prop_table",
+     "HMI_STATIC_FILL_PAGES_NUMBER"},
+    {"/*Dynamic FILL width,heigh,colour ", "HMI_FILL_PAGE_STR", false, "hmi_fills_dyn_prop_table",
+     "HMI_DYN_FILL_PAGES_NUMBER"},
+};
+const CTableSpec kDynContainerTable{"/*Dynamic widget initial  ", "HMI_DYN_CONTAINER_DATA_STR", false,
+                                    "hmi_dyn_container_table", "HMI_DYN_CONTAINERS_NUMBER"};
+const CTableSpec kChildList{nullptr, "HMI_OBJECT_PROP_STR", true, "", " "};
+const CTableSpec kStaticContainerTable{"/*Widget table info  ", "HMI_CONTAINER_STR", true, "hmi_static_container_table",
+                                       "HMI_ALL_STATIC_CONTAINERS_NUMBER"};
+const CTableSpec kPageTable{nullptr, "HMI_PAGE_TABLE_STR", true, "hmi_page_table", "HMI_PAGES_NUMBER"};
+
+// Normal fill rectangles only; the others are drawn by no table.
+QStringList FillFilters(bool dynamic)
+{
+    return {QStringLiteral("fill_mode"), QStringLiteral("Normal"), QStringLiteral("static_mode"),
+            dynamic ? QStringLiteral("false") : QStringLiteral("true")};
+}
+
+QStringList StaticModeFilter(bool isStatic)
+{
+    return {QStringLiteral("static_mode"), isStatic ? QStringLiteral("true") : QStringLiteral("false")};
+}
+
+QString ChildListName(const QString& name) { return DataName(name) + QStringLiteral("_container"); }
+
+QString ActivePageIds(int layer) { return QStringLiteral("hmi_layer_%1_active_page_id").arg(layer); }
+
+QString LayerMacro(int layer, const char* what)
+{
+    return QStringLiteral("HMI_LAYER_") + FormatInt(layer) + QLatin1Char('_') + QLatin1String(what);
+}
+} // namespace
+
+bool CApplicationDataWriter::WriteFillCoordTable(bool dynamic, QString& out)
+{
+    const QStringList values =
+        Select(kFillType, {QStringLiteral("x"), QStringLiteral("y"), kName}, FillFilters(dynamic));
+    CTableWriter table(out, kFillCoordTables[dynamic]);
+    for (qsizetype i = 0; i + 2 < values.size(); i += 3) {
+        const QString& name = values[i + 2];
+        if (!CheckNameXY(m_context, name, values[i], values[i + 1]))
+            return false;
+        table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + values[i + 1] + QLatin1Char('}'),
+                    DataName(name));
+    }
+    return true;
+}
+
+bool CApplicationDataWriter::WriteFillPropTable(bool dynamic, QString& out)
+{
+    const QStringList values =
+        Select(kFillType, {QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("drawColor"), kName},
+               FillFilters(dynamic));
+    CTableWriter table(out, kFillPropTables[dynamic]);
+    for (qsizetype i = 0; i + 3 < values.size(); i += 4) {
+        table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + values[i + 1] + QLatin1Char(',')
+                        + FillColorValue(values[i + 2]) + QLatin1Char('}'),
+                    DataName(values[i + 3]));
+    }
+    return true;
+}
+
+bool CApplicationDataWriter::WriteDynContainerTable(QString& out)
+{
+    const QStringList values = Select(kContainerType, {QStringLiteral("widget_index"), kName}, StaticModeFilter(false));
+    CTableWriter table(out, kDynContainerTable);
+    for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
+        const QString& name = values[i + 1];
+        // The child shown first; HMI_NB_ELEMENTS, which stands for none, when there is no
+        // child at that index (or no relation node at all: every container keeps its row).
+        const int32_t index = Wtoi(values[i]);
+        QStringList shown;
+        if (index >= 0)
+            m_context.Doc().GetRelationChildren(kContainerType, name, shown, index, index);
+        table.Entry(shown.isEmpty() ? QStringLiteral("HMI_NB_ELEMENTS") : ElementId(shown.first()), DataName(name));
+    }
+    return true;
+}
+
+bool CApplicationDataWriter::WriteChildLists(const QString& type, const QStringList& names, QString& out)
+{
+    for (const QString& name : names) {
+        QStringList children;
+        if (!m_context.Doc().GetRelationChildren(type, name, children) || children.isEmpty())
+            continue;
+        CTableWriter list(out, kChildList, ChildListName(name));
+        for (const QString& child : children)
+            list.Entry(QStringLiteral("{") + ElementId(child) + QLatin1Char('}'));
+    }
+    return true;
+}
+
+bool CApplicationDataWriter::WriteContainerChildLists(QString& out)
+{
+    return WriteChildLists(kContainerType, SelectElementNames(m_context.Doc(), kContainerType, StaticModeFilter(true)),
+                           out);
+}
+
+bool CApplicationDataWriter::WriteStaticContainerTable(QString& out)
+{
+    const QStringList names = SelectElementNames(m_context.Doc(), kContainerType, StaticModeFilter(true));
+    CTableWriter table(out, kStaticContainerTable);
+    for (const QString& name : names) {
+        const int count = m_context.Doc().GetChildCount(kContainerType, name);
+        const QString list = count > 0 ? ChildListName(name) : QStringLiteral("NULL");
+        table.Entry(QStringLiteral("{{") + FormatInt(count) + QLatin1Char(',') + list + QStringLiteral("}}"), name);
+    }
+    return true;
+}
+
+bool CApplicationDataWriter::WritePageContainerLists(QString& out)
+{
+    return WriteChildLists(kPageType, SelectElementNames(m_context.Doc(), kPageType), out);
+}
+
+bool CApplicationDataWriter::WritePageTable(QString& out)
+{
+    const QStringList values = Select(kPageType, {QStringLiteral("priority"), kName, QStringLiteral("layer")});
+    CTableWriter table(out, kPageTable);
+    for (qsizetype i = 0; i + 2 < values.size(); i += 3) {
+        const QString& name = values[i + 1];
+        const int count = m_context.Doc().GetChildCount(kPageType, name);
+        const QString list = count > 0 ? ChildListName(name) : QStringLiteral("NULL");
+        const QString layerId = ToUpperAscii(QStringLiteral("HMI_LAYER_") + values[i + 2]);
+        table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + layerId + QStringLiteral(",{")
+                    + FormatInt(count) + QLatin1Char(',') + list + QStringLiteral("}}"));
+    }
+    return true;
+}
+
+bool CApplicationDataWriter::LayerHasPage(int layer)
+{
+    const QString layerName = QStringLiteral("layer") + FormatInt(layer + 1);
+    return !SelectElementNames(m_context.Doc(), kPageType, {QStringLiteral("layer"), layerName}).isEmpty();
+}
+
+bool CApplicationDataWriter::WriteLayerTables(QString& out)
+{
+    out += FormatCommentLine(QStringLiteral("/*Layer info  "));
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        const QString highest = LayerMacro(layer, "HIGHEST_PRIORITY");
+        out += WrapCountSection(highest,
+                                FormatArrayDeclaration(QString(), true, QStringLiteral("HMI_PAGE_ID_STR"), false,
+                                                       ActivePageIds(layer), {highest}, true, false));
+    }
+    out += kCrlf;
+    out += FormatArrayDeclaration(QString(), true, QStringLiteral("HMI_LAYER_TABLE_STR"), true,
+                                  QStringLiteral("hmi_layer_table"), {QStringLiteral("HMI_ALL_LAYERS_NUMBER")}, true,
+                                  true);
+    out += QStringLiteral("{") + kCrlf;
+    // A layer's row stays only when a page is on it; the first row that stays has no comma.
+    bool firstKept = true;
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        const QString highest = LayerMacro(layer, "HIGHEST_PRIORITY");
+        const QStringList fields{LayerMacro(layer, "MAX_W_LENGTH"), LayerMacro(layer, "MAX_H_LENGTH"), highest,
+                                 ActivePageIds(layer)};
+        const bool kept = LayerHasPage(layer);
+        out += QStringLiteral("#if ") + highest + kCrlf;
+        out +=
+            FormatTableEntry(JoinStrings(fields, QStringLiteral(","), false, QStringLiteral("{"), QStringLiteral("}")),
+                             kept && firstKept);
+        out += QStringLiteral("#endif") + kCrlf;
+        firstKept = firstKept && !kept;
+    }
+    out += QStringLiteral("};") + kCrlf;
+    return true;
+}

@@ -1,0 +1,304 @@
+#include "platform/ImageKit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <Magick++.h>
+#include <openjpeg.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 5;
+constexpr int kHeight = 3;
+
+// A small picture whose every pixel differs, top row first.
+QRgb PatternPixel(int x, int y) { return qRgb(x * 50, y * 100 + 20, 255 - x * 30 - y * 10); }
+
+std::vector<uint8_t> PatternRgb()
+{
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb pixel = PatternPixel(x, y);
+            bytes.insert(bytes.end(), {uint8_t(qRed(pixel)), uint8_t(qGreen(pixel)), uint8_t(qBlue(pixel))});
+        }
+    return bytes;
+}
+
+QByteArray WriteWithMagick(const char* coder)
+{
+    Magick::InitializeMagick(nullptr);
+    const std::vector<uint8_t> rgb = PatternRgb();
+    Magick::Image image(kWidth, kHeight, "RGB", Magick::CharPixel, rgb.data());
+    image.depth(8);
+    image.magick(coder);
+    Magick::Blob blob;
+    image.write(&blob);
+    return QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
+}
+
+// Little-endian fields, each a (value, size in bytes) pair.
+void AppendLe(QByteArray& out, std::initializer_list<std::pair<uint32_t, int>> fields)
+{
+    for (const auto& [value, bytes] : fields)
+        for (int i = 0; i < bytes; ++i)
+            out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A bitmap information header of 24 or 32 bits per pixel with no palette.
+void AppendDibHeader(QByteArray& out, uint32_t width, uint32_t height, int bitsPerPixel)
+{
+    AppendLe(out, {{40, 4}, {width, 4}, {height, 4}, {1, 2}, {uint32_t(bitsPerPixel), 2}});
+    out.append(QByteArray(24, '\0'));
+}
+
+// An icon holding one 32-bit picture (GraphicsMagick reads icons but does not write them).
+QByteArray WriteIcon()
+{
+    QByteArray dib;
+    AppendDibHeader(dib, kWidth, kHeight * 2, 32); // colour rows and mask rows
+    for (int y = kHeight - 1; y >= 0; --y)
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb pixel = PatternPixel(x, y);
+            dib.append(char(qBlue(pixel))).append(char(qGreen(pixel))).append(char(qRed(pixel))).append(char(0xFF));
+        }
+    dib.append(QByteArray(4 * kHeight, '\0')); // mask rows of 32 bits, all opaque
+    QByteArray icon;
+    AppendLe(icon, {{0, 2}, {1, 2}, {1, 2}, {kWidth, 1}, {kHeight, 1}, {0, 2}, {1, 2}, {32, 2}});
+    AppendLe(icon, {{uint32_t(dib.size()), 4}, {22, 4}});
+    return icon + dib;
+}
+
+// A lossless JPEG 2000 file written by OpenJPEG: width x height samples of count components of
+// prec bits, sample(i, c) giving component c of pixel i (rows from the top).
+QByteArray WriteJpeg2000(const QString& path, OPJ_CODEC_FORMAT codecFormat, int width, int height, int count, int prec,
+                         const std::function<int(int, int)>& sample)
+{
+    std::vector<opj_image_cmptparm_t> parameters(static_cast<size_t>(count));
+    for (opj_image_cmptparm_t& component : parameters) {
+        component = {};
+        component.dx = component.dy = 1;
+        component.w = OPJ_UINT32(width);
+        component.h = OPJ_UINT32(height);
+        component.prec = OPJ_UINT32(prec);
+    }
+    opj_image_t* image =
+        opj_image_create(OPJ_UINT32(count), parameters.data(), count < 3 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB);
+    image->x1 = OPJ_UINT32(width);
+    image->y1 = OPJ_UINT32(height);
+    for (int i = 0; i < width * height; ++i)
+        for (int c = 0; c < count; ++c)
+            image->comps[c].data[i] = sample(i, c);
+    opj_cparameters_t encoding;
+    opj_set_default_encoder_parameters(&encoding);
+    encoding.numresolution = 1;
+    opj_codec_t* codec = opj_create_compress(codecFormat);
+    opj_setup_encoder(codec, &encoding, image);
+    opj_stream_t* stream = opj_stream_create_default_file_stream(QFile::encodeName(path).constData(), OPJ_FALSE);
+    const bool written =
+        opj_start_compress(codec, image, stream) && opj_encode(codec, stream) && opj_end_compress(codec, stream);
+    opj_stream_destroy(stream);
+    opj_destroy_codec(codec);
+    opj_image_destroy(image);
+    QFile file(path);
+    if (!written || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// The pattern as JPEG 2000.
+QByteArray WriteJpeg2000(const QString& path, OPJ_CODEC_FORMAT codecFormat)
+{
+    const std::vector<uint8_t> rgb = PatternRgb();
+    return WriteJpeg2000(path, codecFormat, kWidth, kHeight, 3, 8,
+                         [&rgb](int i, int c) { return rgb[size_t(i) * 3 + size_t(c)]; });
+}
+
+class ImageKitFiles : public ::testing::Test
+{
+protected:
+    QString Write(const QString& name, const QByteArray& data)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+void ExpectPattern(const CKitImage& image, bool exactColours, const QString& what)
+{
+    ASSERT_EQ(image.GetWidth(), kWidth) << what.toStdString();
+    ASSERT_EQ(image.GetHeight(), kHeight) << what.toStdString();
+    if (!exactColours)
+        return;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            EXPECT_EQ(image.GetPixelColor(x, y), PatternPixel(x, y)) << what.toStdString() << " at " << x << "," << y;
+}
+
+} // namespace
+
+TEST_F(ImageKitFiles, EveryFormatGivesTheSamePicture)
+{
+    struct Case
+    {
+        const char* fileName;
+        std::function<QByteArray()> write;
+        bool exact;
+    };
+    const std::vector<Case> cases = {
+        {"pic.bmp", [] { return WriteWithMagick("BMP"); }, true},
+        {"pic.png", [] { return WriteWithMagick("PNG"); }, true},
+        {"pic.jpg", [] { return WriteWithMagick("JPEG"); }, false},
+        {"pic.tif", [] { return WriteWithMagick("TIFF"); }, true},
+        {"pic.tga", [] { return WriteWithMagick("TGA"); }, true},
+        {"pic.ico", [] { return WriteIcon(); }, true},
+        {"pic.pcx", [] { return WriteWithMagick("PCX"); }, true},
+        {"pic.ras", [] { return WriteWithMagick("SUN"); }, true},
+        {"pic.mng", [] { return WriteWithMagick("MNG"); }, true},
+        {"pic.gif", [] { return WriteWithMagick("GIF"); }, true},
+        {"pic.ppm", [] { return WriteWithMagick("PPM"); }, true},
+        {"pic.jp2", [this] { return WriteJpeg2000(m_dir.filePath("w.jp2"), OPJ_CODEC_JP2); }, true},
+        {"pic.j2k", [this] { return WriteJpeg2000(m_dir.filePath("w.j2k"), OPJ_CODEC_J2K); }, true},
+    };
+    for (const Case& c : cases) {
+        const QByteArray data = c.write();
+        ASSERT_FALSE(data.isEmpty()) << c.fileName;
+        CKitImage image;
+        EXPECT_TRUE(image.Load(Write(c.fileName, data))) << c.fileName;
+        ExpectPattern(image, c.exact, c.fileName);
+    }
+}
+
+TEST_F(ImageKitFiles, FormatComesFromTheContentNotTheName)
+{
+    const QByteArray png = WriteWithMagick("PNG");
+    // Names that would pick a coder or a frame if they were handed to the decoder.
+    for (const char* name : {"gif:pic.png", "pic.png[1]", "pic.bmp", "pic"}) {
+        CKitImage image;
+        EXPECT_TRUE(image.Load(Write(name, png))) << name;
+        ExpectPattern(image, true, name);
+    }
+    // Formats without a signature need their extension.
+    CKitImage image;
+    EXPECT_FALSE(image.Load(Write("pic.dat", WriteWithMagick("TGA"))));
+    EXPECT_TRUE(image.Load(Write("PIC.TGA", WriteWithMagick("TGA"))));
+}
+
+TEST_F(ImageKitFiles, BadFilesFailWithoutAPicture)
+{
+    const QByteArray png = WriteWithMagick("PNG");
+    const QByteArray jpeg = WriteWithMagick("JPEG");
+    const QByteArray jp2 = WriteJpeg2000(m_dir.filePath("w.jp2"), OPJ_CODEC_JP2);
+    QByteArray hugeBmp("BM");
+    AppendLe(hugeBmp, {{54, 4}, {0, 4}, {54, 4}});
+    AppendDibHeader(hugeBmp, 100000, 100000, 24);
+    const struct
+    {
+        const char* name;
+        QByteArray data;
+    } cases[] = {
+        {"truncated.png", png.left(png.size() / 2)},
+        {"truncated.jpg", jpeg.left(jpeg.size() - 10)},
+        {"truncated.jp2", jp2.left(jp2.size() - 10)},
+        {"signature.jp2", jp2.left(12)},
+        {"empty.png", QByteArray()},
+        {"text.png", QByteArray("not a picture at all\n")},
+        {"huge.bmp", hugeBmp},
+        {"huge.ppm", QByteArray("P6\n100000 100000\n255\n") + QByteArray(64, 'x')},
+        {"wide.ppm", QByteArray("P6\n20000 1\n255\n") + QByteArray(60000, 'x')}, // whole, but too wide
+        {"script.png", QByteArray("%!PS-Adobe-3.0\n0 0 moveto showpage\n")},
+        {"vector.png", QByteArray("<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>")},
+    };
+    for (const auto& c : cases) {
+        CKitImage image;
+        EXPECT_FALSE(image.Load(Write(c.name, c.data))) << c.name;
+        EXPECT_FALSE(image.IsValid()) << c.name;
+        EXPECT_EQ(image.GetWidth(), 0) << c.name;
+    }
+    CKitImage image;
+    EXPECT_FALSE(image.Load(m_dir.filePath("missing.png")));
+    EXPECT_FALSE(image.Load(m_dir.path()));
+}
+
+TEST_F(ImageKitFiles, ColoursAreStoredRgbWithoutAlpha)
+{
+    Magick::InitializeMagick(nullptr);
+    const uint8_t rgba[] = {200, 100, 50, 0, 10, 20, 30, 128};
+    Magick::Image source(2, 1, "RGBA", Magick::CharPixel, rgba);
+    source.depth(8);
+    source.magick("PNG");
+    Magick::Blob blob;
+    source.write(&blob);
+    CKitImage image;
+    ASSERT_TRUE(
+        image.LoadFromMemory(QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length())), QString()));
+    EXPECT_EQ(image.GetPixelColor(0, 0), qRgb(200, 100, 50));
+    EXPECT_EQ(image.GetPixelColor(1, 0), qRgb(10, 20, 30));
+    EXPECT_EQ(image.GetPixelColor(2, 0), 0u);
+    EXPECT_EQ(image.GetPixelColor(0, -1), 0u);
+    const QImage painted = image.ToQImage();
+    EXPECT_EQ(qAlpha(painted.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(painted.pixel(1, 0)), 128);
+    // A failed load drops the picture held before.
+    EXPECT_FALSE(image.LoadFromMemory("junk", "junk.png"));
+    EXPECT_TRUE(image.ToQImage().isNull());
+}
+
+TEST_F(ImageKitFiles, Jpeg2000SamplesOfOtherDepthsAreScaled)
+{
+    // Grey of 12 bits with alpha: 0, 2048 and 4095 read as 0, 128 and 255.
+    const int grey[] = {0, 2048, 4095};
+    const QByteArray data = WriteJpeg2000(m_dir.filePath("grey.jp2"), OPJ_CODEC_JP2, 3, 1, 2, 12,
+                                          [&grey](int i, int c) { return c == 0 ? grey[i] : 4095; });
+    CKitImage image;
+    ASSERT_TRUE(image.LoadFromMemory(data, QString()));
+    EXPECT_EQ(image.GetPixelColor(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(image.GetPixelColor(1, 0), qRgb(128, 128, 128));
+    EXPECT_EQ(image.GetPixelColor(2, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(qAlpha(image.ToQImage().pixel(1, 0)), 255);
+}
+
+namespace {
+class CTaggedImage : public CKitImage
+{
+public:
+    int tag = 7;
+
+protected:
+    std::unique_ptr<CKitImage> CreateLayer() const override { return std::make_unique<CTaggedImage>(); }
+};
+} // namespace
+
+TEST(ImageKitLayers, LayersAreOwnedChildrenOfTheirImagesKind)
+{
+    CTaggedImage root;
+    EXPECT_EQ(root.GetNumLayers(), 0);
+    EXPECT_EQ(root.GetLastLayer(), nullptr);
+    CKitImage* first = root.AppendLayer();
+    CKitImage* second = root.AppendLayer();
+    CKitImage* grandChild = second->AppendLayer();
+    EXPECT_EQ(root.GetNumLayers(), 2);
+    EXPECT_EQ(root.GetLayer(0), first);
+    EXPECT_EQ(root.GetLayer(1), second);
+    EXPECT_EQ(root.GetLayer(2), nullptr);
+    EXPECT_EQ(root.GetLayer(-1), nullptr);
+    EXPECT_EQ(root.GetLastLayer(), second);
+    EXPECT_EQ(first->GetParent(), &root);
+    EXPECT_EQ(grandChild->GetParent(), second);
+    EXPECT_EQ(root.GetParent(), nullptr);
+    ASSERT_NE(dynamic_cast<CTaggedImage*>(grandChild), nullptr);
+    EXPECT_EQ(dynamic_cast<CTaggedImage*>(grandChild)->tag, 7);
+    root.DeleteAllLayers();
+    EXPECT_EQ(root.GetNumLayers(), 0);
+}

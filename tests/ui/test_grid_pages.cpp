@@ -1,0 +1,203 @@
+// The property grids in the real main window: the tree pages fill theirs from the selection,
+// show the clicked row's help, commit edits, and settle a pending edit before the tab or the
+// tree selection moves; the configuration pages hold a grid of their section.
+
+#include "UiFixture.h"
+
+#include "model/PropertyErrors.h"
+#include "model/RecordingObserver.h"
+#include "ui/ConfigPages.h"
+#include "ui/FormViewInfoRight.h"
+#include "ui/MyGrid.h"
+#include "ui/NaviViewLeft.h"
+#include "ui/ProjectTreeCtrl.h"
+#include "ui/TreePage.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// Rows of the fixture's elements.
+constexpr int kNameRow = 2;        // text1
+constexpr int kText1WidthRow = 14; // text1
+constexpr int kText2WidthRow = 2;  // text2
+
+class GridPagesTest : public CUiTest
+{
+protected:
+    void SetUp() override
+    {
+        CUiTest::SetUp();
+        // The grid's fixture: an Application tree proj > pages > page1 > text1, text2, a
+        // Resource tree with fonts and texts, and two configuration sections.
+        const QString path = m_dir.filePath(QStringLiteral("grid_project.xml"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZL_FIXTURES_DIR "/ui/grid_project.xml"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(App()->OpenDocumentFile(path));
+        Doc()->AddObserver(&observer);
+        // Room for the trees and grids to show what the tests click.
+        Frame()->resize(1000, 720);
+        Frame()->show();
+    }
+    void TearDown() override
+    {
+        Doc()->RemoveObserver(&observer);
+        CUiTest::TearDown();
+    }
+
+    CNaviViewLeft* Left() { return Frame()->LeftView(); }
+    CTreePage* Page(int tab) { return Left()->TreePage(tab); }
+    CMyGrid* Grid(int tab) { return Page(tab)->PropertyGrid(); }
+
+    void ShowTab(int tab) { Left()->Tabs()->setCurrentIndex(tab); }
+    QTreeWidgetItem* TreeItem(int tab, const QString& name)
+    {
+        const QList<QTreeWidgetItem*> items =
+            Page(tab)->ProjectTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+    void ClickTreeItem(int tab, const QString& name)
+    {
+        CProjectTreeCtrl* tree = Page(tab)->ProjectTree();
+        QTreeWidgetItem* item = TreeItem(tab, name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+    QLineEdit* OpenEditor(CMyGrid* grid, int row)
+    {
+        const QPoint centre = grid->visualRect(grid->model()->index(row, GRID_COL_VALUE)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+        return qobject_cast<QLineEdit*>(grid->CurrentEditor());
+    }
+    QString Width(const QString& text) { return Doc()->GetElementValue("text", text, "width"); }
+    QString ValueText(CMyGrid* grid, int row) { return grid->item(row, GRID_COL_VALUE)->text(); }
+    void SaveScreenshot(const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(ZL_TEST_OUTPUT_DIR));
+        EXPECT_TRUE(Frame()->grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/") + name));
+    }
+
+    CRecordingObserver observer;
+};
+
+TEST_F(GridPagesTest, ATreeClickFillsTheTabsGridAndAClickShowsTheRowsHelp)
+{
+    ShowTab(TAB_APPLICATION);
+    ClickTreeItem(TAB_APPLICATION, "text1");
+    CMyGrid* grid = Grid(TAB_APPLICATION);
+    ASSERT_EQ(grid->rowCount(), 17);
+    EXPECT_EQ(ValueText(grid, kNameRow), "text1");
+    EXPECT_EQ(grid->FilledFor(), (CGridElement{"text", "text1"}));
+    const QPoint title = grid->visualRect(grid->model()->index(kNameRow, GRID_COL_TITLE)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, title);
+    EXPECT_EQ(Page(TAB_APPLICATION)->HelpText(), "Text name.");
+    SaveScreenshot(QStringLiteral("grid_application_page.png"));
+}
+
+TEST_F(GridPagesTest, ARefusedEditInThePageGridShowsTheStoredValueAgain)
+{
+    ShowTab(TAB_APPLICATION);
+    ClickTreeItem(TAB_APPLICATION, "text2");
+    CMyGrid* grid = Grid(TAB_APPLICATION);
+    QLineEdit* line = OpenEditor(grid, kText2WidthRow);
+    ASSERT_NE(line, nullptr);
+    line->setText("1a");
+    grid->EndEdit();
+    EXPECT_EQ(Messages().messages, QStringList{"Int number only contain '-' and numberic"});
+    EXPECT_EQ(Width("text2"), "50");
+    EXPECT_EQ(ValueText(grid, kText2WidthRow), "50");
+}
+
+TEST_F(GridPagesTest, ATabSwitchSettlesThePendingEdit)
+{
+    ShowTab(TAB_APPLICATION);
+    ClickTreeItem(TAB_APPLICATION, "text2");
+    QLineEdit* line = OpenEditor(Grid(TAB_APPLICATION), kText2WidthRow);
+    ASSERT_NE(line, nullptr);
+    line->setText("12");
+    ShowTab(TAB_RESOURCE);
+    EXPECT_EQ(Width("text2"), "12");
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_FALSE(Grid(TAB_APPLICATION)->IsEditing());
+}
+
+TEST_F(GridPagesTest, ATreeClickSettlesThePendingEditIntoItsElement)
+{
+    ShowTab(TAB_APPLICATION);
+    ClickTreeItem(TAB_APPLICATION, "text2");
+    QLineEdit* line = OpenEditor(Grid(TAB_APPLICATION), kText2WidthRow);
+    ASSERT_NE(line, nullptr);
+    line->setText("7");
+    ClickTreeItem(TAB_APPLICATION, "text1");
+    EXPECT_EQ(Width("text2"), "7");
+    EXPECT_EQ(Width("text1"), "100");
+    EXPECT_EQ(Doc()->GetAppSelName(), "text1");
+    EXPECT_EQ(Grid(TAB_APPLICATION)->FilledFor(), (CGridElement{"text", "text1"}));
+}
+
+TEST_F(GridPagesTest, ARenameKeepsTheTreesExpansionAndVetoesTheClick)
+{
+    ShowTab(TAB_RESOURCE);
+    ClickTreeItem(TAB_RESOURCE, "text1");
+    TreeItem(TAB_RESOURCE, "fonts")->setExpanded(false);
+    ASSERT_TRUE(TreeItem(TAB_RESOURCE, "texts")->isExpanded());
+    observer.hints.clear();
+
+    QLineEdit* line = OpenEditor(Grid(TAB_RESOURCE), kNameRow);
+    ASSERT_NE(line, nullptr);
+    line->setText("headline");
+    ClickTreeItem(TAB_RESOURCE, "text2");
+
+    ASSERT_FALSE(observer.hints.isEmpty());
+    EXPECT_EQ(observer.hints.first().hint, HINT_NAME_CHANGED);
+    EXPECT_EQ(observer.hints.first().payload, (QStringList{"text1", "headline"}));
+    // The click was vetoed: the renamed element stays selected, in the tree too.
+    EXPECT_EQ(Doc()->GetResSelName(), "headline");
+    CProjectTreeCtrl* tree = Page(TAB_RESOURCE)->ProjectTree();
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), "headline");
+    EXPECT_EQ(TreeItem(TAB_RESOURCE, "text1"), nullptr);
+    EXPECT_FALSE(TreeItem(TAB_RESOURCE, "fonts")->isExpanded());
+    EXPECT_TRUE(TreeItem(TAB_RESOURCE, "texts")->isExpanded());
+}
+
+TEST_F(GridPagesTest, AConfigurationPageWithoutItsSectionShowsAnEmptyGrid)
+{
+    CRtosPage page;
+    ASSERT_NE(page.Grid(), nullptr);
+    EXPECT_EQ(page.Grid()->FilledFor(), CGridElement{});
+}
+
+TEST_F(GridPagesTest, AConfigurationPageCommitsIntoItsSection)
+{
+    ShowTab(TAB_CONFIGURE);
+    Doc()->SetConfigSection(QStringLiteral("Color_Depth"));
+    CConfigSectionPage* page = Frame()->RightView()->ConfigPage();
+    ASSERT_NE(page, nullptr);
+    CMyGrid* grid = page->Grid();
+    EXPECT_EQ(grid->FilledFor(), (CGridElement{"config", "Color_Depth"}));
+
+    QLineEdit* line = OpenEditor(grid, 1);
+    ASSERT_NE(line, nullptr);
+    line->setText("x");
+    grid->EndEdit();
+    EXPECT_EQ(Messages().messages, QStringList{"Int number only contain '-' and numberic"});
+    EXPECT_EQ(ValueText(grid, 1), "8");
+
+    line = OpenEditor(grid, 1);
+    ASSERT_NE(line, nullptr);
+    line->setText("16");
+    grid->EndEdit();
+    EXPECT_EQ(Doc()->GetElementValue("config", "Color_Depth", "depth_bits"), "16");
+    EXPECT_TRUE(Doc()->IsModified());
+
+    Doc()->SetConfigSection(QStringLiteral("directories"));
+    SaveScreenshot(QStringLiteral("grid_config_page.png"));
+}
+
+} // namespace
