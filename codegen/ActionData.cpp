@@ -252,17 +252,22 @@ bool CActionDataWriter::WriteRelativeTable(QString& out, int group)
                          + QStringLiteral(" collection!"));
         return false;
     }
+    out += FormatRelativeTable(Text(info.relativeTable), names, Text(info.elementType));
+    return true;
+}
+
+QString CActionDataWriter::FormatRelativeTable(const QString& table, const QStringList& names, const QString& type)
+{
     if (names.isEmpty())
-        return true;
-    out += FormatConstTableStart(QStringLiteral("HMI_OBJECT_TABLE_STR"), Text(info.relativeTable));
+        return QString();
     QStringList items;
     for (const QString& name : names) {
-        const int count = CountRelationChildren(name, Text(info.elementType));
+        const int count = CountRelationChildren(name, type);
         items << FormatInt(count)
               << (count ? QStringLiteral("hmi_") + name + QStringLiteral("_container") : QStringLiteral("NULL"));
     }
-    out += WriteInitializerRows(items, 1, 2, true, true) + TableEnd();
-    return true;
+    return FormatConstTableStart(QStringLiteral("HMI_OBJECT_TABLE_STR"), table)
+        + WriteInitializerRows(items, 1, 2, true, true) + TableEnd();
 }
 
 bool CActionDataWriter::WriteEventResTable(QString& out, int group)

@@ -58,6 +58,8 @@ private:
     // a table have none, so no list may name them.
     bool GetIdentifiedChildren(const QString& type, const QString& name, QStringList& children);
     void CollectUnidentifiedSetActions();
+    // A relative table: per name its number of children and its child list, or NULL.
+    QString FormatRelativeTable(const QString& table, const QStringList& names, const QString& type);
     // Each type is queried once per run; a kind takes its elements from the rows.
     const CElementRows& SetActionRows();  // SetActionQueryKeys()
     const CElementRows& StandEventRows(); // name, event, execute_elem

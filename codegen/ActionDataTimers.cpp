@@ -116,16 +116,7 @@ bool CActionDataWriter::WriteTimerRelativeTable(QString& out, int kind)
     QStringList names;
     if (!SelectTimerActionsByKind(m_context.Doc(), kind, names))
         return false;
-    if (names.isEmpty())
-        return true;
-    out += FormatConstTableStart(QStringLiteral("HMI_OBJECT_TABLE_STR"), Text(kTimerKinds[kind].relativeName));
-    QStringList items;
-    for (const QString& name : names) {
-        const int count = CountRelationChildren(name, kTimerActionType);
-        items << FormatInt(count)
-              << (count ? QStringLiteral("hmi_") + name + QStringLiteral("_container") : QStringLiteral("NULL"));
-    }
-    out += WriteInitializerRows(items, 1, 2, true, true) + TableEnd();
+    out += FormatRelativeTable(Text(kTimerKinds[kind].relativeName), names, kTimerActionType);
     return true;
 }
 

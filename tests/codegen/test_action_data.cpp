@@ -2,7 +2,7 @@
 // the refusals, and the lists that must agree with the element identifiers.
 
 #include "CodegenFixture.h"
-#include "ProjectBuilder.h"
+#include "ProjectFixture.h"
 #include "codegen/ActionData.h"
 #include "codegen/ActionDataKinds.h"
 #include "codegen/ElementQueries.h"
@@ -22,23 +22,9 @@ QString Lines(std::initializer_list<const char*> lines)
     return out;
 }
 
-class ActionDataTest : public ::testing::Test
+class ActionDataTest : public ProjectFixture
 {
 protected:
-    void SetUp() override
-    {
-        SetMessageSink(&sink);
-        ASSERT_TRUE(b.NewProject());
-    }
-    void TearDown() override
-    {
-        SetMessageSink(nullptr);
-        EXPECT_EQ(b.Failures(), QStringList());
-    }
-
-    CRecordingMessageSink sink;
-    CMoxDoc doc;
-    CProjectBuilder b{doc};
     CGenContext context{doc, QStringLiteral("/tmp/")};
     CActionDataWriter writer{context};
 };

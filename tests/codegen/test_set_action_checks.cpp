@@ -1,6 +1,6 @@
 // Whether the engine can apply a set action to its target, and the exact refusal texts.
 
-#include "ProjectBuilder.h"
+#include "ProjectFixture.h"
 #include "codegen/ActionDataKinds.h"
 #include "codegen/SetActionChecks.h"
 #include "platform/MessageSink.h"
@@ -9,13 +9,12 @@
 
 namespace {
 
-class SetActionCheckTest : public ::testing::Test
+class SetActionCheckTest : public ProjectFixture
 {
 protected:
     void SetUp() override
     {
-        SetMessageSink(&sink);
-        ASSERT_TRUE(b.NewProject());
+        ProjectFixture::SetUp();
         b.Add("text", "t_move", {{"static_mode", "false"}, {"dynamic_xy", "true"}});
         b.Add("text", "t_fixed", {{"static_mode", "false"}, {"dynamic_xy", "false"}});
         b.Add("text", "t_static", {{"static_mode", "true"}, {"dynamic_xy", "true"}, {"textscrollmode", "true"}});
@@ -31,15 +30,6 @@ protected:
         b.Add("stand_event", "se1");
         b.Add("timer_action", "tm1");
     }
-    void TearDown() override
-    {
-        SetMessageSink(nullptr);
-        EXPECT_EQ(b.Failures(), QStringList());
-    }
-
-    CRecordingMessageSink sink;
-    CMoxDoc doc;
-    CProjectBuilder b{doc};
 };
 
 struct CheckCase

@@ -1,7 +1,7 @@
 // The refusal of project values that would not stand in C as what they claim to be.
 
 #include "CodegenFixture.h"
-#include "ProjectBuilder.h"
+#include "ProjectFixture.h"
 #include "codegen/GenContext.h"
 #include "codegen/ValueSafety.h"
 #include "platform/MessageSink.h"
@@ -19,13 +19,12 @@ TEST(ValueSafetyText, FloatsMustBeWholeFiniteDecimalConstants)
         EXPECT_FALSE(IsFiniteFloatText(text)) << text;
 }
 
-class ValueSafetyTest : public ::testing::Test
+class ValueSafetyTest : public ProjectFixture
 {
 protected:
     void SetUp() override
     {
-        SetMessageSink(&sink);
-        ASSERT_TRUE(b.NewProject());
+        ProjectFixture::SetUp();
         b.Add("page", "p1", {{"x", "0"}, {"priority", "-3"}});
         b.Add("text", "t1", {{"static_mode", "false"}, {"dynamic_xy", "true"}});
         b.Add("timer_action", "tm", {{"start", "1e1"}, {"duration", "-0.5"}});
@@ -36,17 +35,7 @@ protected:
         // A value of a kind the action does not have is never written, so never looked at.
         b.Add("set_action", "txt", {{"elem_type", "Set text"}, {"set_elem", "t1"}, {"call_function", "x();y("}});
     }
-    void TearDown() override
-    {
-        SetMessageSink(nullptr);
-        EXPECT_EQ(b.Failures(), QStringList());
-    }
-
     bool Check() { return CheckValueSafety(CGenContext(doc, QStringLiteral("/tmp/"))); }
-
-    CRecordingMessageSink sink;
-    CMoxDoc doc;
-    CProjectBuilder b{doc};
 };
 
 TEST_F(ValueSafetyTest, AValidProjectPasses)
