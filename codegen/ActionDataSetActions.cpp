@@ -14,7 +14,7 @@
 #include "model/ValueHelpers.h"
 #include "platform/TextUtil.h"
 
-#include <array>
+#include <vector>
 
 namespace {
 
