@@ -1,21 +1,29 @@
 #include "ui/Choosers.h"
 
+#include "model/MoxDoc.h"
+#include "model/ValueHelpers.h"
+#include "platform/TextUtil.h"
+#include "ui/ColorDlg.h"
+#include "ui/ColorHsl.h"
 #include "ui/Commands.h"
+#include "ui/FontRangeDlg.h"
+#include "ui/SelectElementDlg.h"
 
-#include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
-#include <QFontMetrics>
 
 namespace {
 
 CDialogChoosers g_dialogChoosers;
 IChoosers* g_choosers = nullptr;
 
-const char* const kImageFilter = "Files(*.bmp;*.jpg;*.tif;*.tga;*.png;;*.ico;*.pcx;*.wmf;*.ras;*.mng;*.raw) "
-                                 "(*.bmp *.jpg *.tif *.tga *.png *.ico *.pcx *.wmf *.ras *.mng *.raw)";
+const char* const kImageFilter = "Files (*.bmp *.jpg *.tif *.tga *.png *.ico *.pcx *.wmf *.ras *.mng *.raw)";
+
+// Screen fonts are measured at this resolution, as the project's font heights are.
+constexpr double kScreenDpi = 96.0;
+constexpr double kPointsPerInch = 72.0;
 
 QString ProjectFilter() { return QStringLiteral("%1 (*.xml *.XML)").arg(QString::fromLatin1(kOpenFilter)); }
 
@@ -25,42 +33,104 @@ void SetChoosers(IChoosers* choosers) { g_choosers = choosers; }
 
 IChoosers& Choosers() { return g_choosers ? *g_choosers : g_dialogChoosers; }
 
+// The colour chooser starts on green whatever the colour in; OK gives the colour it shows.
 bool CDialogChoosers::PickColor(QColor& colour)
 {
-    const QColor chosen = QColorDialog::getColor(colour.isValid() ? colour : QColor(Qt::green), nullptr);
-    if (!chosen.isValid())
+    CColorPickerDlg dialog;
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    colour = chosen;
+    colour = QColor(dialog.GetRed(), dialog.GetGreen(), dialog.GetBlue());
+    return true;
+}
+
+QFont FontOfChoice(const CChosenFont& font)
+{
+    QFont initial(font.faceName);
+    if (font.pointSize > 0)
+        initial.setPointSize(font.pointSize);
+    initial.setBold(font.weight >= kChosenFontBold);
+    initial.setItalic(font.italic);
+    initial.setStrikeOut(font.strikeout);
+    initial.setUnderline(font.underline);
+    return initial;
+}
+
+void TakeFontChoice(const QFont& chosen, CChosenFont& font)
+{
+    font.faceName = QFontInfo(chosen).family();
+    const double points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 0;
+    font.pointSize = static_cast<int>(points);
+    font.height = qRound(points * kScreenDpi / kPointsPerInch);
+    font.weight = chosen.weight() >= QFont::Bold ? kChosenFontBold : kChosenFontNormal;
+    font.italic = chosen.italic();
+    font.strikeout = chosen.strikeOut();
+    font.underline = chosen.underline();
+    // Qt's dialog has no character set or colour: the ones given stay.
+}
+
+bool ReadChosenFont(CMoxDoc& doc, const QString& type, const QString& name, CChosenFont& font)
+{
+    if (!doc.EntityExists(type, name))
+        return false;
+    const auto value = [&](const char* key) { return doc.GetElementValue(type, name, QString::fromLatin1(key)); };
+    const auto isTrue = [&](const char* key) { return value(key) == u"true"; };
+    font.faceName = value("font_name");
+    font.height = Wtoi(value("font_height"));
+    font.pointSize = Wtoi(value("font_size"));
+    font.weight = isTrue("font_bold") ? kChosenFontBold : kChosenFontNormal;
+    font.charSet = Wtoi(value("gdi_char_set"));
+    font.italic = isTrue("italic");
+    font.strikeout = isTrue("strikeout");
+    font.underline = isTrue("underline");
+    font.colour = QColor(static_cast<QRgb>(ParseRgb(value("BGColor"))));
     return true;
 }
 
 bool CDialogChoosers::ChooseFont(CChosenFont& font)
 {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, QFont(font.faceName), nullptr);
+    const QFont chosen = QFontDialog::getFont(&ok, FontOfChoice(font), nullptr);
     if (!ok)
         return false;
-    font.faceName = QFontInfo(chosen).family();
-    font.pointSize = chosen.pointSize() > 0 ? chosen.pointSize() : 0;
-    font.height = QFontMetrics(chosen).height();
-    font.weight = chosen.bold() ? 700 : 400;
-    font.italic = chosen.italic();
-    font.strikeout = chosen.strikeOut();
-    font.underline = chosen.underline();
+    TakeFontChoice(chosen, font);
     return true;
 }
 
-bool CDialogChoosers::ChooseFontRanges(CMoxDoc*, CFontRangeTexts&) { return false; }
+bool CDialogChoosers::ChooseFontRanges(CMoxDoc* doc, CFontRangeTexts& ranges)
+{
+    CFontRangeSelectDlg dialog(ranges, doc);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    ranges = dialog.Grid()->Ranges();
+    return true;
+}
 
-bool CDialogChoosers::SelectElement(CMoxDoc*, int, QString&) { return false; }
+bool CDialogChoosers::SelectElement(CMoxDoc* doc, int kind, QString& name)
+{
+    CSelectElementDlg dialog(kind, doc);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    name = dialog.Result();
+    return true;
+}
+
+std::unique_ptr<QFileDialog> MakeImageFileDialog()
+{
+    auto dialog = std::make_unique<QFileDialog>(nullptr, QString(), QString(), QString::fromLatin1(kImageFilter));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // "*.png" finds "PHOTO.PNG" too.
+    dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
+    return dialog;
+}
 
 bool CDialogChoosers::ChooseImageFile(QString& path)
 {
-    const QString chosen =
-        QFileDialog::getOpenFileName(nullptr, QString(), QString(), QString::fromLatin1(kImageFilter));
-    if (chosen.isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = MakeImageFileDialog();
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
-    path = chosen;
+    path = dialog->selectedFiles().first();
     return true;
 }
 

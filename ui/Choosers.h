@@ -9,10 +9,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <QFont>
+
 #include <functional>
+#include <memory>
 
 class CMoxDoc;
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 // What the font chooser answers, in the terms the project stores.
@@ -21,13 +25,24 @@ struct CChosenFont
     QString faceName;
     int height = 0;    // character cell height in pixels
     int pointSize = 0; // whole points
-    int weight = 400;  // 400 normal, 700 bold
+    int weight = 400;  // kChosenFontNormal or kChosenFontBold
     int charSet = 0;
     bool italic = false;
     bool strikeout = false;
     bool underline = false;
     QColor colour = Qt::black;
 };
+
+constexpr int kChosenFontNormal = 400;
+constexpr int kChosenFontBold = 700;
+
+// The font dialog's starting font for font, and what a chosen font gives the project; the
+// character set and colour of font are kept.
+QFont FontOfChoice(const CChosenFont& font);
+// The font a font element stores, as the font dialog starts from it; false when the document
+// cannot read the element.
+bool ReadChosenFont(CMoxDoc& doc, const QString& type, const QString& name, CChosenFont& font);
+void TakeFontChoice(const QFont& chosen, CChosenFont& font);
 
 // One character range of a font: lower and upper bound as the grid shows them.
 using CFontRangeTexts = QList<QPair<QString, QString>>;
@@ -53,6 +68,9 @@ public:
     // Any other modal dialog (the about box); returns the dialog's result.
     virtual int RunModal(QDialog& dialog) = 0;
 };
+
+// The image-file picker: Qt's own dialog, its filter matched without regard to case.
+std::unique_ptr<QFileDialog> MakeImageFileDialog();
 
 // Installs choosers (not owned); null restores the Qt dialogs.
 void SetChoosers(IChoosers* choosers);

@@ -3,33 +3,103 @@
 #include "ui/ActiveDocument.h"
 #include "ui/GridBridge.h"
 #include "ui/MyGrid.h"
+#include "ui/TreePage.h"
 
-#include <QGroupBox>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-// The section grids' size: room for a dozen rows and their titles.
-constexpr QSize kGridSize(440, 300);
+template <typename T> CConfigSectionPage* Make(QWidget* parent) { return new T(parent); }
+
+// Grid sizes in dialog units, as each section's page lays out its grid.
+const CConfigPageEntry kConfigPages[] = {
+    {"directories", "Directory", QSize(216, 56), Make<CDirectoryPage>},
+    {"Target_CPU", "Target CPU", QSize(173, 51), Make<CTargetCpuPage>},
+    {"RTOS", "RTOS", QSize(173, 37), Make<CRtosPage>},
+    {"screen_driver", "Screen Driver", QSize(172, 53), Make<CScreenDriverPage>},
+    {"Color_Depth", "Color Depth", QSize(173, 40), Make<CColorDepthPage>},
+    {"input_output", "Input/Output", QSize(173, 62), Make<CInputOutputPage>},
+    {"image_conversion", "Image Conversion", QSize(173, 34), Make<CImageConversionPage>},
+    {"fonts", "Font", QSize(173, 39), Make<CFontPage>},
+    {"strings", "String", QSize(173, 32), Make<CStringPage>},
+    {"Miscellaneous", "Misscellaneous", QSize(173, 39), Make<CMiscellaneousPage>},
+};
+
+const CConfigPageEntry& EntryOf(const char* section) { return *FindConfigPage(QString::fromLatin1(section)); }
+
+// The grid's margin inside the page, in dialog units.
+constexpr int kGridMargin = 7;
 
 } // namespace
 
-CConfigSectionPage::CConfigSectionPage(const QString& section, const QString& caption, QWidget* parent)
-    : QWidget(parent), m_section(section), m_caption(caption)
+std::span<const CConfigPageEntry> ConfigPageTable() { return kConfigPages; }
+
+const CConfigPageEntry* FindConfigPage(const QString& section)
 {
-    setWindowTitle(caption);
-    // The page's caption bar, then its grid.
-    auto* frame = new QGroupBox(caption, this);
-    m_grid = new CMyGrid(frame);
-    m_grid->setMinimumSize(kGridSize);
-    auto* inner = new QVBoxLayout(frame);
-    inner->addWidget(m_grid);
+    for (const CConfigPageEntry& entry : kConfigPages)
+        if (section == QLatin1String(entry.section))
+            return &entry;
+    return nullptr;
+}
+
+CConfigSectionPage* MakeConfigPage(const QString& section, QWidget* parent)
+{
+    const CConfigPageEntry* entry = FindConfigPage(section);
+    return entry ? entry->make(parent) : nullptr;
+}
+
+CConfigSectionPage::CConfigSectionPage(const CConfigPageEntry& entry, QWidget* parent)
+    : QWidget(parent), m_section(QString::fromLatin1(entry.section)), m_caption(QString::fromLatin1(entry.caption))
+{
+    setWindowTitle(m_caption);
+    // A panel of its own colour on whatever pane holds it.
+    QPalette own = palette();
+    own.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    setPalette(own);
+    setAutoFillBackground(true);
+
+    // An embedded page has no window frame: its caption is drawn as a title bar.
+    m_captionBar = new QLabel(m_caption, this);
+    m_captionBar->setAutoFillBackground(true);
+    QPalette captionPalette = m_captionBar->palette();
+    captionPalette.setColor(QPalette::Window, palette().color(QPalette::Highlight));
+    captionPalette.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
+    m_captionBar->setPalette(captionPalette);
+    QFont bold = m_captionBar->font();
+    bold.setBold(true);
+    m_captionBar->setFont(bold);
+    m_captionBar->setContentsMargins(6, 3, 6, 3);
+
+    m_grid = new CMyGrid(this);
+
+    const int margin = DialogUnitsToPixels(QSize(kGridMargin, kGridMargin)).width();
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(margin, margin, margin, margin);
+    body->addWidget(m_grid);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_captionBar);
+    layout->addLayout(body);
+
     // Filled once, as the page opens; a refused value refills this grid from the project.
     if (GetDocument() != nullptr)
-        m_grid->Fill(kConfigType, section);
+        m_grid->Fill(kConfigType, m_section);
+    FitGridHeight(DialogUnitsToPixels(entry.gridSize));
+}
+
+void CConfigSectionPage::FitGridHeight(const QSize& least)
+{
+    int rows = 2 * m_grid->frameWidth();
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        rows += m_grid->rowHeight(row);
+    m_grid->setMinimumWidth(least.width());
+    m_grid->setFixedHeight(std::max(least.height(), rows));
 }
 
 void CConfigSectionPage::keyPressEvent(QKeyEvent* event)
@@ -39,45 +109,13 @@ void CConfigSectionPage::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-CDirectoryPage::CDirectoryPage(QWidget* parent) : CConfigSectionPage("directories", "Directory", parent) {}
-CTargetCpuPage::CTargetCpuPage(QWidget* parent) : CConfigSectionPage("Target_CPU", "Target CPU", parent) {}
-CRtosPage::CRtosPage(QWidget* parent) : CConfigSectionPage("RTOS", "RTOS", parent) {}
-CScreenDriverPage::CScreenDriverPage(QWidget* parent) : CConfigSectionPage("screen_driver", "Screen Driver", parent) {}
-CColorDepthPage::CColorDepthPage(QWidget* parent) : CConfigSectionPage("Color_Depth", "Color Depth", parent) {}
-CInputOutputPage::CInputOutputPage(QWidget* parent) : CConfigSectionPage("input_output", "Input/Output", parent) {}
-CImageConversionPage::CImageConversionPage(QWidget* parent)
-    : CConfigSectionPage("image_conversion", "Image Conversion", parent)
-{}
-CFontPage::CFontPage(QWidget* parent) : CConfigSectionPage("fonts", "Font", parent) {}
-CStringPage::CStringPage(QWidget* parent) : CConfigSectionPage("strings", "String", parent) {}
-CMiscellaneousPage::CMiscellaneousPage(QWidget* parent) : CConfigSectionPage("Miscellaneous", "Misscellaneous", parent)
-{}
-
-namespace {
-
-template <typename T> CConfigSectionPage* Make(QWidget* parent) { return new T(parent); }
-
-const CConfigPageEntry kConfigPages[] = {
-    {"directories", Make<CDirectoryPage>},
-    {"Target_CPU", Make<CTargetCpuPage>},
-    {"RTOS", Make<CRtosPage>},
-    {"screen_driver", Make<CScreenDriverPage>},
-    {"Color_Depth", Make<CColorDepthPage>},
-    {"input_output", Make<CInputOutputPage>},
-    {"image_conversion", Make<CImageConversionPage>},
-    {"fonts", Make<CFontPage>},
-    {"strings", Make<CStringPage>},
-    {"Miscellaneous", Make<CMiscellaneousPage>},
-};
-
-} // namespace
-
-std::span<const CConfigPageEntry> ConfigPageTable() { return kConfigPages; }
-
-CConfigSectionPage* MakeConfigPage(const QString& section, QWidget* parent)
-{
-    for (const CConfigPageEntry& entry : kConfigPages)
-        if (section == QLatin1String(entry.section))
-            return entry.make(parent);
-    return nullptr;
-}
+CDirectoryPage::CDirectoryPage(QWidget* parent) : CConfigSectionPage(EntryOf("directories"), parent) {}
+CTargetCpuPage::CTargetCpuPage(QWidget* parent) : CConfigSectionPage(EntryOf("Target_CPU"), parent) {}
+CRtosPage::CRtosPage(QWidget* parent) : CConfigSectionPage(EntryOf("RTOS"), parent) {}
+CScreenDriverPage::CScreenDriverPage(QWidget* parent) : CConfigSectionPage(EntryOf("screen_driver"), parent) {}
+CColorDepthPage::CColorDepthPage(QWidget* parent) : CConfigSectionPage(EntryOf("Color_Depth"), parent) {}
+CInputOutputPage::CInputOutputPage(QWidget* parent) : CConfigSectionPage(EntryOf("input_output"), parent) {}
+CImageConversionPage::CImageConversionPage(QWidget* parent) : CConfigSectionPage(EntryOf("image_conversion"), parent) {}
+CFontPage::CFontPage(QWidget* parent) : CConfigSectionPage(EntryOf("fonts"), parent) {}
+CStringPage::CStringPage(QWidget* parent) : CConfigSectionPage(EntryOf("strings"), parent) {}
+CMiscellaneousPage::CMiscellaneousPage(QWidget* parent) : CConfigSectionPage(EntryOf("Miscellaneous"), parent) {}

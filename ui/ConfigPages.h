@@ -1,9 +1,11 @@
 #pragma once
 // The configuration pages the right pane shows in the Configure tab, one per section of the
-// project's configuration: each a captioned panel holding the section's property grid.
+// project's configuration: each a captioned panel holding the section's property grid. One
+// page class driven by a table; the per-section classes only name their section.
 // They are embedded children: Enter and Esc never close them.
 
 #include "ui/ActiveDocument.h"
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -12,15 +14,31 @@
 
 class CMoxDoc;
 class CMyGrid;
+class QLabel;
+
+struct CConfigPageEntry
+{
+    const char* section; // the config child's tag, compared exactly
+    const char* caption;
+    QSize gridSize; // dialog units
+    std::function<class CConfigSectionPage*(QWidget*)> make;
+};
+
+std::span<const CConfigPageEntry> ConfigPageTable();
+// The entry of a section; null when the section has no page.
+const CConfigPageEntry* FindConfigPage(const QString& section);
+// A new page for section, or null when the section has none.
+CConfigSectionPage* MakeConfigPage(const QString& section, QWidget* parent);
 
 class CConfigSectionPage : public QWidget
 {
     Q_OBJECT
 public:
-    CConfigSectionPage(const QString& section, const QString& caption, QWidget* parent = nullptr);
+    CConfigSectionPage(const CConfigPageEntry& entry, QWidget* parent = nullptr);
 
     const QString& Section() const { return m_section; }
     const QString& Caption() const { return m_caption; }
+    QLabel* CaptionBar() const { return m_captionBar; }
     CMyGrid* Grid() const { return m_grid; }
 
 protected:
@@ -28,9 +46,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The grid shows every row; the section's size is the least it takes.
+    void FitGridHeight(const QSize& least);
+
     QString m_section;
     QString m_caption;
     CDocumentRef m_pDoc;
+    QLabel* m_captionBar = nullptr;
     CMyGrid* m_grid = nullptr;
 };
 
@@ -53,13 +75,3 @@ ZL_CONFIG_PAGE(CStringPage)
 ZL_CONFIG_PAGE(CMiscellaneousPage)
 
 #undef ZL_CONFIG_PAGE
-
-struct CConfigPageEntry
-{
-    const char* section; // the config child's tag, compared exactly
-    std::function<CConfigSectionPage*(QWidget*)> make;
-};
-
-std::span<const CConfigPageEntry> ConfigPageTable();
-// A new page for section, or null when the section has none.
-CConfigSectionPage* MakeConfigPage(const QString& section, QWidget* parent);

@@ -550,7 +550,10 @@ bool CMyGrid::EditPickedPath(int row, bool folder)
 
 bool CMyGrid::EditFontCell(int)
 {
+    // The dialog starts from the stored font; what it cannot choose (character set, colour) stays.
     CChosenFont font;
+    if (GetDocument())
+        ReadChosenFont(*m_pDoc, FilledFor().type, FilledFor().name, font);
     if (!Choosers().ChooseFont(font) || !GetDocument())
         return false;
     const CGridElement element = FilledFor();

@@ -1,0 +1,248 @@
+// The choosers behind the seam: font ranges, element selection, the font dialog's answer
+// and the image-file picker.
+
+#include "GridTestFixture.h"
+#include "UiFixture.h"
+
+#include "model/MoxDoc.h"
+#include "ui/Choosers.h"
+#include "ui/FontRangeDlg.h"
+#include "ui/SelectElementDlg.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Column(const CMyFontRangeGrid& grid, int col)
+{
+    QStringList texts;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        texts << grid.GetItemText(row, col);
+    return texts;
+}
+
+QStringList ComboItems(const QComboBox& combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items << combo.itemText(i);
+    return items;
+}
+
+QStringList ListItems(const QListWidget& list)
+{
+    QStringList items;
+    for (int i = 0; i < list.count(); ++i)
+        items << list.item(i)->text();
+    return items;
+}
+
+} // namespace
+
+TEST(FontRangeDlg, RangesFillRowsAndTheStarRowFollows)
+{
+    CMoxDoc doc;
+    CFontRangeSelectDlg dialog({{"32", "126"}, {"160", "255"}}, &doc);
+    const CMyFontRangeGrid& grid = *dialog.Grid();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Font Range Select"));
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.columnCount(), 3);
+    EXPECT_EQ(grid.GetFixedRowCount(), 1);
+    EXPECT_EQ(grid.GetFixedColumnCount(), 1);
+    EXPECT_EQ(Column(grid, 0), QStringList({"", "", "", "*"}));
+    EXPECT_EQ(Column(grid, 1), QStringList({"", "32", "160", ""}));
+    EXPECT_EQ(Column(grid, 2), QStringList({"", "126", "255", ""}));
+    EXPECT_TRUE(grid.IsNumberCell(1, 1));
+    EXPECT_FALSE(grid.IsNumberCell(3, 1));
+    EXPECT_EQ(grid.columnWidth(0), CMyFontRangeGrid::kMarginWidth);
+}
+
+TEST(FontRangeDlg, EmptyListAndRangeWithoutBounds)
+{
+    CMoxDoc doc;
+    CFontRangeSelectDlg empty({}, &doc);
+    EXPECT_EQ(Column(*empty.Grid(), 0), QStringList({"", "*"}));
+
+    // An item that had no comma: its row stays, plain and empty, and is read back empty.
+    CFontRangeSelectDlg partial({{"", ""}, {"48", "57"}}, &doc);
+    EXPECT_FALSE(partial.Grid()->IsNumberCell(1, 1));
+    EXPECT_EQ(partial.Grid()->Ranges(), CFontRangeTexts({{"", ""}, {"48", "57"}, {"", ""}}));
+}
+
+TEST(FontRangeDlg, TypingInTheStarRowAddsARow)
+{
+    CMoxDoc doc;
+    CFontRangeSelectDlg dialog({{"32", "126"}}, &doc);
+    dialog.show();
+    CMyFontRangeGrid& grid = *dialog.Grid();
+    grid.setCurrentCell(2, 1);
+    grid.setFocus();
+    QTest::keyClicks(&grid, "4");
+    auto* editor = grid.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    // Digits only: letters are refused by the number cell's editor.
+    QTest::keyClicks(editor, "x8");
+    EXPECT_EQ(editor->text(), QStringLiteral("48"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits and closes the editor from its event queue.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.GetItemText(2, 1), QStringLiteral("48"));
+    EXPECT_EQ(Column(grid, 0), QStringList({"", "", "", "*"}));
+    EXPECT_TRUE(grid.IsNumberCell(2, 2));
+
+    // Editing the new last row adds another; editing a range row adds none.
+    grid.editItem(grid.item(3, 2));
+    EXPECT_EQ(grid.rowCount(), 5);
+    grid.editItem(grid.item(1, 1));
+    EXPECT_EQ(grid.rowCount(), 5);
+    EXPECT_EQ(Column(grid, 0), QStringList({"", "", "", "", "*"}));
+    EXPECT_EQ(grid.Ranges().at(1), qMakePair(QStringLiteral("48"), QString()));
+}
+
+TEST(SelectElementDlg, KindsOfferTheirTypesSorted)
+{
+    const std::pair<int, QStringList> cases[] = {
+        {CSelectElementDlg::kElements, {"container", "fill_rect", "image", "page", "text"}},
+        {CSelectElementDlg::kEvents, {"custom_event", "stand_event"}},
+        {CSelectElementDlg::kContainers, {"container"}},
+        {2, {}},
+    };
+    CMoxDoc doc;
+    for (const auto& [kind, types] : cases) {
+        CSelectElementDlg dialog(kind, &doc);
+        EXPECT_EQ(ComboItems(*dialog.TypeCombo()), types) << kind;
+        EXPECT_EQ(dialog.TypeCombo()->currentIndex(), -1);
+        EXPECT_EQ(dialog.NameList()->count(), 0);
+    }
+}
+
+class SelectElementInProject : public CUiTest
+{};
+
+TEST_F(SelectElementInProject, TypeListsItsElementsAndOkGivesTheChosenName)
+{
+    CSelectElementDlg dialog(CSelectElementDlg::kElements, Doc());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Element"));
+    dialog.TypeCombo()->setCurrentText(QStringLiteral("container"));
+    EXPECT_EQ(ListItems(*dialog.NameList()), QStringList({"dyn_box", "sub_a", "sub_b"}));
+    dialog.TypeCombo()->setCurrentText(QStringLiteral("page"));
+    EXPECT_EQ(ListItems(*dialog.NameList()), QStringList({"page_alt", "page_main"}));
+
+    dialog.NameList()->setCurrentRow(1);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Result(), QStringLiteral("page_main"));
+}
+
+TEST_F(SelectElementInProject, OkWithoutANameGivesAnEmptyResult)
+{
+    CSelectElementDlg dialog(CSelectElementDlg::kEvents, Doc());
+    dialog.TypeCombo()->setCurrentText(QStringLiteral("stand_event"));
+    EXPECT_EQ(ListItems(*dialog.NameList()), QStringList({"ev_alt_on", "ev_main_off", "ev_run"}));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Result(), QString());
+}
+
+TEST(FontChoice, KeepsCharacterSetAndColourAndMeasuresAt96Dpi)
+{
+    CChosenFont font;
+    font.charSet = 134;
+    font.colour = QColor(10, 20, 30);
+    QFont chosen(QStringLiteral("DejaVu Sans"));
+    chosen.setPointSize(12);
+    chosen.setBold(true);
+    chosen.setItalic(true);
+    chosen.setUnderline(true);
+    TakeFontChoice(chosen, font);
+    EXPECT_EQ(font.faceName, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(font.pointSize, 12);
+    EXPECT_EQ(font.height, 16);
+    EXPECT_EQ(font.weight, kChosenFontBold);
+    EXPECT_TRUE(font.italic);
+    EXPECT_FALSE(font.strikeout);
+    EXPECT_TRUE(font.underline);
+    EXPECT_EQ(font.charSet, 134);
+    EXPECT_EQ(font.colour, QColor(10, 20, 30));
+
+    // The dialog opens on the font the element has.
+    const QFont initial = FontOfChoice(font);
+    EXPECT_EQ(initial.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(initial.pointSize(), 12);
+    EXPECT_TRUE(initial.bold());
+    EXPECT_TRUE(initial.italic());
+}
+
+class StoredFontChoice : public GridDocTest
+{};
+
+TEST_F(StoredFontChoice, DialogStartsFromTheElementAndKeepsWhatItCannotChoose)
+{
+    const QString type = QStringLiteral("font");
+    const QString name = QStringLiteral("font_a");
+    const QString value = QStringLiteral("value");
+    ASSERT_TRUE(doc.SetElementProperty(type, name, "gdi_char_set", value, "134"));
+    ASSERT_TRUE(doc.SetElementProperty(type, name, "BGColor", value, "10,20,30"));
+    ASSERT_TRUE(doc.SetElementProperty(type, name, "italic", value, "true"));
+    CChosenFont font;
+    ASSERT_TRUE(ReadChosenFont(doc, type, name, font));
+    EXPECT_EQ(font.faceName, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(font.pointSize, 12);
+    EXPECT_EQ(font.height, 16);
+    EXPECT_EQ(font.weight, kChosenFontNormal);
+    EXPECT_TRUE(font.italic);
+    EXPECT_EQ(font.charSet, 134);
+    EXPECT_EQ(font.colour, QColor(10, 20, 30));
+
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPointSize(9);
+    TakeFontChoice(chosen, font);
+    EXPECT_EQ(font.pointSize, 9);
+    EXPECT_EQ(font.height, 12);
+    EXPECT_FALSE(font.italic);
+    EXPECT_EQ(font.charSet, 134);
+    EXPECT_EQ(font.colour, QColor(10, 20, 30));
+
+    CChosenFont none;
+    EXPECT_FALSE(ReadChosenFont(doc, type, QStringLiteral("no_such_font"), none));
+    EXPECT_TRUE(none.faceName.isEmpty());
+}
+
+TEST(ImageFilePicker, QtDialogWithOneFilterMatchedWithoutCase)
+{
+    const std::unique_ptr<QFileDialog> dialog = MakeImageFileDialog();
+    EXPECT_EQ(dialog->nameFilters(),
+              QStringList({"Files (*.bmp *.jpg *.tif *.tga *.png *.ico *.pcx *.wmf *.ras *.mng *.raw)"}));
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"LOGO.PNG", "photo.jpg", "notes.txt"}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QStringList patterns = {"*.bmp", "*.jpg", "*.png"};
+    const QStringList found = QDir(dir.path()).entryList(patterns, dialog->filter() | QDir::Files, QDir::Name);
+    EXPECT_EQ(found, QStringList({"LOGO.PNG", "photo.jpg"}));
+}
+
+TEST_F(SelectElementInProject, ScreenshotsOfTheRangeAndElementDialogs)
+{
+    CFontRangeSelectDlg ranges({{"32", "126"}, {"160", "255"}}, Doc());
+    ranges.show();
+    CSelectElementDlg elements(CSelectElementDlg::kElements, Doc());
+    elements.TypeCombo()->setCurrentText(QStringLiteral("container"));
+    elements.NameList()->setCurrentRow(0);
+    elements.show();
+    ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(ranges.grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/font_range_dialog.png")));
+    EXPECT_TRUE(elements.grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/select_element_dialog.png")));
+}
