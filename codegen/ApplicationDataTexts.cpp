@@ -179,6 +179,11 @@ bool CApplicationDataWriter::WriteTextPropTable(bool editable, const QStringList
                              + QStringLiteral(" NumberChars or Width value!"));
             return false;
         }
+        // A text without a font would name the bare "HMI_" macro, which no compiler accepts.
+        if (values[i + 1].isEmpty()) {
+            m_context.Report(QStringLiteral("Text ") + name + QStringLiteral(" has no font! Please check its fontID."));
+            return false;
+        }
         QString flags = FlagOf(kAlignFlags, values[i + 4], "HMI_TEXT_PROP_ALIGN_LEFT");
         if (values[i + 3] == kTrue && values[i + 7] == kFalse)
             flags += QStringLiteral("|HMI_TEXT_PROP_SCROLABLE");

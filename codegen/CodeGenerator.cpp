@@ -6,6 +6,7 @@
 #include "codegen/FontWriter.h"
 #include "codegen/GenContext.h"
 #include "codegen/TextFormat.h"
+#include "codegen/ValueSafety.h"
 #include "model/ValueHelpers.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
@@ -136,7 +137,7 @@ bool CheckOutputFolder(const CGenContext& context)
 // Checks of the whole project that must pass before any file is written. Each runs, so that
 // one run shows every message.
 using PreWriteCheck = bool (*)(const CGenContext&);
-const PreWriteCheck kPreWriteChecks[] = {&CheckOutputFolder, &CheckIdentifierClashes};
+const PreWriteCheck kPreWriteChecks[] = {&CheckOutputFolder, &CheckIdentifierClashes, &CheckValueSafety};
 
 bool RunPreWriteChecks(const CGenContext& context)
 {

@@ -252,10 +252,17 @@ bool CMoxDoc::SelectElements(const QString& type, const QStringList& keys, const
     if (!EntityTypeExists(type, true) || !m_xmlProject.Descend())
         return true;
     const int32_t typePos = m_xmlProject.GetParentPos();
+    // Collections mostly list elements in the order of their entities: looking on from the
+    // last one found keeps a large project's query linear.
+    int32_t lastFound = 0;
     for (const QString& name : names) {
-        m_xmlProject.SetPositions(typePos, 0, 0);
-        if (!m_xmlProject.NextElement(name))
-            continue;
+        m_xmlProject.SetPositions(typePos, lastFound, 0);
+        if (!m_xmlProject.NextElement(name)) {
+            m_xmlProject.SetPositions(typePos, 0, 0);
+            if (!m_xmlProject.NextElement(name))
+                continue;
+        }
+        lastFound = m_xmlProject.GetCurrentPos();
         bool accepted = true;
         for (qsizetype i = 0; accepted && i + 1 < filters.size(); i += 2)
             accepted = GetMappedAttrValue({filters[i], kValue}, false, m_xmlProject) == filters[i + 1];

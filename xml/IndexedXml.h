@@ -68,7 +68,9 @@ public:
     CXmlTextRef() = default;
     CXmlTextRef(std::nullptr_t) {}
     CXmlTextRef(const char16_t* chars) : m_chars(chars) {}
-    CXmlTextRef(const QString& s) : m_chars(reinterpret_cast<const char16_t*>(s.utf16())) {}
+    // Every QString the program makes is zero-terminated (it never uses fromRawData), so the
+    // characters are taken as they are: utf16() would copy a literal's read-only text first.
+    CXmlTextRef(const QString& s) : m_chars(reinterpret_cast<const char16_t*>(s.constData())) {}
 
     static CXmlTextRef FromString(const QString& s) { return CXmlTextRef(s); }
     static CXmlTextRef FromChars(const char16_t* chars) { return CXmlTextRef(chars); }

@@ -174,7 +174,7 @@ TEST_F(AppDataTextTest, PositionTablesByKindAndTheirChecks)
     EXPECT_EQ(sink.messages, QStringList{"bad Name,X,Y is invalid! Please check it. "});
 }
 
-TEST_F(AppDataTextTest, TextWithoutAFontHasThePrefixAlone)
+TEST_F(AppDataTextTest, TextWithoutAFontIsRefused)
 {
     doc.ClearFonts();
     Add("text", "s1", {{"width", ""}});
@@ -183,7 +183,10 @@ TEST_F(AppDataTextTest, TextWithoutAFontHasThePrefixAlone)
     EXPECT_FALSE(Writer().WriteTextPropTable(false, {}, out));
     EXPECT_EQ(sink.messages, QStringList{"Please check text s1 NumberChars or Width value!"});
     doc.SetElementProperty("text", "s1", "width", "value", "8");
+    sink.messages.clear();
     out.clear();
-    EXPECT_TRUE(Writer().WriteTextPropTable(false, {}, out));
-    EXPECT_TRUE(out.contains(",8,HMI_,16,(void *)hmi_s1_static_text}")) << out.toStdString();
+    // The bare "HMI_" font macro would not compile.
+    EXPECT_FALSE(Writer().WriteTextPropTable(false, {}, out));
+    EXPECT_EQ(sink.messages, QStringList{"Text s1 has no font! Please check its fontID."});
+    EXPECT_FALSE(out.contains("HMI_,")) << out.toStdString();
 }

@@ -84,4 +84,64 @@ typedef struct
     HMI_PAGE_ID_STR *active_pages;
 } HMI_LAYER_TABLE_STR;
 
+/* ---- hmi_action_data.dac ---- */
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+
+typedef float float_32;
+
+/* A stand event's element. */
+typedef struct { HMI_ELEMENT_ID element; } HMI_STAND_EVENT_PROP_STR;
+/* A group's properties (per kind) and its relative table. */
+typedef struct { const void *prop; const HMI_OBJECT_TABLE_STR *relative; } HMI_EVENT_ACTION_RES_STR;
+
+typedef struct { float_32 start; float_32 duration; } HMI_DURATION_STATIC_PROP_STR;
+typedef struct { const float_32 *start; float_32 *elapse; } HMI_REPEAT_ONETIME_PROP_STR;
+typedef struct { const HMI_DURATION_STATIC_PROP_STR *times; float_32 *elapse; } HMI_DURATION_PROP_STR;
+typedef struct {
+    const HMI_EVENT_ACTION_RES_STR *repeat;
+    const HMI_EVENT_ACTION_RES_STR *one_time;
+    const HMI_EVENT_ACTION_RES_STR *duration;
+} HMI_TIMER_ACTION_STR;
+
+typedef struct { int32_t a; int32_t b; HMI_ELEMENT_ID id_a; HMI_ELEMENT_ID id_b; } HMI_SET_PAIR_STR;
+typedef HMI_SET_PAIR_STR HMI_SET_POS_STR;
+typedef HMI_SET_PAIR_STR HMI_SET_DELTA_POS_STR;
+typedef HMI_SET_PAIR_STR HMI_SET_W_H_STR;
+typedef HMI_SET_PAIR_STR HMI_SET_DELTA_W_H_STR;
+typedef struct { HMI_ELEMENT_ID child; HMI_ELEMENT_ID container; } HMI_SET_DYN_CONTAINER_STR;
+typedef struct { uint8_t on; HMI_ELEMENT_ID page; } HMI_SET_PAGE_ON_OFF_STR;
+typedef struct { const HMI_CHAR_STR *text; HMI_ELEMENT_ID id; } HMI_SET_EDIT_TEXT_STR;
+typedef struct { int32_t step; HMI_ELEMENT_ID id; } HMI_SET_TEXT_SCROLL_STEP_STR;
+typedef struct { uint32_t colour; HMI_ELEMENT_ID id; } HMI_SET_COLOR_STR;
+typedef struct { HMI_ELEMENT_ID event; } HMI_SET_SEND_EVENT_STR;
+typedef struct { void (*function)(void); } HMI_SET_CALL_FUNC_STR;
+typedef struct {
+    const HMI_SET_POS_STR *pos;
+    const HMI_SET_DELTA_POS_STR *delta_pos;
+    const HMI_SET_W_H_STR *w_h;
+    const HMI_SET_DELTA_W_H_STR *delta_w_h;
+    const HMI_SET_DYN_CONTAINER_STR *dyn_container;
+    const HMI_SET_PAGE_ON_OFF_STR *page_on_off;
+    const HMI_SET_EDIT_TEXT_STR *edit_text;
+    const HMI_SET_TEXT_SCROLL_STEP_STR *text_scroll_step;
+    const HMI_SET_COLOR_STR *for_color;
+    const void *bck_color;
+    const void *btn_status;
+    const HMI_SET_SEND_EVENT_STR *send_event;
+    const HMI_SET_CALL_FUNC_STR *call_func;
+} HMI_SET_ACTION_PROP_STR;
+
+typedef struct { const HMI_TIMER_ACTION_STR *timer; const HMI_EVENT_ACTION_RES_STR *set; } HMI_ACTION_STR;
+typedef struct { const HMI_EVENT_ACTION_RES_STR *stand; const HMI_EVENT_ACTION_RES_STR *custom; } HMI_EVENT_STR;
+typedef struct {
+    const HMI_EVENT_STR *events;
+    const HMI_EVENT_ACTION_RES_STR *action_groups;
+    const HMI_ACTION_STR *actions;
+} HMI_EVENT_ACTION_STR;
+
 #endif

@@ -1,0 +1,150 @@
+#include "codegen/SetActionChecks.h"
+
+#include "codegen/ActionDataKinds.h"
+#include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
+
+#include <iterator>
+
+namespace {
+
+struct CCheckInput
+{
+    CMoxDoc& doc;
+    const QString& type;
+    const QString& target;
+    const QString& value1;
+
+    bool Is(const char16_t* key, const char16_t* expected) const
+    {
+        return doc.GetElementProperty(type, target, QString::fromUtf16(key), kValue) == QStringView(expected);
+    }
+};
+
+using Holds = bool (*)(const CCheckInput&);
+
+constexpr int Kinds(std::initializer_list<int> kinds)
+{
+    int mask = 0;
+    for (int kind : kinds)
+        mask |= 1 << kind;
+    return mask;
+}
+
+// One rule: for the kinds of the mask and the target type (null: every type no other rule of
+// the kind names), holds must be true or message refuses. Within a message {S} is the target's
+// type, a blank and its name, {N} the action, {V} value 1 and {P} "Please check {N} action.".
+struct CSetActionRule
+{
+    int kindMask;
+    const char16_t* targetType;
+    Holds holds;
+    const char16_t* message;
+};
+
+const CSetActionRule kRules[] = {
+    {Kinds({0, 1}), u"text",
+     [](const CCheckInput& in) { return in.Is(u"static_mode", u"false") && in.Is(u"dynamic_xy", u"true"); },
+     u"{S} is static text! Can't execute Set position or Set position inc action.{P}"},
+    {Kinds({0, 1}), u"fill_rect", [](const CCheckInput& in) { return in.Is(u"static_mode", u"false"); },
+     u"{S} is static Fill rect! Can't execute Set position or Set position inc action.{P}"},
+    {Kinds({0, 1}), u"image", [](const CCheckInput& in) { return in.Is(u"dynamic_xy", u"true"); },
+     u"{S} is not dynamic xy image!Can't execute Set position or Set position inc action.{P}"},
+    {Kinds({0, 1}), nullptr, [](const CCheckInput&) { return false; }, u"{S} Can't modify position. {P}"},
+    {Kinds({2, 3}), u"fill_rect", [](const CCheckInput& in) { return in.Is(u"static_mode", u"false"); },
+     u"{S} is static Fill rect! Can't execute Set width and height or Set W/H inc action.{P}"},
+    {Kinds({2, 3}), nullptr, [](const CCheckInput&) { return false; }, u"{S} Can't modify width and height. {P}"},
+    {Kinds({4}), u"container", [](const CCheckInput& in) { return in.doc.IsDynamicContainer(in.target); },
+     u"{S} is not dynamic container! Can't execute Set dynamic container action.{P}"},
+    {Kinds({4}), u"container", [](const CCheckInput& in) { return in.doc.GetElementType(in.value1) == kContainerType; },
+     u"{S} child {V}is not container Can't execute Set dynamic container action.{P}"},
+    {Kinds({4}), nullptr, [](const CCheckInput&) { return false; },
+     u"{S} is not container! Can't execute Set dynamic container action.{P}"},
+    {Kinds({5}), u"page", [](const CCheckInput&) { return true; }, u""},
+    {Kinds({5}), nullptr, [](const CCheckInput&) { return false; },
+     u"{S} is not screen! Can't execute Set page on/off action.{P}"},
+    {Kinds({6}), u"text", [](const CCheckInput& in) { return in.Is(u"static_mode", u"false"); },
+     u"{S} is static text! Can't execute Set text action.{P}"},
+    {Kinds({6}), nullptr, [](const CCheckInput&) { return false; },
+     u"{S} is not a text! Can't execute Set text action.{P}"},
+    {Kinds({7}), u"text",
+     [](const CCheckInput& in) { return in.Is(u"static_mode", u"false") && in.Is(u"textscrollmode", u"true"); },
+     u"{S} is not scroll text ! Can't execute Set text_scroll on/off action.{P}"},
+    {Kinds({7}), nullptr, [](const CCheckInput&) { return false; },
+     u"{S} is not a text! Can't execute Set text_scroll on/off action.{P}"},
+    {Kinds({8}), u"fill_rect", [](const CCheckInput& in) { return in.Is(u"static_mode", u"false"); },
+     u"{S} is not a Fill ! Can't execute set_for_color action.{P}"},
+    {Kinds({8}), nullptr, [](const CCheckInput&) { return false; },
+     u"{S} is not a Fill! Can't execute set_for_color action.{P}"},
+    {Kinds({11}), nullptr, [](const CCheckInput& in) { return !in.value1.isEmpty(); },
+     u"{N}send empty event! Can't execute Send event action.{P}"},
+    {Kinds({11}), nullptr,
+     [](const CCheckInput& in) {
+         const QString type = in.doc.GetElementType(in.value1);
+         return type == kCustomEventType || type == kStandEventType;
+     },
+     u"send invalide event! Can't execute Send event action.{P}"},
+    {Kinds({12}), nullptr, [](const CCheckInput& in) { return !in.value1.isEmpty(); },
+     u"{N}call  empty function! Can't execute Call Function action.{P}"},
+};
+
+bool RuleIsFor(const CSetActionRule& rule, int kind)
+{
+    return kind >= 0 && kind < SET_ACTION_KIND_COUNT && (rule.kindMask & (1 << kind)) != 0;
+}
+
+bool AnyRuleNamesType(int kind, const QString& type)
+{
+    for (const CSetActionRule& rule : kRules) {
+        if (RuleIsFor(rule, kind) && rule.targetType && type == QStringView(rule.targetType))
+            return true;
+    }
+    return false;
+}
+
+// One pass over the template, so a name that itself holds "{N}" is not expanded again.
+QString ComposeMessage(const char16_t* text, const QString& type, const QString& target, const QString& action,
+                       const QString& value1)
+{
+    const QString please = QStringLiteral("Please check ") + action + QStringLiteral(" action.");
+    const QStringView pattern(text);
+    QString out;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == u'{' && i + 2 < pattern.size() && pattern[i + 2] == u'}') {
+            switch (pattern[i + 1].unicode()) {
+            case u'S': out += type + u' ' + target; break;
+            case u'N': out += action; break;
+            case u'V': out += value1; break;
+            case u'P': out += please; break;
+            default: out += pattern.mid(i, 3); break;
+            }
+            i += 2;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString CheckSetAction(CMoxDoc& doc, int kind, const QString& action, const QString& target, const QString& value1,
+                       const QString& value2)
+{
+    return CheckSetActionTarget(doc, kind, action, doc.GetElementType(target), target, value1, value2);
+}
+
+QString CheckSetActionTarget(CMoxDoc& doc, int kind, const QString& action, const QString& targetType,
+                             const QString& target, const QString& value1, const QString& /*value2*/)
+{
+    const bool typeNamed = AnyRuleNamesType(kind, targetType);
+    const CCheckInput input{doc, targetType, target, value1};
+    for (const CSetActionRule& rule : kRules) {
+        if (!RuleIsFor(rule, kind))
+            continue;
+        const bool fits = rule.targetType ? targetType == QStringView(rule.targetType) : !typeNamed;
+        if (fits && !rule.holds(input))
+            return ComposeMessage(rule.message, targetType, target, action, value1);
+    }
+    return QString();
+}

@@ -1,0 +1,107 @@
+// The refusal of project values that would not stand in C as what they claim to be.
+
+#include "CodegenFixture.h"
+#include "ProjectFixture.h"
+#include "codegen/GenContext.h"
+#include "codegen/ValueSafety.h"
+#include "platform/MessageSink.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ValueSafetyText, FloatsMustBeWholeFiniteDecimalConstants)
+{
+    for (const char* text : {"3", "-0.5", "2.50", "1e1", "+4", ".5", "7.", "1E-3"})
+        EXPECT_TRUE(IsFiniteFloatText(text)) << text;
+    for (const char* text : {"1);evil(", "abc", "1e", "1e999", "3e38x", "inf", "nan", "0x10", " 1", "1 ", "--1", ""})
+        EXPECT_FALSE(IsFiniteFloatText(text)) << text;
+}
+
+class ValueSafetyTest : public ProjectFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProjectFixture::SetUp();
+        b.Add("page", "p1", {{"x", "0"}, {"priority", "-3"}});
+        b.Add("text", "t1", {{"static_mode", "false"}, {"dynamic_xy", "true"}});
+        b.Add("timer_action", "tm", {{"start", "1e1"}, {"duration", "-0.5"}});
+        b.Add("stand_event", "run", {{"event", "Run"}, {"execute_elem", "not;an id"}});
+        b.Add("stand_event", "press", {{"event", "Button Press"}, {"execute_elem", "t1"}});
+        b.Add("set_action", "pos", {{"elem_type", "Set position"}, {"set_elem", "t1"}, {"set_new_x", "-1"}});
+        b.Add("set_action", "fn", {{"elem_type", "Call Function"}, {"call_function", "do_it"}});
+        // A value of a kind the action does not have is never written, so never looked at.
+        b.Add("set_action", "txt", {{"elem_type", "Set text"}, {"set_elem", "t1"}, {"call_function", "x();y("}});
+    }
+    bool Check() { return CheckValueSafety(CGenContext(doc, QStringLiteral("/tmp/"))); }
+};
+
+TEST_F(ValueSafetyTest, AValidProjectPasses)
+{
+    EXPECT_TRUE(Check());
+    EXPECT_TRUE(sink.messages.isEmpty()) << qPrintable(sink.messages.join('\n'));
+}
+
+TEST_F(ValueSafetyTest, EveryUnsafeValueIsNamedInOneRun)
+{
+    b.Set("set_action", "fn", "call_function", "f();system(\"x\")");
+    b.Set("timer_action", "tm", "start", "1);evil(");
+    b.Set("timer_action", "tm", "duration", "1e999");
+    b.Set("text", "t1", "y", "1}};int z[]={{2");
+    b.Set("page", "p1", "priority", "0x10");
+    b.Set("set_action", "pos", "set_new_y", "5,HMI_X");
+    b.Set("stand_event", "press", "execute_elem", "t1,0");
+    b.Add("set_action", "pg", {{"elem_type", "Set page on/off"}, {"set_elem", "p1"}, {"set_screen_on_off", "1)"}});
+    b.Add("set_action", "ev", {{"elem_type", "Send event"}, {"send_event", "a b"}});
+    EXPECT_FALSE(Check());
+    EXPECT_EQ(sink.messages,
+              QStringList({
+                  "page p1 priority \"0x10\" is not a number!",
+                  "text t1 y \"1}};int z[]={{2\" is not a number!",
+                  "timer_action tm start \"1);evil(\" is not a finite number!",
+                  "timer_action tm duration \"1e999\" is not a finite number!",
+                  "stand_event press execute_elem \"t1,0\" is not a C identifier!",
+                  "set_action pos set_new_y \"5,HMI_X\" is not a number!",
+                  "set_action fn call_function \"f();system(\"x\")\" is not a C identifier!",
+                  "set_action pg set_screen_on_off \"1)\" is not true or false!",
+                  "set_action ev send_event \"a b\" is not a C identifier!",
+              }));
+}
+
+} // namespace
+
+namespace {
+
+// Through the whole command: nothing is written when a value is unsafe, and files of an earlier
+// run stay as they were.
+class UnsafeGenerateTest : public CodegenTest
+{
+protected:
+    void SetUp() override
+    {
+        CodegenTest::SetUp();
+        NewProjectInTemp();
+        CProjectBuilder b(doc);
+        b.Add("set_action", "fn", {{"elem_type", "Call Function"}, {"call_function", "f();system(\"x\")"}});
+        b.Add("timer_action", "tm", {{"start", "1);evil("}});
+        ASSERT_EQ(b.Failures(), QStringList());
+        for (const char* file : {"hmi_element_id.h", "hmi_action_data.dac"})
+            ASSERT_TRUE(WriteBytes(temp.filePath(file), "earlier run\r\n"));
+    }
+};
+
+TEST_F(UnsafeGenerateTest, InjectedValuesAreRefusedBeforeAnyFileIsWritten)
+{
+    EXPECT_FALSE(generator.OnGenerateCode(doc));
+    EXPECT_EQ(
+        sink.messages,
+        QStringList({"timer_action tm start \"1);evil(\" is not a finite number!",
+                     "set_action fn call_function \"f();system(\"x\")\" is not a C identifier!", "Generate failure!"}));
+    for (const char* file : {"hmi_element_id.h", "hmi_action_data.dac"})
+        EXPECT_EQ(ReadBytes(temp.filePath(file)), "earlier run\r\n") << file;
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("hmi_application_data.dac")));
+}
+
+} // namespace
