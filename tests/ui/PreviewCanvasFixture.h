@@ -6,12 +6,14 @@
 #include "model/ModelTypes.h"
 #include "model/RecordingObserver.h"
 #include "ui/FormViewInfoRight.h"
+#include "ui/NaviViewLeft.h"
 #include "ui/UiFixture.h"
 #include "ui/preview/PreviewDlg.h"
 
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTabWidget>
 
 class PreviewCanvasTest : public CUiTest
 {
@@ -36,7 +38,8 @@ protected:
     // The Application preview showing page.
     static CPreviewDlg* ShowPage(const QString& page)
     {
-        Doc()->SetTabMode(TAB_APPLICATION);
+        // Through the tab control, as a user switches tabs, so screenshots show the right tab.
+        Frame()->LeftView()->Tabs()->setCurrentIndex(TAB_APPLICATION);
         Doc()->SetAppSelection({"proj", "proj", "pages", "pages", "page", page}, false);
         return Right()->AppPreview();
     }
