@@ -66,7 +66,6 @@ void CNaviViewLeft::DeletePages()
     m_pApplicationPage = nullptr;
     m_pResourcePage = nullptr;
     m_pEventActionPage = nullptr;
-    m_shownTab = -1;
 }
 
 void CNaviViewLeft::OnInitialUpdate()
@@ -111,8 +110,6 @@ void CNaviViewLeft::ShowPage(int tab)
         const QSignalBlocker block(m_tab);
         m_tab->setCurrentIndex(tab);
     }
-    if (known)
-        m_shownTab = tab;
     if (doc)
         doc->SetTabMode(known ? tab : 4);
     if (CTreePage* page = TreePage(tab))
@@ -121,11 +118,11 @@ void CNaviViewLeft::ShowPage(int tab)
 
 void CNaviViewLeft::OnSelchangeTab(int index)
 {
-    // A pending grid edit on the page being left is committed before the switch; when the
-    // document refused it, the focus goes back to where the user was editing.
+    // A pending grid edit is committed before the switch, on the page being left or on the
+    // configuration page of the right pane, which the switch removes; when the document
+    // refused it, the focus goes back to where the user was editing.
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    if (QWidget* leaving = m_tab->widget(m_shownTab))
-        CommitOpenEdits(leaving);
+    CommitOpenEdits(window());
     if (CMoxDoc* doc = GetDocument()) {
         if (doc->GetEditError() != 0 && focus)
             focus->setFocus(Qt::OtherFocusReason);

@@ -55,6 +55,5 @@ private:
     CResourcePage* m_pResourcePage = nullptr;
     CEventActionPage* m_pEventActionPage = nullptr;
     bool m_bInitialized = false;
-    int m_shownTab = -1;
     CDocumentRef m_pDoc;
 };
