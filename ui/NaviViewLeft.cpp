@@ -12,6 +12,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 struct CConfigHelp
@@ -72,6 +75,7 @@ void CNaviViewLeft::OnInitialUpdate()
 {
     m_bInitialized = false;
     DeletePages();
+    std::fill(std::begin(m_staleTree), std::end(m_staleTree), false);
     {
         const QSignalBlocker block(m_tab);
         m_pConfigurePage = new CConfigurePage;
@@ -112,8 +116,11 @@ void CNaviViewLeft::ShowPage(int tab)
     }
     if (doc)
         doc->SetTabMode(known ? tab : 4);
-    if (CTreePage* page = TreePage(tab))
+    if (CTreePage* page = TreePage(tab)) {
+        if (std::exchange(m_staleTree[tab], false))
+            page->RefreshTree(nullptr, true);
         page->EnsureSelection();
+    }
 }
 
 void CNaviViewLeft::OnSelchangeTab(int index)
@@ -163,7 +170,11 @@ void CNaviViewLeft::RefreshTree(const QStringList* payload)
     CMoxDoc* doc = GetDocument();
     if (doc == nullptr)
         return;
-    if (CTreePage* page = TreePage(doc->GetTabMode()))
+    // A text or image renamed or deleted in one tab also hangs in another tab's tree.
+    const int shown = doc->GetTabMode();
+    for (int tab = TAB_APPLICATION; tab <= TAB_EVENT_ACTION; ++tab)
+        m_staleTree[tab] = m_staleTree[tab] || tab != shown;
+    if (CTreePage* page = TreePage(shown))
         page->RefreshTree(payload, true);
 }
 

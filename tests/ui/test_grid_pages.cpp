@@ -189,6 +189,24 @@ TEST_F(GridPagesTest, ARenameEndedWithEnterLetsTheNextClickThrough)
     EXPECT_EQ(Page(TAB_RESOURCE)->ProjectTree()->currentItem()->text(0), "text2");
 }
 
+TEST_F(GridPagesTest, TheOtherTabsTreesShowARenameMadeInThisOne)
+{
+    ShowTab(TAB_RESOURCE);
+    ClickTreeItem(TAB_RESOURCE, "text1");
+    QLineEdit* line = OpenEditor(Grid(TAB_RESOURCE), kNameRow);
+    ASSERT_NE(line, nullptr);
+    line->setText("headline");
+    Grid(TAB_RESOURCE)->EndEdit();
+    ASSERT_EQ(Doc()->GetResSelName(), "headline");
+
+    // The Application tree links the same text below its page.
+    ShowTab(TAB_APPLICATION);
+    EXPECT_NE(TreeItem(TAB_APPLICATION, "headline"), nullptr);
+    EXPECT_EQ(TreeItem(TAB_APPLICATION, "text1"), nullptr);
+    ClickTreeItem(TAB_APPLICATION, "headline");
+    EXPECT_EQ(Grid(TAB_APPLICATION)->FilledFor(), (CGridElement{"text", "headline"}));
+}
+
 TEST_F(GridPagesTest, AConfigurationPageWithoutItsSectionShowsAnEmptyGrid)
 {
     CRtosPage page;
