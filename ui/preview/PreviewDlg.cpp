@@ -98,6 +98,12 @@ void CPreviewDlg::PlaceCanvas(uint32_t width, uint32_t height)
     resize(ClampSide(width), ClampSide(height));
 }
 
+QSize CPreviewDlg::VisibleCanvasSize() const
+{
+    // The canvas lies at the top left of its pane.
+    return parentWidget() != nullptr ? size().boundedTo(parentWidget()->size()) : size();
+}
+
 // ---- Edit scene
 
 bool CPreviewDlg::BuildEditScene()
@@ -207,11 +213,12 @@ void CPreviewDlg::RefreshElement(const QStringList& payload, bool rebuildContain
 void CPreviewDlg::paintEvent(QPaintEvent*)
 {
     CMoxDoc* doc = GetDocument();
-    if (doc == nullptr || size().isEmpty())
+    const QSize visible = VisibleCanvasSize();
+    if (doc == nullptr || visible.isEmpty())
         return;
-    if (m_canvas.size() != size()) {
+    if (m_canvas.size() != visible) {
         // What a run painted stays where nothing new covers it, also across a resize.
-        QImage resized(size(), QImage::Format_RGB32);
+        QImage resized(visible, QImage::Format_RGB32);
         resized.fill(kEditBackground);
         if (!m_canvas.isNull()) {
             QPainter copy(&resized);
