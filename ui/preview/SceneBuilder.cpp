@@ -9,8 +9,6 @@
 #include "platform/TextUtil.h"
 #include "ui/preview/ElementImage.h"
 
-#include <QDir>
-
 #include <cstdlib>
 #include <utility>
 
@@ -163,10 +161,7 @@ bool CSceneBuilder::FillImageItem(CElementImage* image)
     // The picture is loaded again only when its path changed, so moving an image is cheap.
     const QString stored = read.Value(QStringLiteral("image_path"));
     if (stored != picture.m_path) {
-        QString path = stored;
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (!QDir::isAbsolutePath(path))
-            path = m_doc.ResolveProjectPath(stored);
+        const QString path = stored.isEmpty() ? QString() : m_doc.ResolveProjectPath(stored);
         if (path.isEmpty() || !image->Load(path))
             image->CKitImage::Destroy();
         picture.m_path = stored;
