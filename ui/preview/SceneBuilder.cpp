@@ -9,7 +9,9 @@
 #include "platform/TextUtil.h"
 #include "ui/preview/ElementImage.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -117,7 +119,9 @@ bool CSceneBuilder::FillTextItem(CElementImage* image)
     text.m_bScroll = read.IsTrue(QStringLiteral("textscrollmode"));
     text.m_backColor = read.Rgb(QStringLiteral("bgcolor"));
     text.m_fillMode = read.Value(QStringLiteral("fillmode"));
-    text.m_scrollOffset = std::abs(read.Int(QStringLiteral("textscroll_offset")));
+    // In 64 bits: the lowest int has no positive counterpart.
+    const int64_t offset = std::abs(int64_t(read.Int(QStringLiteral("textscroll_offset"))));
+    text.m_scrollOffset = int(std::min<int64_t>(offset, std::numeric_limits<int>::max()));
     MakeElementTracker(image, kText);
     return true;
 }
