@@ -332,11 +332,14 @@ CKitImage::~CKitImage() = default;
 bool CKitImage::Load(const QString& path)
 {
     m_pixels = QImage();
+    // Only a regular file: a device never ends (/dev/zero) and a pipe blocks the open.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxImageFileSize)
         return false;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const QByteArray data = file.read(kMaxImageFileSize + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > kMaxImageFileSize)
         return false;
     return LoadFromMemory(data, path);
 }

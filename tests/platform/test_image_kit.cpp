@@ -8,6 +8,7 @@
 #include <openjpeg.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <vector>
@@ -229,6 +230,11 @@ TEST_F(ImageKitFiles, BadFilesFailWithoutAPicture)
     CKitImage image;
     EXPECT_FALSE(image.Load(m_dir.filePath("missing.png")));
     EXPECT_FALSE(image.Load(m_dir.path()));
+    // Files that are no pictures on disk: a device that never ends, a pipe nobody writes.
+    EXPECT_FALSE(image.Load("/dev/zero"));
+    const QString pipe = m_dir.filePath("pipe.png");
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_FALSE(image.Load(pipe));
 }
 
 TEST_F(ImageKitFiles, ColoursAreStoredRgbWithoutAlpha)
