@@ -313,9 +313,13 @@ QImage DecodeWithOpenJpeg(const QByteArray& data, Decoder decoder)
     if (!opj_setup_decoder(decoding.codec, &parameters) || !opj_decoder_set_strict_mode(decoding.codec, OPJ_TRUE)
         || !opj_read_header(decoding.stream, decoding.codec, &decoding.image) || !decoding.image)
         return {};
-    // The declared size is checked before any sample is decoded.
-    if (!WithinLimits(int64_t(decoding.image->x1) - decoding.image->x0,
-                      int64_t(decoding.image->y1) - decoding.image->y0))
+    // The declared size is checked before any sample is decoded. The decoder holds every
+    // component in 32-bit samples: a file of a few hundred bytes can declare a gigabyte.
+    const int64_t width = int64_t(decoding.image->x1) - decoding.image->x0;
+    const int64_t height = int64_t(decoding.image->y1) - decoding.image->y0;
+    const int64_t components = decoding.image->numcomps;
+    if (!WithinLimits(width, height) || components < 1 || components > 4
+        || width * height * components * int64_t(sizeof(OPJ_INT32)) > kMaxImageMemory)
         return {};
     if (!opj_decode(decoding.codec, decoding.stream, decoding.image)
         || !opj_end_decompress(decoding.codec, decoding.stream))
