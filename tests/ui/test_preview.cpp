@@ -8,6 +8,8 @@
 #include "ui/NaviViewLeft.h"
 #include "ui/TreePage.h"
 
+#include <QScreen>
+
 namespace {
 
 TEST_F(PreviewCanvasTest, DraggingASelectedFillWritesItsGeometryBack)
@@ -127,7 +129,7 @@ TEST_F(PreviewCanvasTest, CanvasSizeFollowsTheLayersAndStaysWithinBounds)
     }
 }
 
-TEST_F(PreviewCanvasTest, AHugeLayerPaintsOnlyWhatThePaneShows)
+TEST_F(PreviewCanvasTest, AHugeLayerPaintsOnlyWhatAScreenShows)
 {
     ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer1_width", "value", "999999"));
     ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer1_height", "value", "999999"));
@@ -136,7 +138,7 @@ TEST_F(PreviewCanvasTest, AHugeLayerPaintsOnlyWhatThePaneShows)
     EXPECT_EQ(preview->size(), QSize(kMaxCanvasSide, kMaxCanvasSide));
     Right()->grab();
     ASSERT_FALSE(preview->Canvas().isNull());
-    EXPECT_EQ(preview->Canvas().size(), Right()->size());
+    EXPECT_EQ(preview->Canvas().size(), preview->screen()->virtualSize());
     EXPECT_EQ(preview->Canvas().pixel(130, 130), qRgb(0, 0, 255));
 }
 

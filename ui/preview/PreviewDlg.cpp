@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -100,8 +101,8 @@ void CPreviewDlg::PlaceCanvas(uint32_t width, uint32_t height)
 
 QSize CPreviewDlg::VisibleCanvasSize() const
 {
-    // The canvas lies at the top left of its pane.
-    return parentWidget() != nullptr ? size().boundedTo(parentWidget()->size()) : size();
+    const QScreen* shown = screen();
+    return shown != nullptr ? size().boundedTo(shown->virtualSize()) : size();
 }
 
 // ---- Edit scene
