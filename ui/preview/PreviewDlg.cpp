@@ -232,8 +232,10 @@ void CPreviewDlg::paintEvent(QPaintEvent*)
     }
     if (doc->GetMode() == MODE_EDIT)
         m_canvas.fill(kEditBackground);
-    CScenePainter painter(doc, m_canvas);
     const int tab = doc->GetTabMode();
+    // The run scene outlives its run; the project is back as it was before the run by then.
+    const bool sceneIsCurrent = tab != TAB_EVENT_ACTION || doc->GetMode() != MODE_EDIT;
+    CScenePainter painter(doc, m_canvas, sceneIsCurrent);
     if (tab == TAB_APPLICATION || tab == TAB_RESOURCE) {
         painter.PaintElement(m_pEditScene.get());
         painter.DrawTrackers(m_pEditScene.get());

@@ -159,7 +159,7 @@ void CScenePainter::DrawTextElement(const CElementImage& image)
     int s = props.m_scrollOffset;
     if (cx < s) {
         // Scrolled past its end: the text starts over.
-        if (m_doc != nullptr)
+        if (m_doc != nullptr && m_sceneIsCurrent)
             m_doc->SetElementProperty(kTextType, image.m_name, QStringLiteral("textscroll_offset"), kValue,
                                       QStringLiteral("0"));
         s = 0;
