@@ -28,16 +28,28 @@ struct KitFormat
     const char* coder;
     Decoder decoder;
     const char* extensions; // blank-separated, lower case
+    // The content has no signature: the format comes from the extension. Content of any
+    // other format that no signature names is refused, so it never reaches a decoder.
+    bool byExtension;
 };
+// clang-format off
 constexpr KitFormat kFormats[] = {
-    {"BMP", Decoder::Magick, "bmp dib"},   {"JPEG", Decoder::Magick, "jpg jpeg jpe jfif"},
-    {"TIFF", Decoder::Magick, "tif tiff"}, {"TGA", Decoder::Magick, "tga"},
-    {"PNG", Decoder::Magick, "png"},       {"ICO", Decoder::Magick, "ico"},
-    {"PCX", Decoder::Magick, "pcx"},       {"WMF", Decoder::Magick, "wmf"},
-    {"SUN", Decoder::Magick, "ras"},       {"MNG", Decoder::Magick, "mng"},
-    {"GIF", Decoder::Magick, "gif"},       {"PNM", Decoder::Magick, "pnm pbm pgm ppm"},
-    {"JP2", Decoder::Jp2, "jp2"},          {"J2K", Decoder::J2k, "j2k j2c jpc"},
+    {"BMP", Decoder::Magick, "bmp dib", false},
+    {"JPEG", Decoder::Magick, "jpg jpeg jpe jfif", false},
+    {"TIFF", Decoder::Magick, "tif tiff", false},
+    {"TGA", Decoder::Magick, "tga", true},
+    {"PNG", Decoder::Magick, "png", false},
+    {"ICO", Decoder::Magick, "ico", true},
+    {"PCX", Decoder::Magick, "pcx", false},
+    {"WMF", Decoder::Magick, "wmf", false},
+    {"SUN", Decoder::Magick, "ras", false},
+    {"MNG", Decoder::Magick, "mng", false},
+    {"GIF", Decoder::Magick, "gif", false},
+    {"PNM", Decoder::Magick, "pnm pbm pgm ppm", false},
+    {"JP2", Decoder::Jp2, "jp2", false},
+    {"J2K", Decoder::J2k, "j2k j2c jpc", false},
 };
+// clang-format on
 
 // Other names GraphicsMagick's content detection gives for the formats above.
 struct CoderAlias
@@ -67,7 +79,7 @@ const KitFormat* FindFormatByExtension(const QString& fileName)
     if (extension.isEmpty())
         return nullptr;
     for (const KitFormat& format : kFormats)
-        if (QByteArray(format.extensions).split(' ').contains(extension))
+        if (format.byExtension && QByteArray(format.extensions).split(' ').contains(extension))
             return &format;
     return nullptr;
 }
