@@ -34,6 +34,39 @@ TEST_F(PreviewDocTest, ContainersHoldingEachOtherBuildOnce)
     EXPECT_EQ(Outline(page.get()), "cyc_a[cyc_b]");
 }
 
+int CountImages(const CElementImage* image)
+{
+    int count = 1;
+    for (int i = 0; i < image->GetNumLayers(); ++i)
+        count += CountImages(image->GetElementLayer(i));
+    return count;
+}
+
+TEST_F(PreviewDocTest, ContainersSharingTheirChildrenLevelAfterLevelBuildABoundedScene)
+{
+    // Two static containers per level, each holding both of the next level: 2^21 paths.
+    const int levels = 20;
+    auto name = [](int level, char side) { return QStringLiteral("lat%1%2").arg(level).arg(QLatin1Char(side)); };
+    for (int level = 0; level < levels; ++level) {
+        for (char side : {'a', 'b'}) {
+            ASSERT_TRUE(doc.AddEntityFromTemplate("container", name(level, side)));
+            ASSERT_TRUE(doc.CreateRelationNode("container", name(level, side), false));
+            Set("container", name(level, side), "static_mode", "true");
+        }
+    }
+    for (int level = 0; level + 1 < levels; ++level)
+        for (char side : {'a', 'b'})
+            for (char child : {'a', 'b'})
+                ASSERT_TRUE(doc.LinkChild("container", name(level, side), "container", name(level + 1, child)));
+    ASSERT_TRUE(doc.LinkChild("page", "p_cycle", "container", name(0, 'a')));
+    ASSERT_TRUE(doc.LinkChild("page", "p_cycle", "container", name(0, 'b')));
+
+    const auto page = Build("page", "p_cycle");
+    EXPECT_LE(CountImages(page.get()), kMaxSceneImages + 1);
+    // The build stops filling, it does not cut the first branches short.
+    EXPECT_TRUE(Outline(page.get()).startsWith("cyc_a[cyc_b],lat0a[lat1a[lat2a["));
+}
+
 TEST_F(PreviewDocTest, ElementsAreFilledFromTheirProperties)
 {
     const auto fill = Build("fill_rect", "f_back");

@@ -141,6 +141,10 @@ TEST_F(ScenePaintTest, ScrollPastTheTextsEndStartsItOverAndStoresZero)
     EXPECT_EQ(doc.GetElementValue("text", "t_top", "textscroll_offset"), "0");
     Set("text", "t_top", "textscroll_offset", "0");
     EXPECT_EQ(Paint("text", "t_top"), scrolled);
+    // The lowest number an offset reads as is past the end too.
+    Set("text", "t_top", "textscroll_offset", "-2147483648");
+    EXPECT_EQ(Paint("text", "t_top"), scrolled);
+    EXPECT_EQ(doc.GetElementValue("text", "t_top", "textscroll_offset"), "0");
 }
 
 TEST_F(ScenePaintTest, AlignmentPlacesTheText)

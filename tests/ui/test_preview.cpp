@@ -8,6 +8,8 @@
 #include "ui/NaviViewLeft.h"
 #include "ui/TreePage.h"
 
+#include <QScreen>
+
 namespace {
 
 TEST_F(PreviewCanvasTest, DraggingASelectedFillWritesItsGeometryBack)
@@ -125,6 +127,19 @@ TEST_F(PreviewCanvasTest, CanvasSizeFollowsTheLayersAndStaysWithinBounds)
         EXPECT_EQ(canvas.size(), c.expected) << c.width;
         canvas.grab(); // paints without failing
     }
+}
+
+TEST_F(PreviewCanvasTest, AHugeLayerPaintsOnlyWhatAScreenShows)
+{
+    ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer1_width", "value", "999999"));
+    ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer1_height", "value", "999999"));
+    CPreviewDlg* preview = ShowPage("p1");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->size(), QSize(kMaxCanvasSide, kMaxCanvasSide));
+    Right()->grab();
+    ASSERT_FALSE(preview->Canvas().isNull());
+    EXPECT_EQ(preview->Canvas().size(), preview->screen()->virtualSize());
+    EXPECT_EQ(preview->Canvas().pixel(130, 130), qRgb(0, 0, 255));
 }
 
 TEST_F(PreviewCanvasTest, ResourcePreviewShowsAFontAsASampleLine)

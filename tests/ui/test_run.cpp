@@ -73,6 +73,26 @@ TEST_F(RunTest, RunningACollectionStartsOnlyTheRunEventsGroupsAndTheStepPaintsWh
     EXPECT_EQ(PixelOf(preview, {12, 12}), qRgb(0, 255, 0));
 }
 
+TEST_F(RunTest, TheSceneARunLeftDoesNotWriteIntoTheRestoredProject)
+{
+    ASSERT_TRUE(Doc()->SetElementProperty("text", "t_top", "textscroll_offset", "value", "1"));
+    const QString before = Doc()->GetProjectXml().GetDocumentText();
+    CPreviewDlg* preview = StartRun("stand_events", "stand_events");
+    preview->OnTimer(RUN_TIMER_ID);
+    ASSERT_NE(preview->RunScene(), nullptr);
+    // The run's last step scrolled the text past its end.
+    QList<CElementImage*> texts;
+    CollectMatching(preview->RunScene(), "text", "t_top", texts);
+    ASSERT_EQ(texts.size(), 1);
+    texts[0]->m_props.text.m_scrollOffset = 100000;
+    CRunDlg(nullptr, Doc()).OnOK();
+    ASSERT_EQ(Doc()->GetProjectXml().GetDocumentText(), before);
+
+    preview->grab();
+    EXPECT_EQ(Doc()->GetElementValue("text", "t_top", "textscroll_offset"), "1");
+    EXPECT_EQ(Doc()->GetProjectXml().GetDocumentText(), before);
+}
+
 TEST_F(RunTest, TheStepActsOnlyWhileRunning)
 {
     CPreviewDlg* preview = StartRun("stand_event", "ev_run");

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -96,6 +97,12 @@ void CPreviewDlg::PlaceCanvas(uint32_t width, uint32_t height)
 {
     move(0, 0);
     resize(ClampSide(width), ClampSide(height));
+}
+
+QSize CPreviewDlg::VisibleCanvasSize() const
+{
+    const QScreen* shown = screen();
+    return shown != nullptr ? size().boundedTo(shown->virtualSize()) : size();
 }
 
 // ---- Edit scene
@@ -207,11 +214,12 @@ void CPreviewDlg::RefreshElement(const QStringList& payload, bool rebuildContain
 void CPreviewDlg::paintEvent(QPaintEvent*)
 {
     CMoxDoc* doc = GetDocument();
-    if (doc == nullptr || size().isEmpty())
+    const QSize visible = VisibleCanvasSize();
+    if (doc == nullptr || visible.isEmpty())
         return;
-    if (m_canvas.size() != size()) {
+    if (m_canvas.size() != visible) {
         // What a run painted stays where nothing new covers it, also across a resize.
-        QImage resized(size(), QImage::Format_RGB32);
+        QImage resized(visible, QImage::Format_RGB32);
         resized.fill(kEditBackground);
         if (!m_canvas.isNull()) {
             QPainter copy(&resized);
@@ -224,8 +232,10 @@ void CPreviewDlg::paintEvent(QPaintEvent*)
     }
     if (doc->GetMode() == MODE_EDIT)
         m_canvas.fill(kEditBackground);
-    CScenePainter painter(doc, m_canvas);
     const int tab = doc->GetTabMode();
+    // The run scene outlives its run; the project is back as it was before the run by then.
+    const bool sceneIsCurrent = tab != TAB_EVENT_ACTION || doc->GetMode() != MODE_EDIT;
+    CScenePainter painter(doc, m_canvas, sceneIsCurrent);
     if (tab == TAB_APPLICATION || tab == TAB_RESOURCE) {
         painter.PaintElement(m_pEditScene.get());
         painter.DrawTrackers(m_pEditScene.get());

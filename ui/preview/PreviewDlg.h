@@ -54,6 +54,8 @@ public:
     CElementImage* EditScene() const { return m_pEditScene.get(); }
     CElementImage* RunScene() const { return m_pRunScene.get(); }
     const QStringList& SelectionPath() const { return m_selPath; }
+    // The image the canvas paints into: the part of the canvas a screen can show.
+    const QImage& Canvas() const { return m_canvas; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -67,6 +69,9 @@ private:
     int TabMode();
     // Moves the canvas to the top left with this size, cut to kMaxCanvasSide.
     void PlaceCanvas(uint32_t width, uint32_t height);
+    // The canvas cut to what a screen can show: a layer of kMaxCanvasSide pixels a side
+    // would otherwise hold a gigabyte of pixels nobody can see.
+    QSize VisibleCanvasSize() const;
     void ResizeToPageLayer(const QString& page);
     void ReplaceEditScene(const QString& type, const QString& name);
     void OnEditPress(QPoint point);

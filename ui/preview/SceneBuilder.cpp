@@ -9,16 +9,13 @@
 #include "platform/TextUtil.h"
 #include "ui/preview/ElementImage.h"
 
-#include <QDir>
-
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace {
 
-const QString kText = QStringLiteral("text");
-const QString kFillRect = QStringLiteral("fill_rect");
-const QString kImage = QStringLiteral("image");
 const QString kTrue = QStringLiteral("true");
 
 // The sample line a font element shows.
@@ -64,9 +61,9 @@ using CFiller = bool (CSceneBuilder::*)(CElementImage*);
 
 // The filler of each element type that has one.
 const QList<std::pair<QString, CFiller>> kFillers = {
-    {kText, &CSceneBuilder::FillTextItem},     {kFillRect, &CSceneBuilder::FillRectItem},
-    {kImage, &CSceneBuilder::FillImageItem},   {kContainerType, &CSceneBuilder::FillContainerItem},
-    {kPageType, &CSceneBuilder::FillPageItem}, {kFontType, &CSceneBuilder::FillFontSample},
+    {kTextType, &CSceneBuilder::FillTextItem},   {kFillRectType, &CSceneBuilder::FillRectItem},
+    {kImageType, &CSceneBuilder::FillImageItem}, {kContainerType, &CSceneBuilder::FillContainerItem},
+    {kPageType, &CSceneBuilder::FillPageItem},   {kFontType, &CSceneBuilder::FillFontSample},
 };
 
 // Types that are known but show nothing.
@@ -105,7 +102,7 @@ bool CSceneBuilder::FillTextItem(CElementImage* image)
     text.m_alignment = read.OptionText(QStringLiteral("alignment"));
     text.m_orientation = read.OptionText(QStringLiteral("orientation"));
     image->m_name = read.Value(kName);
-    image->m_type = kText;
+    image->m_type = kTextType;
 
     const CNamedFont* entry = m_doc.GetFontAt(read.Int(QStringLiteral("fontID")));
     text.m_fontName = entry != nullptr && entry->HasFont() ? entry->m_name : QString();
@@ -119,8 +116,10 @@ bool CSceneBuilder::FillTextItem(CElementImage* image)
     text.m_bScroll = read.IsTrue(QStringLiteral("textscrollmode"));
     text.m_backColor = read.Rgb(QStringLiteral("bgcolor"));
     text.m_fillMode = read.Value(QStringLiteral("fillmode"));
-    text.m_scrollOffset = std::abs(read.Int(QStringLiteral("textscroll_offset")));
-    MakeElementTracker(image, kText);
+    // In 64 bits: the lowest int has no positive counterpart.
+    const int64_t offset = std::abs(int64_t(read.Int(QStringLiteral("textscroll_offset"))));
+    text.m_scrollOffset = int(std::min<int64_t>(offset, std::numeric_limits<int>::max()));
+    MakeElementTracker(image, kTextType);
     return true;
 }
 
@@ -131,12 +130,12 @@ bool CSceneBuilder::FillRectItem(CElementImage* image)
     ReadGeometry(read, *image);
     image->m_rect = {image->m_x, image->m_y, image->m_x + image->m_width, image->m_y + image->m_height};
     image->m_name = read.Value(kName);
-    image->m_type = kFillRect;
+    image->m_type = kFillRectType;
     fill.m_color = read.Rgb(QStringLiteral("drawColor"));
     fill.m_fillMode = read.OptionTag(QStringLiteral("fill_mode"));
     fill.m_globalAlpha = read.Byte(QStringLiteral("global_alpha"));
     fill.m_bDynAlpha = read.IsTrue(QStringLiteral("dyn_alpha"));
-    MakeElementTracker(image, kFillRect);
+    MakeElementTracker(image, kFillRectType);
     return true;
 }
 
@@ -163,10 +162,7 @@ bool CSceneBuilder::FillImageItem(CElementImage* image)
     // The picture is loaded again only when its path changed, so moving an image is cheap.
     const QString stored = read.Value(QStringLiteral("image_path"));
     if (stored != picture.m_path) {
-        QString path = stored;
-        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (!QDir::isAbsolutePath(path))
-            path = m_doc.ResolveProjectPath(stored);
+        const QString path = stored.isEmpty() ? QString() : m_doc.ResolveProjectPath(stored);
         if (path.isEmpty() || !image->Load(path))
             image->CKitImage::Destroy();
         picture.m_path = stored;
@@ -180,7 +176,7 @@ bool CSceneBuilder::FillImageItem(CElementImage* image)
     image->m_height = h;
     image->m_rect = {x, y, x + w, y + h};
     image->m_name = read.Value(kName);
-    image->m_type = kImage;
+    image->m_type = kImageType;
     const int xClip = read.Int(QStringLiteral("x_clip"));
     const int yClip = read.Int(QStringLiteral("y_clip"));
     picture.m_rcClip = {xClip, yClip, xClip + read.Int(QStringLiteral("width_clip")),
@@ -191,7 +187,7 @@ bool CSceneBuilder::FillImageItem(CElementImage* image)
     picture.m_mode = read.OptionTag(QStringLiteral("image_mode"));
     picture.m_imageType = read.OptionTag(QStringLiteral("image_type"));
     picture.m_index = read.Byte(QStringLiteral("image_index"));
-    MakeElementTracker(image, kImage);
+    MakeElementTracker(image, kImageType);
     return true;
 }
 
@@ -218,7 +214,7 @@ bool CSceneBuilder::FillFontSample(CElementImage* image)
     text.m_alignment = QStringLiteral("Left");
     text.m_orientation = QStringLiteral("Normal");
     image->m_name = read.Value(kName);
-    image->m_type = kText;
+    image->m_type = kTextType;
     text.m_fontName = image->m_name;
     const CNamedFont* entry = m_doc.FindFont(image->m_name);
     const int height = entry != nullptr && entry->HasFont() ? FontHeightOf(entry) + 2 : 0;
@@ -230,14 +226,14 @@ bool CSceneBuilder::FillFontSample(CElementImage* image)
     text.m_bScroll = false;
     text.m_backColor = 0;
     text.m_fillMode = QStringLiteral("Off");
-    MakeElementTracker(image, kText);
+    MakeElementTracker(image, kTextType);
     return true;
 }
 
 void CSceneBuilder::MakeElementTracker(CElementImage* image, const QString& type)
 {
     image->m_pTracker.reset();
-    if (type == kText || type == kFillRect || type == kImage) {
+    if (type == kTextType || type == kFillRectType || type == kImageType) {
         // Draws nothing until the preview marks it selected.
         image->m_pTracker = std::make_unique<CRectTracker>(image->m_rect, CRectTracker::solidLine);
         image->m_pTracker->m_nStyle &= ~kTrackerClearedStyles;
@@ -299,8 +295,9 @@ QString CSceneBuilder::ElementTypeOf(const QString& name)
 
 void CSceneBuilder::BuildChild(CElementImage* image, const QString& type, const QString& name, bool recursive)
 {
-    if (m_buildPath.contains(PathKey(type, name)))
+    if (m_imagesBuilt >= kMaxSceneImages || m_buildPath.contains(PathKey(type, name)))
         return;
+    ++m_imagesBuilt;
     BuildPreviewItem(image->AppendElementLayer(), type, name, recursive);
 }
 

@@ -12,6 +12,11 @@ class CElementImage;
 class CMoxDoc;
 struct CTrackRect;
 
+// Most images one build makes. Containers that share their children level after level (each
+// of two containers holding both of the next two) would otherwise double the scene with every
+// level: a small hand-edited file could ask for millions of images.
+constexpr int kMaxSceneImages = 65536;
+
 class CSceneBuilder
 {
 public:
@@ -54,4 +59,5 @@ private:
     // "type/name" of the elements on the current build path: a file in which an element holds
     // one of its ancestors would otherwise recurse without end.
     QStringList m_buildPath;
+    int m_imagesBuilt = 0;
 };

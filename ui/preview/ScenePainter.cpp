@@ -92,11 +92,11 @@ void CScenePainter::PaintElement(const CElementImage* image)
 {
     if (image == nullptr)
         return;
-    if (image->m_type == QLatin1String("text"))
+    if (image->m_type == kTextType)
         DrawTextElement(*image);
-    else if (image->m_type == QLatin1String("fill_rect"))
+    else if (image->m_type == kFillRectType)
         DrawFillRect(*image);
-    else if (image->m_type == QLatin1String("image"))
+    else if (image->m_type == kImageType)
         DrawImageElement(*image);
     for (int i = 0; i < image->GetNumLayers(); ++i)
         PaintElement(image->GetElementLayer(i));
@@ -159,8 +159,8 @@ void CScenePainter::DrawTextElement(const CElementImage& image)
     int s = props.m_scrollOffset;
     if (cx < s) {
         // Scrolled past its end: the text starts over.
-        if (m_doc != nullptr)
-            m_doc->SetElementProperty(QStringLiteral("text"), image.m_name, QStringLiteral("textscroll_offset"), kValue,
+        if (m_doc != nullptr && m_sceneIsCurrent)
+            m_doc->SetElementProperty(kTextType, image.m_name, QStringLiteral("textscroll_offset"), kValue,
                                       QStringLiteral("0"));
         s = 0;
     }

@@ -17,8 +17,11 @@ inline QRgb ToQRgb(uint32_t rgb) { return 0xFF000000u | (rgb & 0xFFFFFFu); }
 class CScenePainter
 {
 public:
-    // doc may be null: texts then use the fallback font and nothing is written back.
-    CScenePainter(CMoxDoc* doc, QImage& target) : m_doc(doc), m_target(target) {}
+    // doc may be null: texts then use the fallback font and nothing is written back. A scene
+    // that no longer shows the project (the one a finished run left) writes nothing back either.
+    CScenePainter(CMoxDoc* doc, QImage& target, bool sceneIsCurrent = true)
+        : m_doc(doc), m_target(target), m_sceneIsCurrent(sceneIsCurrent)
+    {}
 
     void PaintElement(const CElementImage* image);
     void DrawTrackers(const CElementImage* image);
@@ -30,4 +33,5 @@ public:
 private:
     CMoxDoc* m_doc;
     QImage& m_target;
+    bool m_sceneIsCurrent;
 };
