@@ -18,6 +18,11 @@ constexpr int TAB_APPLICATION = 1;
 constexpr int TAB_RESOURCE = 2;
 constexpr int TAB_EVENT_ACTION = 3;
 
+// Most elements a view expands from one root (the tree, the preview scene). Links may share
+// their children level after level (each of two containers holding both of the next two), which
+// doubles the expansion with every level: a small hand-edited file could ask for millions.
+constexpr int kMaxExpandedElements = 65536;
+
 bool IsElementType(const QString& type);
 bool IsRelationNodeType(const QString& type);
 bool IsCollectionType(const QString& type);

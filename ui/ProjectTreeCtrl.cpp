@@ -258,6 +258,7 @@ bool CProjectTreeCtrl::FillTreeFromRelation(const QString& rootType, const QStri
         m_pressItem = nullptr;
     }
     QTreeWidgetItem* root = InsertKindItem(rootName, nullptr, rootType);
+    m_itemsFilled = 0;
     QStringList chain{rootType, rootName};
     const bool result = FillChildren(old, root, rootType, rootName, pairs, chain);
     if (old != nullptr) {
@@ -282,10 +283,13 @@ bool CProjectTreeCtrl::FillChildren(QTreeWidgetItem* oldItem, QTreeWidgetItem* n
         return false;
     bool result = names.isEmpty();
     for (const QString& child : names) {
+        if (m_itemsFilled >= kMaxExpandedElements)
+            break;
         const QString childType = doc->FindElementType(child, false);
         if (childType.isEmpty())
             continue;
         QTreeWidgetItem* item = InsertKindItem(child, newItem, childType);
+        ++m_itemsFilled;
         result = true;
         if (!IsRelationNodeType(childType))
             continue;

@@ -134,6 +134,7 @@ private:
     CMoxDoc* m_pDoc = nullptr;
     QString m_rootType;
     QString m_rootName;
+    int m_itemsFilled = 0; // items of the fill in progress, capped at kMaxExpandedElements
     int m_labelLimit = 0;
     CTreeDrag m_drag;
     QTreeWidgetItem* m_hDragItem = nullptr;

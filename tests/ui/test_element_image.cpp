@@ -62,7 +62,7 @@ TEST_F(PreviewDocTest, ContainersSharingTheirChildrenLevelAfterLevelBuildABounde
     ASSERT_TRUE(doc.LinkChild("page", "p_cycle", "container", name(0, 'b')));
 
     const auto page = Build("page", "p_cycle");
-    EXPECT_LE(CountImages(page.get()), kMaxSceneImages + 1);
+    EXPECT_LE(CountImages(page.get()), kMaxExpandedElements + 1);
     // The build stops filling, it does not cut the first branches short.
     EXPECT_TRUE(Outline(page.get()).startsWith("cyc_a[cyc_b],lat0a[lat1a[lat2a["));
 }

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -422,6 +423,40 @@ TEST_F(CyclicTreeTest, AFileWithALinkCycleFillsOnce)
               "      container loop_a\n"
               "        container loop_b\n"
               "          container loop_a\n");
+}
+
+TEST_F(CyclicTreeTest, ContainersSharingTheirChildrenLevelAfterLevelFillABoundedTree)
+{
+    // Two containers per level, each holding both of the next level: 2^21 paths from the page.
+    const int levels = 20;
+    auto name = [](int level, char side) { return QStringLiteral("lat%1%2").arg(level).arg(QLatin1Char(side)); };
+    for (int level = 0; level < levels; ++level) {
+        for (char side : {'a', 'b'}) {
+            ASSERT_TRUE(doc.AddEntityFromTemplate("container", name(level, side)));
+            ASSERT_TRUE(doc.CreateRelationNode("container", name(level, side), false));
+        }
+    }
+    for (int level = 0; level + 1 < levels; ++level)
+        for (char side : {'a', 'b'})
+            for (char child : {'a', 'b'})
+                ASSERT_TRUE(doc.LinkChild("container", name(level, side), "container", name(level + 1, child)));
+    ASSERT_TRUE(doc.LinkChild("page", "page_1", "container", name(0, 'a')));
+
+    Open(kApplication);
+    std::function<int(const QTreeWidgetItem*)> count = [&](const QTreeWidgetItem* item) {
+        int n = 1;
+        for (int i = 0; i < item->childCount(); ++i)
+            n += count(item->child(i));
+        return n;
+    };
+    EXPECT_LE(count(tree->topLevelItem(0)), kMaxExpandedElements + 1);
+    // The fill stops; it does not cut the first branch short.
+    const QList<QTreeWidgetItem*> found = tree->findItems("lat0a", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(found.isEmpty());
+    int depth = 1;
+    for (const QTreeWidgetItem* item = found.first(); item->childCount() > 0; item = item->child(0))
+        ++depth;
+    EXPECT_EQ(depth, levels);
 }
 
 } // namespace

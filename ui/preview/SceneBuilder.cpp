@@ -295,7 +295,7 @@ QString CSceneBuilder::ElementTypeOf(const QString& name)
 
 void CSceneBuilder::BuildChild(CElementImage* image, const QString& type, const QString& name, bool recursive)
 {
-    if (m_imagesBuilt >= kMaxSceneImages || m_buildPath.contains(PathKey(type, name)))
+    if (m_imagesBuilt >= kMaxExpandedElements || m_buildPath.contains(PathKey(type, name)))
         return;
     ++m_imagesBuilt;
     BuildPreviewItem(image->AppendElementLayer(), type, name, recursive);

@@ -12,11 +12,6 @@ class CElementImage;
 class CMoxDoc;
 struct CTrackRect;
 
-// Most images one build makes. Containers that share their children level after level (each
-// of two containers holding both of the next two) would otherwise double the scene with every
-// level: a small hand-edited file could ask for millions of images.
-constexpr int kMaxSceneImages = 65536;
-
 class CSceneBuilder
 {
 public:
