@@ -1,5 +1,6 @@
 #include "model/ActionManager.h"
 
+#include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
 #include "platform/TextUtil.h"
@@ -101,6 +102,10 @@ void CActionManager::RunAction(const QString& name, float dt)
         return;
     }
     if (!IsTimerActionType(type) || m_timerPath.contains(name))
+        return;
+    if (m_timerPath.isEmpty())
+        m_timerRuns = 0;
+    if (++m_timerRuns > kMaxExpandedElements)
         return;
     CPathGuard onPath(m_timerPath, name);
 
@@ -305,21 +310,23 @@ void CActionManager::SetTimerElapse(const QString& name, float value)
 
 void CActionManager::ResetTimerAction(const QString& type, const QString& name)
 {
-    QStringList path;
-    ResetTimerTree(type, name, path);
+    QSet<QString> reset;
+    ResetTimerTree(type, name, reset);
 }
 
-void CActionManager::ResetTimerTree(const QString& type, const QString& name, QStringList& path)
+// Resetting is the same however often a timer is reached, so each timer is visited once: a
+// cycle ends, and children shared level after level do not multiply the walk.
+void CActionManager::ResetTimerTree(const QString& type, const QString& name, QSet<QString>& reset)
 {
-    if (!m_pDoc || !IsTimerActionType(type) || path.contains(name))
+    if (!m_pDoc || !IsTimerActionType(type) || reset.contains(name))
         return;
-    CPathGuard onPath(path, name);
+    reset.insert(name);
     m_pDoc->SetElementProperty(kTimerActionType, name, QStringLiteral("elapse"), kValue, QStringLiteral("0"));
     QStringList children;
     GetTimerChildren(type, name, children);
     for (const QString& child : children) {
         if (IsTimerActionType(GetActionType(child)))
-            ResetTimerTree(kTimerActionType, child, path);
+            ResetTimerTree(kTimerActionType, child, reset);
     }
 }
 

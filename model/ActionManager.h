@@ -4,6 +4,7 @@
 // and set actions change elements. Every value lives in the project's XML and is read and
 // written through the document; the document restores the XML when a run stops.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -94,7 +95,7 @@ public:
     bool SendEvent(const QString& type, const QString& name, const QString& targetType, const QString& target);
 
 private:
-    void ResetTimerTree(const QString& type, const QString& name, QStringList& path);
+    void ResetTimerTree(const QString& type, const QString& name, QSet<QString>& reset);
     void SelectStandEvents(const QString& element, const QString& kind, QStringList& events);
 
     std::array<ACTION_GROUP_SLOT, MAX_ACTION_GROUP_SLOTS> m_groupSlots;
@@ -103,4 +104,7 @@ private:
     // Timer actions on the current run or reset path; a timer linked under itself is skipped
     // there instead of recursing without end.
     QStringList m_timerPath;
+    // Timer runs since the outermost one of this step; timers that share their children level
+    // after level would otherwise run exponentially often.
+    int m_timerRuns = 0;
 };

@@ -144,6 +144,34 @@ TEST_F(ActionManagerTest, TimerLinkedUnderItselfIsSkippedOnItsOwnPath)
     EXPECT_EQ(Bumps(), 2);
 }
 
+TEST_F(ActionManagerTest, TimersSharingTheirChildrenLevelAfterLevelEndTheirStep)
+{
+    // Two repeating timers per level, each holding both of the next level: 2^21 runs a step
+    // as linked, which would keep the step from ending.
+    const int levels = 20;
+    auto name = [](int level, char side) { return QStringLiteral("lt%1%2").arg(level).arg(QLatin1Char(side)); };
+    for (int level = 0; level < levels; ++level) {
+        for (char side : {'a', 'b'}) {
+            ASSERT_TRUE(doc.AddEntityFromTemplate("timer_action", name(level, side)));
+            ASSERT_TRUE(doc.CreateRelationNode("timer_action", name(level, side), false));
+            Set("timer_action", name(level, side), "start", "0");
+            Set("timer_action", name(level, side), "duration", "-1");
+        }
+    }
+    for (int level = 0; level + 1 < levels; ++level)
+        for (char side : {'a', 'b'})
+            for (char child : {'a', 'b'})
+                ASSERT_TRUE(doc.LinkChild("timer_action", name(level, side), "timer_action", name(level + 1, child)));
+    ASSERT_TRUE(doc.LinkChild("action_group", "grp_cycle", "timer_action", name(0, 'a')));
+    ASSERT_TRUE(am->StartGroup("grp_cycle", true));
+    am->Tick(0.04f);
+    // The first branch ran to the bottom before the bound stopped the step.
+    EXPECT_NE(Elapse(name(levels - 1, 'a')), "0");
+    // Starting the group again resets every timer once.
+    ASSERT_TRUE(am->StartGroup("grp_cycle", true));
+    EXPECT_EQ(Elapse(name(levels - 1, 'b')), "0");
+}
+
 TEST_F(ActionManagerTest, EventForRunningGroupResetsTimersWithoutRerunningSetActions)
 {
     ASSERT_TRUE(am->StartGroup("grp_main", true));
