@@ -107,14 +107,14 @@ bool CActionDataWriter::WriteActionData(QString& out)
 const CElementRows& CActionDataWriter::SetActionRows()
 {
     if (!m_setActions)
-        m_setActions = QueryElementRows(m_context.Doc(), kSetActionType, SetActionQueryKeys());
+        m_setActions = QueryElementRows(m_context, kSetActionType, SetActionQueryKeys());
     return *m_setActions;
 }
 
 const CElementRows& CActionDataWriter::StandEventRows()
 {
     if (!m_standEvents)
-        m_standEvents = QueryElementRows(m_context.Doc(), kStandEventType,
+        m_standEvents = QueryElementRows(m_context, kStandEventType,
                                          {kName, QStringLiteral("event"), QStringLiteral("execute_elem")});
     return *m_standEvents;
 }

@@ -130,7 +130,7 @@ bool CApplicationDataWriter::CheckCollections()
 QStringList CApplicationDataWriter::Select(const QString& type, const QStringList& keys, const QStringList& filters)
 {
     QStringList values;
-    m_context.Doc().SelectElements(type, keys, filters, values);
+    m_context.SelectElements(type, keys, filters, values);
     return values;
 }
 

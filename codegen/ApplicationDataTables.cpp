@@ -115,13 +115,12 @@ bool CApplicationDataWriter::WriteChildLists(const QString& type, const QStringL
 
 bool CApplicationDataWriter::WriteContainerChildLists(QString& out)
 {
-    return WriteChildLists(kContainerType, SelectElementNames(m_context.Doc(), kContainerType, StaticModeFilter(true)),
-                           out);
+    return WriteChildLists(kContainerType, SelectElementNames(m_context, kContainerType, StaticModeFilter(true)), out);
 }
 
 bool CApplicationDataWriter::WriteStaticContainerTable(QString& out)
 {
-    const QStringList names = SelectElementNames(m_context.Doc(), kContainerType, StaticModeFilter(true));
+    const QStringList names = SelectElementNames(m_context, kContainerType, StaticModeFilter(true));
     CTableWriter table(out, kStaticContainerTable);
     for (const QString& name : names) {
         const int count = m_context.Doc().GetChildCount(kContainerType, name);
@@ -133,7 +132,7 @@ bool CApplicationDataWriter::WriteStaticContainerTable(QString& out)
 
 bool CApplicationDataWriter::WritePageContainerLists(QString& out)
 {
-    return WriteChildLists(kPageType, SelectElementNames(m_context.Doc(), kPageType), out);
+    return WriteChildLists(kPageType, SelectElementNames(m_context, kPageType), out);
 }
 
 bool CApplicationDataWriter::WritePageTable(QString& out)
@@ -154,7 +153,7 @@ bool CApplicationDataWriter::WritePageTable(QString& out)
 bool CApplicationDataWriter::LayerHasPage(int layer)
 {
     const QString layerName = QStringLiteral("layer") + FormatInt(layer + 1);
-    return !SelectElementNames(m_context.Doc(), kPageType, {QStringLiteral("layer"), layerName}).isEmpty();
+    return !SelectElementNames(m_context, kPageType, {QStringLiteral("layer"), layerName}).isEmpty();
 }
 
 bool CApplicationDataWriter::WriteLayerTables(QString& out)

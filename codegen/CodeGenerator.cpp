@@ -152,7 +152,8 @@ bool CCodeGenerator::OnGenerateCode(CMoxDoc& doc)
 {
     const QString folder = GetOutputDirectory(doc, ProjectSetting(doc, QStringLiteral("source_path")));
     const bool fontSwitch = ProjectSetting(doc, QStringLiteral("generate_font")) == QLatin1String("true");
-    const CGenContext context(doc, folder);
+    CGenContext context(doc, folder);
+    context.KeepElementRecords();
 
     bool ok = RunPreWriteChecks(context);
     if (ok)

@@ -28,9 +28,8 @@ bool CheckIdentifierClashes(const CGenContext& context)
         identifiers.push_back({QString::fromLatin1(macro), QString(), QString()});
     // Every element also gives tables named after it in the data files: two elements whose
     // names differ only in case, or a font and a text of one name, meet there.
-    CMoxDoc& doc = context.Doc();
     for (const char* type : kNamedTypes) {
-        for (const QString& name : SelectElementNames(doc, QString::fromLatin1(type)))
+        for (const QString& name : SelectElementNames(context, QString::fromLatin1(type)))
             identifiers.push_back({ToUpperAscii(QStringLiteral("HMI_") + name), QString::fromLatin1(type), name});
     }
 

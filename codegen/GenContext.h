@@ -2,7 +2,12 @@
 // What the file writers of one Generate run share: the document they read, the output
 // folder, and the one way they tell the user of a problem in the project.
 
+#include "model/ElementRecords.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class CMoxDoc;
 
@@ -19,7 +24,19 @@ public:
     // Shows text through the message sink; the writer goes on so one run shows every message.
     void Report(const QString& text) const;
 
+    // From now on each type's elements are read from the document once and kept: the writers
+    // ask the same elements many questions. Only for a run in which the document does not
+    // change while this context lives.
+    void KeepElementRecords() { m_keepRecords = true; }
+    // CMoxDoc::SelectElements, answered from the kept elements when they are kept.
+    bool SelectElements(const QString& type, const QStringList& keys, const QStringList& filters,
+                        QStringList& values) const;
+    bool SelectElements(const QString& type, const QStringList& keys, const QStringList& filters, QStringList& values,
+                        QList<QStringList>& lists) const;
+
 private:
     CMoxDoc& m_doc;
     QString m_outputDir;
+    bool m_keepRecords = false;
+    mutable QHash<QString, QList<CElementRecord>> m_records;
 };

@@ -211,6 +211,36 @@ TEST_F(DocPropertiesTest, SelectElementsButtonRangeGivesLists)
     EXPECT_EQ(lists[1], (QStringList{"0x30-0x39"}));
 }
 
+TEST_F(DocPropertiesTest, ElementRecordsAnswerAsTheSingleLookups)
+{
+    // Combo choices in and beyond their options, fonts, layers, button ranges, and elements
+    // in collection order.
+    for (const QString type : {"text", "page", "font", "stand_event"}) {
+        QStringList names;
+        doc.SelectElements(type, {"name"}, {}, names);
+        const int32_t parent = Project().GetParentPos(), current = Project().GetCurrentPos();
+        QList<CElementRecord> records;
+        EXPECT_TRUE(doc.SelectElementRecords(type, records));
+        EXPECT_EQ(Project().GetParentPos(), parent);
+        EXPECT_EQ(Project().GetCurrentPos(), current);
+        ASSERT_EQ(records.size(), names.size()) << type.toStdString();
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const CElementRecord& record = records[i];
+            EXPECT_EQ(record.name, names[i]);
+            EXPECT_FALSE(record.properties.isEmpty());
+            for (auto it = record.properties.cbegin(); it != record.properties.cend(); ++it) {
+                const std::string where = (record.name + u' ' + it.key()).toStdString();
+                EXPECT_EQ(it->mapped, Value(type, record.name, it.key())) << where;
+                EXPECT_EQ(it->stored, doc.GetElementValue(type, record.name, it.key())) << where;
+                EXPECT_EQ(it->kind, doc.GetElementProperty(type, record.name, it.key(), "type")) << where;
+            }
+        }
+    }
+    QList<CElementRecord> records;
+    EXPECT_TRUE(doc.SelectElementRecords("no_such_type", records));
+    EXPECT_TRUE(records.isEmpty());
+}
+
 TEST_F(DocPropertiesTest, EntityCreateFromTemplateAndDelete)
 {
     EXPECT_TRUE(doc.IsTemplatesLoaded());
