@@ -75,6 +75,7 @@ private:
     QStringList TextFilters(bool editable, bool movable) const;
     QStringList EditTextValues(const QStringList& keys);
     bool WriteChildLists(const QString& type, const QStringList& names, QString& out);
+    int ChildCount(const QString& type, const QString& name) const;
     bool LayerHasPage(int layer);
 
     const CGenContext& m_context;

@@ -104,13 +104,20 @@ bool CApplicationDataWriter::WriteChildLists(const QString& type, const QStringL
 {
     for (const QString& name : names) {
         QStringList children;
-        if (!m_context.Doc().GetRelationChildren(type, name, children) || children.isEmpty())
+        if (!m_context.RelationChildren(type, name, children) || children.isEmpty())
             continue;
         CTableWriter list(out, kChildList, ChildListName(name));
         for (const QString& child : children)
             list.Entry(QStringLiteral("{") + ElementId(child) + QLatin1Char('}'));
     }
     return true;
+}
+
+int CApplicationDataWriter::ChildCount(const QString& type, const QString& name) const
+{
+    QStringList children;
+    m_context.RelationChildren(type, name, children);
+    return int(children.size());
 }
 
 bool CApplicationDataWriter::WriteContainerChildLists(QString& out)
@@ -123,7 +130,7 @@ bool CApplicationDataWriter::WriteStaticContainerTable(QString& out)
     const QStringList names = SelectElementNames(m_context, kContainerType, StaticModeFilter(true));
     CTableWriter table(out, kStaticContainerTable);
     for (const QString& name : names) {
-        const int count = m_context.Doc().GetChildCount(kContainerType, name);
+        const int count = ChildCount(kContainerType, name);
         const QString list = count > 0 ? ChildListName(name) : QStringLiteral("NULL");
         table.Entry(QStringLiteral("{{") + FormatInt(count) + QLatin1Char(',') + list + QStringLiteral("}}"), name);
     }
@@ -141,7 +148,7 @@ bool CApplicationDataWriter::WritePageTable(QString& out)
     CTableWriter table(out, kPageTable);
     for (qsizetype i = 0; i + 2 < values.size(); i += 3) {
         const QString& name = values[i + 1];
-        const int count = m_context.Doc().GetChildCount(kPageType, name);
+        const int count = ChildCount(kPageType, name);
         const QString list = count > 0 ? ChildListName(name) : QStringLiteral("NULL");
         const QString layerId = ToUpperAscii(QStringLiteral("HMI_LAYER_") + values[i + 2]);
         table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + layerId + QStringLiteral(",{")

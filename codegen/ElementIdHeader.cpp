@@ -5,6 +5,8 @@
 #include "model/MoxDoc.h"
 #include "platform/TextUtil.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -130,7 +132,7 @@ QString LayerName(int index) { return QStringLiteral("layer%1").arg(index + 1); 
 
 QString CElementIdWriter::FormatIdComment(uint32_t n)
 {
-    return QStringLiteral("/* ") + FormatInt(n) + QStringLiteral(" */") + kCrlf;
+    return QLatin1String("/* ") % FormatInt(n) % QLatin1String(" */") % kCrlf;
 }
 
 bool CElementIdWriter::WriteElementIdHeader(QString& out)
@@ -146,7 +148,8 @@ bool CElementIdWriter::WriteElementIdHeader(QString& out)
 void CElementIdWriter::WriteEntry(QString& out, const QString& type, const QString& name, const QString& suffix)
 {
     const QString identifier = ToUpperAscii(QStringLiteral("hmi_") + name + suffix);
-    out += QLatin1Char('\t') + identifier + QLatin1Char(',') + FormatIdComment(m_counter++);
+    // One append per line: the header has an entry for every element and suffix.
+    out += QLatin1Char('\t') % identifier % QLatin1Char(',') % FormatIdComment(m_counter++);
     m_identifiers.push_back({identifier, type, name});
 }
 

@@ -34,3 +34,40 @@ bool CGenContext::SelectElements(const QString& type, const QStringList& keys, c
     SelectFromRecords(*found, keys, filters, values, lists);
     return true;
 }
+
+bool CGenContext::RelationChildren(const QString& type, const QString& name, QStringList& children) const
+{
+    if (!m_keepRecords)
+        return m_doc.GetRelationChildren(type, name, children);
+    const std::pair<QString, QString> node(type, name);
+    auto found = m_children.constFind(node);
+    if (found == m_children.cend()) {
+        QStringList names;
+        const bool exists = m_doc.GetRelationChildren(type, name, names);
+        found = m_children.insert(node, exists ? std::optional<QStringList>(names) : std::nullopt);
+    }
+    if (*found)
+        children += **found;
+    return found->has_value();
+}
+
+QString CGenContext::ElementType(const QString& name) const
+{
+    if (!m_keepRecords)
+        return m_doc.GetElementType(name);
+    if (!m_typesKept) {
+        // A name of several types belongs to the first, as the lookup finds it.
+        QStringList types;
+        m_doc.GetEntityTypes(types);
+        for (const QString& type : types) {
+            QStringList names;
+            m_doc.GetEntityNames(type, names);
+            for (const QString& entity : names) {
+                if (!m_typeOfName.contains(entity))
+                    m_typeOfName.insert(entity, type);
+            }
+        }
+        m_typesKept = true;
+    }
+    return m_typeOfName.value(name);
+}

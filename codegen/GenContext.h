@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 class CMoxDoc;
 
 class CGenContext
@@ -33,10 +36,17 @@ public:
                         QStringList& values) const;
     bool SelectElements(const QString& type, const QStringList& keys, const QStringList& filters, QStringList& values,
                         QList<QStringList>& lists) const;
+    // CMoxDoc::GetRelationChildren (every child), kept per node when element records are kept.
+    bool RelationChildren(const QString& type, const QString& name, QStringList& children) const;
+    // CMoxDoc::GetElementType, answered from the kept names of every type when they are kept.
+    QString ElementType(const QString& name) const;
 
 private:
     CMoxDoc& m_doc;
     QString m_outputDir;
     bool m_keepRecords = false;
     mutable QHash<QString, QList<CElementRecord>> m_records;
+    mutable QHash<QString, QString> m_typeOfName;
+    mutable QHash<std::pair<QString, QString>, std::optional<QStringList>> m_children; // none without a node
+    mutable bool m_typesKept = false;
 };
