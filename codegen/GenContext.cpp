@@ -27,7 +27,7 @@ bool CGenContext::SelectElements(const QString& type, const QStringList& keys, c
         return m_doc.SelectElements(type, keys, filters, values, QStringLiteral("value"), lists);
     auto found = m_records.constFind(type);
     if (found == m_records.cend()) {
-        QList<CElementRecord> records;
+        CElementRecords records;
         m_doc.SelectElementRecords(type, records);
         found = m_records.insert(type, records);
     }

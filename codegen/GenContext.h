@@ -45,7 +45,7 @@ private:
     CMoxDoc& m_doc;
     QString m_outputDir;
     bool m_keepRecords = false;
-    mutable QHash<QString, QList<CElementRecord>> m_records;
+    mutable QHash<QString, CElementRecords> m_records;
     mutable QHash<QString, QString> m_typeOfName;
     mutable QHash<std::pair<QString, QString>, std::optional<QStringList>> m_children; // none without a node
     mutable bool m_typesKept = false;

@@ -1,35 +1,42 @@
 #include "model/ElementRecords.h"
 
-namespace {
-
-const CPropertyRecord& PropertyOf(const CElementRecord& record, const QString& key)
+const CPropertyRecord& CElementRecords::At(qsizetype row, qsizetype column) const
 {
     static const CPropertyRecord kMissing;
-    const auto found = record.properties.constFind(key);
-    return found == record.properties.cend() ? kMissing : *found;
+    const QList<CPropertyRecord>& properties = rows[row];
+    return column >= 0 && column < properties.size() ? properties[column] : kMissing;
 }
 
-bool Accepted(const CElementRecord& record, const QStringList& filters)
+CPropertyRecord& CElementRecords::Add(qsizetype row, const QString& key)
 {
-    for (qsizetype i = 0; i + 1 < filters.size(); i += 2) {
-        if (PropertyOf(record, filters[i]).mapped != filters[i + 1])
-            return false;
-    }
-    return true;
+    const auto found = columns.constFind(key);
+    const qsizetype column = found != columns.cend() ? *found : columns.size();
+    if (found == columns.cend())
+        columns.insert(key, column);
+    QList<CPropertyRecord>& properties = rows[row];
+    if (properties.size() <= column)
+        properties.resize(column + 1);
+    return properties[column];
 }
 
-} // namespace
-
-void SelectFromRecords(const QList<CElementRecord>& records, const QStringList& keys, const QStringList& filters,
+void SelectFromRecords(const CElementRecords& records, const QStringList& keys, const QStringList& filters,
                        QStringList& values, QList<QStringList>& lists)
 {
     if (keys.isEmpty() || filters.size() % 2 != 0)
         return;
-    for (const CElementRecord& record : records) {
-        if (!Accepted(record, filters))
+    QList<qsizetype> keyColumns, filterColumns;
+    for (const QString& key : keys)
+        keyColumns << records.Column(key);
+    for (qsizetype i = 0; i < filters.size(); i += 2)
+        filterColumns << records.Column(filters[i]);
+    for (qsizetype row = 0; row < records.rows.size(); ++row) {
+        bool accepted = true;
+        for (qsizetype f = 0; accepted && f < filterColumns.size(); ++f)
+            accepted = records.At(row, filterColumns[f]).mapped == filters[2 * f + 1];
+        if (!accepted)
             continue;
-        for (const QString& key : keys) {
-            const CPropertyRecord& property = PropertyOf(record, key);
+        for (const qsizetype column : keyColumns) {
+            const CPropertyRecord& property = records.At(row, column);
             if (property.kind == QLatin1String("buttonRange"))
                 lists << property.options;
             else

@@ -15,17 +15,26 @@ struct CPropertyRecord
     QString kind;        // GetElementProperty(..., "type")
     QString mapped;      // GetElementProperty(..., "value"): option text, font or layer name
     QStringList options; // the option texts of a choice of its own options or of a "buttonRange"
+    bool exists = false; // false for a key the element does not have (every text then empty)
 };
 
-struct CElementRecord
+// The elements in rows, their properties in one column per key: a query finds its keys' columns
+// once, not once per element.
+struct CElementRecords
 {
-    QString name;
-    // The first property of each key, as a lookup by key finds it.
-    QHash<QString, CPropertyRecord> properties;
+    QStringList names;                  // one per row
+    QHash<QString, qsizetype> columns;  // key -> column
+    QList<QList<CPropertyRecord>> rows; // a row may end before the columns of later keys
+
+    qsizetype Column(const QString& key) const { return columns.value(key, -1); }
+    // The property in row and column; an empty one where the element lacks it.
+    const CPropertyRecord& At(qsizetype row, qsizetype column) const;
+    // The property of key in row, added (empty) when the row lacks it.
+    CPropertyRecord& Add(qsizetype row, const QString& key);
 };
 
 // What CMoxDoc::SelectElements answers for the same elements: per element whose mapped values
 // equal the filters (key, value, key, value ...), its mapped value of each key, or for a
 // "buttonRange" key its options in lists.
-void SelectFromRecords(const QList<CElementRecord>& records, const QStringList& keys, const QStringList& filters,
+void SelectFromRecords(const CElementRecords& records, const QStringList& keys, const QStringList& filters,
                        QStringList& values, QList<QStringList>& lists);

@@ -137,7 +137,7 @@ public:
                         const QString& field, QList<QStringList>& lists);
     bool SelectElements(const QString& type, const QStringList& keys, const QStringList& filters, QStringList& values);
     // The elements SelectElements visits, in its order, each with every property read in one pass.
-    bool SelectElementRecords(const QString& type, QList<CElementRecord>& records);
+    bool SelectElementRecords(const QString& type, CElementRecords& records);
     // Where ClearPropertyList leaves its copy of the project.
     static QString GetDeletedListCopyPath();
 
@@ -227,8 +227,8 @@ private:
     };
     QString MapChoice(const QString& kind, const QString& stored, const QStringList& options, CChoiceNames& names);
     // Reads the entity the project cursor is on; keys, when given, limits the properties read.
-    void ReadElementRecord(CElementRecord& record, CChoiceNames& names, const QStringList* keys);
-    bool SelectRecords(const QString& type, const QStringList* keys, QList<CElementRecord>& records);
+    void ReadElementRecord(CElementRecords& records, CChoiceNames& names, const QStringList* keys);
+    bool SelectRecords(const QString& type, const QStringList* keys, CElementRecords& records);
     bool ReplaceElementKeepingPosition(const QString& newName);
     void RenameLinkInNodesOf(const QString& collection, const QString& nodeType, const QString& oldName,
                              const QString& newName);

@@ -264,18 +264,18 @@ bool CMoxDoc::SelectElements(const QString& type, const QStringList& keys, const
     QStringList wanted = keys;
     for (qsizetype i = 0; i < filters.size(); i += 2)
         wanted << filters[i];
-    QList<CElementRecord> records;
+    CElementRecords records;
     SelectRecords(type, &wanted, records);
     SelectFromRecords(records, keys, filters, values, lists);
     return true;
 }
 
-bool CMoxDoc::SelectElementRecords(const QString& type, QList<CElementRecord>& records)
+bool CMoxDoc::SelectElementRecords(const QString& type, CElementRecords& records)
 {
     return SelectRecords(type, nullptr, records);
 }
 
-bool CMoxDoc::SelectRecords(const QString& type, const QStringList* keys, QList<CElementRecord>& records)
+bool CMoxDoc::SelectRecords(const QString& type, const QStringList* keys, CElementRecords& records)
 {
     const QString collection = GetCollectionName(type);
     QStringList names;
@@ -297,16 +297,17 @@ bool CMoxDoc::SelectRecords(const QString& type, const QStringList* keys, QList<
                 continue;
         }
         lastFound = m_xmlProject.GetCurrentPos();
-        records.append(CElementRecord());
-        ReadElementRecord(records.last(), choiceNames, keys);
+        ReadElementRecord(records, choiceNames, keys);
     }
     return true;
 }
 
-void CMoxDoc::ReadElementRecord(CElementRecord& record, CChoiceNames& names, const QStringList* keys)
+void CMoxDoc::ReadElementRecord(CElementRecords& records, CChoiceNames& names, const QStringList* keys)
 {
     CCursorGuard guard(m_xmlProject);
-    record.name = m_xmlProject.GetTag();
+    const qsizetype row = records.rows.size();
+    records.names << m_xmlProject.GetTag();
+    records.rows.append(QList<CPropertyRecord>());
     // The first attr, and in it the first property of a key and its first value, type and list,
     // as the lookups by path find them.
     if (!m_xmlProject.Descend() || !m_xmlProject.NextElement(kAttr) || !m_xmlProject.Descend())
@@ -314,10 +315,13 @@ void CMoxDoc::ReadElementRecord(CElementRecord& record, CChoiceNames& names, con
     const int32_t attrPos = m_xmlProject.GetParentPos();
     while (m_xmlProject.NextElement()) {
         const QString key = m_xmlProject.GetTag();
-        if ((keys && !keys->contains(key)) || record.properties.contains(key))
+        if (keys && !keys->contains(key))
             continue;
+        CPropertyRecord& property = records.Add(row, key);
+        if (property.exists)
+            continue;
+        property.exists = true;
         const int32_t propertyPos = m_xmlProject.GetCurrentPos();
-        CPropertyRecord& property = record.properties[key];
         const auto enterField = [&](const QString& field) {
             m_xmlProject.SetPositions(propertyPos, 0, 0);
             return m_xmlProject.NextElement(field);

@@ -219,26 +219,26 @@ TEST_F(DocPropertiesTest, ElementRecordsAnswerAsTheSingleLookups)
         QStringList names;
         doc.SelectElements(type, {"name"}, {}, names);
         const int32_t parent = Project().GetParentPos(), current = Project().GetCurrentPos();
-        QList<CElementRecord> records;
+        CElementRecords records;
         EXPECT_TRUE(doc.SelectElementRecords(type, records));
         EXPECT_EQ(Project().GetParentPos(), parent);
         EXPECT_EQ(Project().GetCurrentPos(), current);
-        ASSERT_EQ(records.size(), names.size()) << type.toStdString();
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            const CElementRecord& record = records[i];
-            EXPECT_EQ(record.name, names[i]);
-            EXPECT_FALSE(record.properties.isEmpty());
-            for (auto it = record.properties.cbegin(); it != record.properties.cend(); ++it) {
-                const std::string where = (record.name + u' ' + it.key()).toStdString();
-                EXPECT_EQ(it->mapped, Value(type, record.name, it.key())) << where;
-                EXPECT_EQ(it->stored, doc.GetElementValue(type, record.name, it.key())) << where;
-                EXPECT_EQ(it->kind, doc.GetElementProperty(type, record.name, it.key(), "type")) << where;
+        ASSERT_EQ(records.names, names) << type.toStdString();
+        ASSERT_EQ(records.rows.size(), names.size());
+        EXPECT_FALSE(records.columns.isEmpty());
+        for (qsizetype row = 0; row < names.size(); ++row) {
+            for (auto column = records.columns.cbegin(); column != records.columns.cend(); ++column) {
+                const CPropertyRecord& property = records.At(row, *column);
+                const std::string where = (names[row] + u' ' + column.key()).toStdString();
+                EXPECT_EQ(property.mapped, Value(type, names[row], column.key())) << where;
+                EXPECT_EQ(property.stored, doc.GetElementValue(type, names[row], column.key())) << where;
+                EXPECT_EQ(property.kind, doc.GetElementProperty(type, names[row], column.key(), "type")) << where;
             }
         }
     }
-    QList<CElementRecord> records;
+    CElementRecords records;
     EXPECT_TRUE(doc.SelectElementRecords("no_such_type", records));
-    EXPECT_TRUE(records.isEmpty());
+    EXPECT_TRUE(records.rows.isEmpty());
 }
 
 TEST_F(DocPropertiesTest, EntityCreateFromTemplateAndDelete)
