@@ -23,7 +23,12 @@ bool CheckIdentifierClashes(const CGenContext& context)
     CElementIdWriter writer(context);
     QString scratch;
     writer.WriteElementIdHeader(scratch);
-    std::vector<CGeneratedIdentifier> identifiers = writer.GetIdentifiers();
+    return CheckIdentifierClashes(context, writer.GetIdentifiers());
+}
+
+bool CheckIdentifierClashes(const CGenContext& context, const std::vector<CGeneratedIdentifier>& headerIdentifiers)
+{
+    std::vector<CGeneratedIdentifier> identifiers = headerIdentifiers;
     for (const char* macro : kFileMacros)
         identifiers.push_back({QString::fromLatin1(macro), QString(), QString()});
     // Every element also gives tables named after it in the data files: two elements whose

@@ -7,12 +7,14 @@ const CPropertyRecord& CElementRecords::At(qsizetype row, qsizetype column) cons
     return column >= 0 && column < properties.size() ? properties[column] : kMissing;
 }
 
-CPropertyRecord& CElementRecords::Add(qsizetype row, const QString& key)
+CPropertyRecord& CElementRecords::Add(qsizetype row, const QString& key, qsizetype position)
 {
-    const auto found = columns.constFind(key);
-    const qsizetype column = found != columns.cend() ? *found : columns.size();
-    if (found == columns.cend())
+    qsizetype column = position < keys.size() && keys[position] == key ? position : Column(key);
+    if (column < 0) {
+        column = keys.size();
         columns.insert(key, column);
+        keys << key;
+    }
     QList<CPropertyRecord>& properties = rows[row];
     if (properties.size() <= column)
         properties.resize(column + 1);

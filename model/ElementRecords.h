@@ -24,13 +24,15 @@ struct CElementRecords
 {
     QStringList names;                  // one per row
     QHash<QString, qsizetype> columns;  // key -> column
+    QStringList keys;                   // column -> key
     QList<QList<CPropertyRecord>> rows; // a row may end before the columns of later keys
 
     qsizetype Column(const QString& key) const { return columns.value(key, -1); }
     // The property in row and column; an empty one where the element lacks it.
     const CPropertyRecord& At(qsizetype row, qsizetype column) const;
-    // The property of key in row, added (empty) when the row lacks it.
-    CPropertyRecord& Add(qsizetype row, const QString& key);
+    // The property of key in row, added (empty) when the row lacks it. Elements of a type mostly
+    // list their keys in one order: the column at position, when it is key's, is taken unhashed.
+    CPropertyRecord& Add(qsizetype row, const QString& key, qsizetype position);
 };
 
 // What CMoxDoc::SelectElements answers for the same elements: per element whose mapped values

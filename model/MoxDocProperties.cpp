@@ -313,11 +313,11 @@ void CMoxDoc::ReadElementRecord(CElementRecords& records, CChoiceNames& names, c
     if (!m_xmlProject.Descend() || !m_xmlProject.NextElement(kAttr) || !m_xmlProject.Descend())
         return;
     const int32_t attrPos = m_xmlProject.GetParentPos();
-    while (m_xmlProject.NextElement()) {
+    for (qsizetype position = 0; m_xmlProject.NextElement(); ++position) {
         const QString key = m_xmlProject.GetTag();
         if (keys && !keys->contains(key))
             continue;
-        CPropertyRecord& property = records.Add(row, key);
+        CPropertyRecord& property = records.Add(row, key, position);
         if (property.exists)
             continue;
         property.exists = true;
