@@ -39,6 +39,7 @@ bool CheckIdentifierClashes(const CGenContext& context, const std::vector<CGener
     }
 
     QHash<QString, CGeneratedIdentifier> owners;
+    owners.reserve(qsizetype(identifiers.size()));
     QSet<QString> reportedPairs;
     bool ok = true;
     for (const CGeneratedIdentifier& id : identifiers) {

@@ -59,12 +59,17 @@ QString CGenContext::ElementType(const QString& name) const
         // A name of several types belongs to the first, as the lookup finds it.
         QStringList types;
         m_doc.GetEntityTypes(types);
-        for (const QString& type : types) {
-            QStringList names;
-            m_doc.GetEntityNames(type, names);
-            for (const QString& entity : names) {
+        QList<QStringList> names(types.size());
+        qsizetype count = 0;
+        for (qsizetype i = 0; i < types.size(); ++i) {
+            m_doc.GetEntityNames(types[i], names[i]);
+            count += names[i].size();
+        }
+        m_typeOfName.reserve(count);
+        for (qsizetype i = 0; i < types.size(); ++i) {
+            for (const QString& entity : names[i]) {
                 if (!m_typeOfName.contains(entity))
-                    m_typeOfName.insert(entity, type);
+                    m_typeOfName.insert(entity, types[i]);
             }
         }
         m_typesKept = true;

@@ -16,8 +16,9 @@ CPropertyRecord& CElementRecords::Add(qsizetype row, const QString& key, qsizety
         keys << key;
     }
     QList<CPropertyRecord>& properties = rows[row];
+    // To every column known: rows of one type mostly have them all.
     if (properties.size() <= column)
-        properties.resize(column + 1);
+        properties.resize(keys.size());
     return properties[column];
 }
 
