@@ -361,7 +361,8 @@ public:
     bool GetPageLayers(QStringList& layers);
     bool GetUsedLayers(QStringList& layers);
 
-    // A path stored in the project, made absolute against the project file's folder.
+    // A path stored in the project, made absolute against the project file's folder; an
+    // absolute one as it stands. Empty for a relative path of a project never saved.
     QString ResolveProjectPath(const QString& relative) const;
 
 private:

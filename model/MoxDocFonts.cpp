@@ -240,12 +240,14 @@ bool CMoxDoc::GetUsedLayers(QStringList& layers)
 
 QString CMoxDoc::ResolveProjectPath(const QString& relative) const
 {
-    const QString projectPath = GetPathName();
-    if (projectPath.isEmpty())
-        return QString();
     // Projects saved on Windows store '\' separators.
     QString path = relative;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+    const QString projectPath = GetPathName();
+    if (projectPath.isEmpty())
+        return QString();
     const QDir folder = QFileInfo(projectPath).absoluteDir();
     return QDir::cleanPath(folder.filePath(path));
 }

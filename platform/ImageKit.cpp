@@ -28,16 +28,28 @@ struct KitFormat
     const char* coder;
     Decoder decoder;
     const char* extensions; // blank-separated, lower case
+    // The content has no signature: the format comes from the extension. Content of any
+    // other format that no signature names is refused, so it never reaches a decoder.
+    bool byExtension;
 };
+// clang-format off
 constexpr KitFormat kFormats[] = {
-    {"BMP", Decoder::Magick, "bmp dib"},   {"JPEG", Decoder::Magick, "jpg jpeg jpe jfif"},
-    {"TIFF", Decoder::Magick, "tif tiff"}, {"TGA", Decoder::Magick, "tga"},
-    {"PNG", Decoder::Magick, "png"},       {"ICO", Decoder::Magick, "ico"},
-    {"PCX", Decoder::Magick, "pcx"},       {"WMF", Decoder::Magick, "wmf"},
-    {"SUN", Decoder::Magick, "ras"},       {"MNG", Decoder::Magick, "mng"},
-    {"GIF", Decoder::Magick, "gif"},       {"PNM", Decoder::Magick, "pnm pbm pgm ppm"},
-    {"JP2", Decoder::Jp2, "jp2"},          {"J2K", Decoder::J2k, "j2k j2c jpc"},
+    {"BMP", Decoder::Magick, "bmp dib", false},
+    {"JPEG", Decoder::Magick, "jpg jpeg jpe jfif", false},
+    {"TIFF", Decoder::Magick, "tif tiff", false},
+    {"TGA", Decoder::Magick, "tga", true},
+    {"PNG", Decoder::Magick, "png", false},
+    {"ICO", Decoder::Magick, "ico", true},
+    {"PCX", Decoder::Magick, "pcx", false},
+    {"WMF", Decoder::Magick, "wmf", false},
+    {"SUN", Decoder::Magick, "ras", false},
+    {"MNG", Decoder::Magick, "mng", false},
+    {"GIF", Decoder::Magick, "gif", false},
+    {"PNM", Decoder::Magick, "pnm pbm pgm ppm", false},
+    {"JP2", Decoder::Jp2, "jp2", false},
+    {"J2K", Decoder::J2k, "j2k j2c jpc", false},
 };
+// clang-format on
 
 // Other names GraphicsMagick's content detection gives for the formats above.
 struct CoderAlias
@@ -67,7 +79,7 @@ const KitFormat* FindFormatByExtension(const QString& fileName)
     if (extension.isEmpty())
         return nullptr;
     for (const KitFormat& format : kFormats)
-        if (QByteArray(format.extensions).split(' ').contains(extension))
+        if (format.byExtension && QByteArray(format.extensions).split(' ').contains(extension))
             return &format;
     return nullptr;
 }
@@ -313,9 +325,13 @@ QImage DecodeWithOpenJpeg(const QByteArray& data, Decoder decoder)
     if (!opj_setup_decoder(decoding.codec, &parameters) || !opj_decoder_set_strict_mode(decoding.codec, OPJ_TRUE)
         || !opj_read_header(decoding.stream, decoding.codec, &decoding.image) || !decoding.image)
         return {};
-    // The declared size is checked before any sample is decoded.
-    if (!WithinLimits(int64_t(decoding.image->x1) - decoding.image->x0,
-                      int64_t(decoding.image->y1) - decoding.image->y0))
+    // The declared size is checked before any sample is decoded. The decoder holds every
+    // component in 32-bit samples: a file of a few hundred bytes can declare a gigabyte.
+    const int64_t width = int64_t(decoding.image->x1) - decoding.image->x0;
+    const int64_t height = int64_t(decoding.image->y1) - decoding.image->y0;
+    const int64_t components = decoding.image->numcomps;
+    if (!WithinLimits(width, height) || components < 1 || components > 4
+        || width * height * components * int64_t(sizeof(OPJ_INT32)) > kMaxImageMemory)
         return {};
     if (!opj_decode(decoding.codec, decoding.stream, decoding.image)
         || !opj_end_decompress(decoding.codec, decoding.stream))
@@ -332,11 +348,14 @@ CKitImage::~CKitImage() = default;
 bool CKitImage::Load(const QString& path)
 {
     m_pixels = QImage();
+    // Only a regular file: a device never ends (/dev/zero) and a pipe blocks the open.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxImageFileSize)
         return false;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const QByteArray data = file.read(kMaxImageFileSize + 1);
+    if (file.error() != QFileDevice::NoError || data.size() > kMaxImageFileSize)
         return false;
     return LoadFromMemory(data, path);
 }

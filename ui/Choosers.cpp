@@ -7,7 +7,10 @@
 #include "ui/ColorHsl.h"
 #include "ui/Commands.h"
 #include "ui/FontRangeDlg.h"
+#include "ui/MainFrame.h"
+#include "ui/MoxApp.h"
 #include "ui/SelectElementDlg.h"
+#include "ui/preview/RunDlg.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -163,7 +166,14 @@ bool CDialogChoosers::GetSaveFileName(QWidget* parent, QString& path)
     return true;
 }
 
-void CDialogChoosers::RunRunDialog(CMoxDoc*) {}
+void CDialogChoosers::RunRunDialog(CMoxDoc* doc)
+{
+    // Modal over the main window without an event loop of its own: the run's timer goes on.
+    CMoxApp* app = CMoxApp::Instance();
+    auto* dialog = new CRunDlg(app != nullptr ? app->GetMainFrame() : nullptr, doc);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
 
 int CDialogChoosers::RunModal(QDialog& dialog) { return dialog.exec(); }
 

@@ -104,9 +104,8 @@ void CConfigSectionPage::FitGridHeight(const QSize& least)
 
 void CConfigSectionPage::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return event->accept();
-    QWidget::keyPressEvent(event);
+    if (!KeepDialogKey(event))
+        QWidget::keyPressEvent(event);
 }
 
 CDirectoryPage::CDirectoryPage(QWidget* parent) : CConfigSectionPage(EntryOf("directories"), parent) {}

@@ -200,10 +200,8 @@ QString CConfigurePage::HelpText() const { return m_editHelp->toPlainText(); }
 
 void CConfigurePage::keyPressEvent(QKeyEvent* event)
 {
-    // Esc and Enter stay inside the page: it is embedded and never closes.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return event->accept();
-    QWidget::keyPressEvent(event);
+    if (!KeepDialogKey(event))
+        QWidget::keyPressEvent(event);
 }
 
 void CConfigurePage::resizeEvent(QResizeEvent* event)

@@ -132,10 +132,23 @@ void CFormViewInfoRight::ShowConfigPage()
     if (m_pConfigPage == nullptr)
         return;
     m_pConfigPage->adjustSize();
-    m_pConfigPage->move((width() - m_pConfigPage->width()) / 2, (height() - m_pConfigPage->height()) / 2);
+    CentreConfigPage();
     DeletePreview(m_pAppPreview);
     m_pConfigPage->show();
     m_pConfigPage->setFocus();
+}
+
+void CFormViewInfoRight::CentreConfigPage()
+{
+    if (m_pConfigPage != nullptr)
+        m_pConfigPage->move((width() - m_pConfigPage->width()) / 2, (height() - m_pConfigPage->height()) / 2);
+}
+
+void CFormViewInfoRight::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The page stays in the middle of the pane when the window or the split changes.
+    CentreConfigPage();
 }
 
 void CFormViewInfoRight::RefreshApplicationPreview()

@@ -43,9 +43,11 @@ public:
 protected:
     CMoxDoc* GetDocument() { return m_pDoc.Get(); }
     bool IsTabMode(int tab);
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void DeleteConfigPage();
+    void CentreConfigPage();
     static void DeletePreview(CPreviewDlg*& preview);
     CPreviewDlg*& PreviewOf(int tab);
     CPreviewDlg* MakePreview();

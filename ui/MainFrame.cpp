@@ -53,6 +53,8 @@ void CMainFrame::OnCreate()
 void CMainFrame::ConnectFrameCommands()
 {
     SetCommandHandler(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(FindAction(ID_VIEW_TOOLBAR)->isChecked()); });
+    // The toolbar can also be hidden from the window's right-click menu: the check follows.
+    connect(m_toolBar->toggleViewAction(), &QAction::toggled, FindAction(ID_VIEW_TOOLBAR), &QAction::setChecked);
     SetCommandHandler(ID_VIEW_STATUS_BAR,
                       [this] { statusBar()->setVisible(FindAction(ID_VIEW_STATUS_BAR)->isChecked()); });
     SetCommandHandler(ID_WINDOW_SPLIT, [this] { DoKeyboardSplit(); });

@@ -12,6 +12,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 struct CConfigHelp
@@ -66,13 +69,13 @@ void CNaviViewLeft::DeletePages()
     m_pApplicationPage = nullptr;
     m_pResourcePage = nullptr;
     m_pEventActionPage = nullptr;
-    m_shownTab = -1;
 }
 
 void CNaviViewLeft::OnInitialUpdate()
 {
     m_bInitialized = false;
     DeletePages();
+    std::fill(std::begin(m_staleTree), std::end(m_staleTree), false);
     {
         const QSignalBlocker block(m_tab);
         m_pConfigurePage = new CConfigurePage;
@@ -111,21 +114,22 @@ void CNaviViewLeft::ShowPage(int tab)
         const QSignalBlocker block(m_tab);
         m_tab->setCurrentIndex(tab);
     }
-    if (known)
-        m_shownTab = tab;
     if (doc)
         doc->SetTabMode(known ? tab : 4);
-    if (CTreePage* page = TreePage(tab))
+    if (CTreePage* page = TreePage(tab)) {
+        if (std::exchange(m_staleTree[tab], false))
+            page->RefreshTree(nullptr, true);
         page->EnsureSelection();
+    }
 }
 
 void CNaviViewLeft::OnSelchangeTab(int index)
 {
-    // A pending grid edit on the page being left is committed before the switch; when the
-    // document refused it, the focus goes back to where the user was editing.
+    // A pending grid edit is committed before the switch, on the page being left or on the
+    // configuration page of the right pane, which the switch removes; when the document
+    // refused it, the focus goes back to where the user was editing.
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    if (QWidget* leaving = m_tab->widget(m_shownTab))
-        CommitOpenEdits(leaving);
+    CommitOpenEdits(window());
     if (CMoxDoc* doc = GetDocument()) {
         if (doc->GetEditError() != 0 && focus)
             focus->setFocus(Qt::OtherFocusReason);
@@ -166,7 +170,11 @@ void CNaviViewLeft::RefreshTree(const QStringList* payload)
     CMoxDoc* doc = GetDocument();
     if (doc == nullptr)
         return;
-    if (CTreePage* page = TreePage(doc->GetTabMode()))
+    // A text or image renamed or deleted in one tab also hangs in another tab's tree.
+    const int shown = doc->GetTabMode();
+    for (int tab = TAB_APPLICATION; tab <= TAB_EVENT_ACTION; ++tab)
+        m_staleTree[tab] = m_staleTree[tab] || tab != shown;
+    if (CTreePage* page = TreePage(shown))
         page->RefreshTree(payload, true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ui/ActiveDocument.h"
 #include "model/DocHints.h"
+#include "model/ModelTypes.h"
 
 #include <QWidget>
 
@@ -55,6 +56,8 @@ private:
     CResourcePage* m_pResourcePage = nullptr;
     CEventActionPage* m_pEventActionPage = nullptr;
     bool m_bInitialized = false;
-    int m_shownTab = -1;
+    // Tree pages whose tab was not shown when the project's relations changed: they are
+    // rebuilt when their tab is shown, with that tab's selection.
+    bool m_staleTree[TAB_EVENT_ACTION + 1] = {};
     CDocumentRef m_pDoc;
 };

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -260,6 +261,10 @@ bool CProjectTreeCtrl::FillTreeFromRelation(const QString& rootType, const QStri
     QStringList chain{rootType, rootName};
     const bool result = FillChildren(old, root, rootType, rootName, pairs, chain);
     if (old != nullptr) {
+        // A click on the tree ended a grid edit that renamed: the click must not go on into
+        // the rebuilt tree.
+        if (hasFocus() && !m_focusArrived)
+            m_vetoPress = true;
         doc->SetTreeRebuilding(true);
         delete old;
         doc->SetTreeRebuilding(false);
@@ -716,12 +721,28 @@ void CProjectTreeCtrl::keyboardSearch(const QString& search)
 
 // ---- Mouse and drag and drop
 
+void CProjectTreeCtrl::focusInEvent(QFocusEvent* e)
+{
+    m_focusArrived = true;
+    if (e->reason() != Qt::MouseFocusReason)
+        m_vetoPress = false;
+    QTreeWidget::focusInEvent(e);
+}
+
+void CProjectTreeCtrl::focusOutEvent(QFocusEvent* e)
+{
+    m_focusArrived = false;
+    m_vetoPress = false;
+    QTreeWidget::focusOutEvent(e);
+}
+
 void CProjectTreeCtrl::mousePressEvent(QMouseEvent* e)
 {
     const QPoint pos = e->position().toPoint();
     m_pressItem = nullptr;
+    const bool vetoed = std::exchange(m_vetoPress, false);
     QTreeWidgetItem* item = itemAt(pos);
-    if (item != nullptr && item != currentItem() && !AllowSelectionChange()) {
+    if (item != nullptr && item != currentItem() && (vetoed || !AllowSelectionChange())) {
         e->accept();
         return;
     }

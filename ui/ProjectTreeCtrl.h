@@ -102,6 +102,8 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -145,5 +147,9 @@ private:
     QPoint m_lastDragPos;
     QPoint m_pressPos;
     QTreeWidgetItem* m_pressItem = nullptr;
+    // The tree has had its focus-in event: a rebuild while the focus is coming to the tree
+    // but has not arrived comes from the grid edit that the focus change ended.
+    bool m_focusArrived = false;
+    bool m_vetoPress = false;
     std::function<bool()> m_selectionChangeCheck;
 };

@@ -170,12 +170,19 @@ void CTreePage::resizeEvent(QResizeEvent* event)
         LayoutControls(width(), height() + kTabHeaderHeight);
 }
 
+bool KeepDialogKey(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    event->accept();
+    return true;
+}
+
 void CTreePage::keyPressEvent(QKeyEvent* event)
 {
-    // Esc and Enter stay inside the page: it is embedded and never closes.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return event->accept();
-    QWidget::keyPressEvent(event);
+    if (!KeepDialogKey(event))
+        QWidget::keyPressEvent(event);
 }
 
 void CTreePage::LayoutControls(int cx, int cy)

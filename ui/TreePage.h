@@ -14,6 +14,7 @@
 class CMoxDoc;
 class CMyGrid;
 class CSplitterBar;
+class QKeyEvent;
 class QPlainTextEdit;
 
 // What differs between the three pages. Rectangles in dialog units of the page templates.
@@ -39,6 +40,10 @@ struct CTreePageSpec
 // Dialog units of the page templates to pixels (their font's base units are 8 x 16).
 QRect DialogUnitsToPixels(const QRect& rect);
 QSize DialogUnitsToPixels(const QSize& size);
+
+// Esc and Enter stay inside an embedded page, which never closes: true when event is one of
+// them, now accepted.
+bool KeepDialogKey(QKeyEvent* event);
 
 class CTreePage : public QWidget
 {

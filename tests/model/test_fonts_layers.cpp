@@ -244,6 +244,7 @@ TEST(ValueHelpers, ResolveProjectPath)
 {
     CMoxDoc doc;
     EXPECT_EQ(doc.ResolveProjectPath("pictures/logo.bmp"), QString()); // never saved: no folder
+    EXPECT_EQ(doc.ResolveProjectPath("/opt/zorvane/./logo.bmp"), "/opt/zorvane/logo.bmp");
     doc.SetPathName("/home/user/proj/screen.xml");
     struct Case
     {

@@ -8,6 +8,7 @@
 #include <openjpeg.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <vector>
@@ -49,6 +50,45 @@ void AppendLe(QByteArray& out, std::initializer_list<std::pair<uint32_t, int>> f
     for (const auto& [value, bytes] : fields)
         for (int i = 0; i < bytes; ++i)
             out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// Big-endian fields, each a (value, size in bytes) pair.
+void AppendBe(QByteArray& out, std::initializer_list<std::pair<uint32_t, int>> fields)
+{
+    for (const auto& [value, bytes] : fields)
+        for (int i = bytes - 1; i >= 0; --i)
+            out.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A JPEG 2000 code stream that declares a picture of 8-bit components and holds no samples:
+// a few bytes that decode to as large a picture as they declare.
+QByteArray EmptyCodestream(uint32_t width, uint32_t height, uint32_t components)
+{
+    QByteArray out("\xFF\x4F\xFF\x51");
+    AppendBe(out,
+             {{38 + 3 * components, 2},
+              {0, 2},
+              {width, 4},
+              {height, 4},
+              {0, 4},
+              {0, 4},
+              {width, 4},
+              {height, 4},
+              {0, 4},
+              {0, 4},
+              {components, 2}});
+    for (uint32_t c = 0; c < components; ++c)
+        AppendBe(out, {{7, 1}, {1, 1}, {1, 1}});
+    out.append("\xFF\x52", 2); // coding style: no decomposition, 16 x 16 code blocks, reversible
+    AppendBe(out, {{12, 2}, {0, 1}, {0, 1}, {1, 2}, {0, 1}, {0, 1}, {4, 1}, {4, 1}, {0, 1}, {1, 1}});
+    out.append("\xFF\x5C", 2); // quantization: none
+    AppendBe(out, {{4, 2}, {0, 1}, {8 << 3, 1}});
+    out.append("\xFF\x90", 2); // one tile, running to the end
+    AppendBe(out, {{10, 2}, {0, 2}, {0, 4}, {0, 1}, {1, 1}});
+    out.append("\xFF\x93", 2);
+    out.append(QByteArray(16, '\0'));
+    out.append("\xFF\xD9", 2);
+    return out;
 }
 
 // A bitmap information header of 24 or 32 bits per pixel with no palette.
@@ -219,6 +259,9 @@ TEST_F(ImageKitFiles, BadFilesFailWithoutAPicture)
         {"wide.ppm", QByteArray("P6\n20000 1\n255\n") + QByteArray(60000, 'x')}, // whole, but too wide
         {"script.png", QByteArray("%!PS-Adobe-3.0\n0 0 moveto showpage\n")},
         {"vector.png", QByteArray("<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>")},
+        // Within the side limits, but its decoder would need a gigabyte.
+        {"bomb.j2k", EmptyCodestream(8192, 8192, 3)},
+        {"components.j2k", EmptyCodestream(8, 8, 5)},
     };
     for (const auto& c : cases) {
         CKitImage image;
@@ -229,6 +272,11 @@ TEST_F(ImageKitFiles, BadFilesFailWithoutAPicture)
     CKitImage image;
     EXPECT_FALSE(image.Load(m_dir.filePath("missing.png")));
     EXPECT_FALSE(image.Load(m_dir.path()));
+    // Files that are no pictures on disk: a device that never ends, a pipe nobody writes.
+    EXPECT_FALSE(image.Load("/dev/zero"));
+    const QString pipe = m_dir.filePath("pipe.png");
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    EXPECT_FALSE(image.Load(pipe));
 }
 
 TEST_F(ImageKitFiles, ColoursAreStoredRgbWithoutAlpha)

@@ -215,4 +215,13 @@ TEST_F(CUiTest, GenerateCommandsRunTheDocumentsGeneratorAndCtrlGIsBound)
     App()->SetCodeGenerator(nullptr);
 }
 
-TEST_F(CUiTest, AnsiCodePageComesFromTheProfile) { EXPECT_EQ(AnsiCodePage(), 1252u); }
+TEST_F(CUiTest, AnsiCodePageComesFromTheProfile)
+{
+    EXPECT_EQ(AnsiCodePage(), 1252u);
+    QSettings().setValue("AnsiCodePage", 936);
+    CMoxApp::LoadAnsiCodePage();
+    EXPECT_EQ(AnsiCodePage(), 936u);
+    QSettings().remove("AnsiCodePage");
+    CMoxApp::LoadAnsiCodePage();
+    EXPECT_EQ(AnsiCodePage(), 1252u);
+}

@@ -127,6 +127,26 @@ TEST_F(ConfigureTab, CommittedEditIsStoredInTheSectionAndSurvivesSaveAndReopen)
     EXPECT_EQ(ValueText(ShownPage()->Grid(), kKeyNumberRow), "12");
 }
 
+TEST_F(ConfigureTab, EditLeftOpenOnASectionPageIsCommittedWhenTheTabChanges)
+{
+    constexpr int kControllerRow = 1;
+    Choose(SectionIndex("screen_driver"));
+    ASSERT_NE(ShownPage(), nullptr);
+    CMyGrid* grid = ShownPage()->Grid();
+    const QPoint centre = grid->visualRect(grid->model()->index(kControllerRow, GRID_COL_VALUE)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    auto* line = qobject_cast<QLineEdit*>(grid->CurrentEditor());
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("ili9341"));
+
+    // The tab bar takes no focus, so nothing but the switch itself ends the edit; the page
+    // holding it goes with the switch.
+    Frame()->LeftView()->Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(Doc()->GetElementValue("config", "screen_driver", "lcd_controller"), "ili9341");
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
 TEST_F(ConfigureTab, UnfocusedSelectionKeepsABlueFrameOnWhite)
 {
     Choose(1);

@@ -148,6 +148,10 @@ TEST_F(GridPagesTest, ARenameKeepsTheTreesExpansionAndVetoesTheClick)
     ASSERT_TRUE(TreeItem(TAB_RESOURCE, "texts")->isExpanded());
     observer.hints.clear();
 
+    // In the active window the click's focus change ends the edit before the tree hears of
+    // the click, as it does for the user.
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
     QLineEdit* line = OpenEditor(Grid(TAB_RESOURCE), kNameRow);
     ASSERT_NE(line, nullptr);
     line->setText("headline");
@@ -164,6 +168,43 @@ TEST_F(GridPagesTest, ARenameKeepsTheTreesExpansionAndVetoesTheClick)
     EXPECT_EQ(TreeItem(TAB_RESOURCE, "text1"), nullptr);
     EXPECT_FALSE(TreeItem(TAB_RESOURCE, "fonts")->isExpanded());
     EXPECT_TRUE(TreeItem(TAB_RESOURCE, "texts")->isExpanded());
+}
+
+TEST_F(GridPagesTest, ARenameEndedWithEnterLetsTheNextClickThrough)
+{
+    ShowTab(TAB_RESOURCE);
+    ClickTreeItem(TAB_RESOURCE, "text1");
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    CMyGrid* grid = Grid(TAB_RESOURCE);
+    QLineEdit* line = OpenEditor(grid, kNameRow);
+    ASSERT_NE(line, nullptr);
+    line->setText("headline");
+    QTest::keyClick(line, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([grid] { return !grid->IsEditing(); }, 1000));
+    ASSERT_EQ(Doc()->GetResSelName(), "headline");
+
+    ClickTreeItem(TAB_RESOURCE, "text2");
+    EXPECT_EQ(Doc()->GetResSelName(), "text2");
+    EXPECT_EQ(Page(TAB_RESOURCE)->ProjectTree()->currentItem()->text(0), "text2");
+}
+
+TEST_F(GridPagesTest, TheOtherTabsTreesShowARenameMadeInThisOne)
+{
+    ShowTab(TAB_RESOURCE);
+    ClickTreeItem(TAB_RESOURCE, "text1");
+    QLineEdit* line = OpenEditor(Grid(TAB_RESOURCE), kNameRow);
+    ASSERT_NE(line, nullptr);
+    line->setText("headline");
+    Grid(TAB_RESOURCE)->EndEdit();
+    ASSERT_EQ(Doc()->GetResSelName(), "headline");
+
+    // The Application tree links the same text below its page.
+    ShowTab(TAB_APPLICATION);
+    EXPECT_NE(TreeItem(TAB_APPLICATION, "headline"), nullptr);
+    EXPECT_EQ(TreeItem(TAB_APPLICATION, "text1"), nullptr);
+    ClickTreeItem(TAB_APPLICATION, "headline");
+    EXPECT_EQ(Grid(TAB_APPLICATION)->FilledFor(), (CGridElement{"text", "headline"}));
 }
 
 TEST_F(GridPagesTest, AConfigurationPageWithoutItsSectionShowsAnEmptyGrid)

@@ -199,3 +199,16 @@ TEST_F(CUiTest, MissingTemplateFileIsNamed)
     ASSERT_TRUE(QFile::copy(ZL_DATA_DIR "/hmi_prj_stand.xml", empty.filePath("hmi_prj_stand.xml")));
     EXPECT_TRUE(CMoxApp::CheckTemplateFiles(doc));
 }
+
+TEST_F(CUiTest, ToolStatusCheckFollowsTheToolbarHiddenFromItsOwnMenu)
+{
+    QAction* toolStatus = Action(ID_VIEW_TOOLBAR);
+    ASSERT_TRUE(toolStatus->isChecked());
+    // The window's right-click menu over the toolbar hides it through the toolbar's own action.
+    Frame()->ToolBar()->toggleViewAction()->trigger();
+    EXPECT_TRUE(Frame()->ToolBar()->isHidden());
+    EXPECT_FALSE(toolStatus->isChecked());
+    Trigger(ID_VIEW_TOOLBAR);
+    EXPECT_FALSE(Frame()->ToolBar()->isHidden());
+    EXPECT_TRUE(toolStatus->isChecked());
+}

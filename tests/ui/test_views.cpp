@@ -107,6 +107,17 @@ TEST_F(CUiTest, ConfigSectionShowsItsPageAndHelpText)
     }
 }
 
+TEST_F(CUiTest, TheConfigurationPageStaysCentredWhenThePaneResizes)
+{
+    Left()->Tabs()->setCurrentIndex(TAB_CONFIGURE);
+    Doc()->SetConfigSection("Target_CPU");
+    ASSERT_NE(Right()->ConfigPage(), nullptr);
+    for (const QSize size : {QSize(900, 700), QSize(500, 400)}) {
+        Right()->resize(size);
+        EXPECT_EQ(Right()->ConfigPage()->geometry().center(), Right()->rect().center()) << size.width();
+    }
+}
+
 TEST_F(CUiTest, EnterAndEscNeverHideAnEmbeddedPage)
 {
     Left()->Tabs()->setCurrentIndex(TAB_CONFIGURE);

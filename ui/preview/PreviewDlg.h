@@ -1,29 +1,91 @@
 #pragma once
 // The preview canvas of a tree tab: the edit scene of the Application and Resource tabs and
-// the run scene of the Event Action tab.
+// the run scene of the Event Action tab. Paints into a persistent image the size of the
+// layout, selects, moves and resizes elements with the mouse, and drives a run: a 40 ms timer
+// steps the simulator and rebuilds the run scene whenever an action changed the project.
 
+#include <QImage>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
+class CElementImage;
 class CMoxDoc;
+
+// Largest side of the canvas in pixels; a layer asking for more is shown cut to it.
+constexpr int kMaxCanvasSide = 16384;
+constexpr int RUN_TIMER_ID = 1;
+constexpr int RUN_TIMER_ELAPSE = 40;      // ms
+constexpr float RUN_TICK_SECONDS = 0.04f; // simulated seconds per tick
 
 class CPreviewDlg : public QWidget
 {
     Q_OBJECT
 public:
+    // doc may be null: it is then fetched as the main window's document on first need.
     CPreviewDlg(CMoxDoc* doc, QWidget* parent = nullptr);
+    ~CPreviewDlg() override;
 
-    // True when the canvas changed its size.
+    // True when the selection lies in a page (the canvas may have been resized to its layer).
     bool BuildEditScene();
     void RebuildEditScene();
     void HighlightSelection();
     void RefreshElement(const QStringList& payload, bool rebuildContainers);
+    // The largest enabled layer; 640 x 480 without a document.
+    bool GetLayoutSize(uint32_t& width, uint32_t& height);
 
+    // The run.
     void RunSelectedEventNode();
     void StopRun();
     void OnRunPaused();
     void OnRunResumed();
+    void OnTimer(int timerId);
+    void BuildRunScene();
+    static bool IsRunnableKind(const QString& type);
+    void RunNode(const QString& type, const QString& name);
+    void RunEvent(const QString& event, bool requireRun);
+    void StartGroupRestart(const QString& group);
+    // Raises "Button Press" (kind 0) or "Button Up" (kind 1) on the topmost element of image's
+    // scene at point; false when no element took it.
+    bool SendButtonEvent(CElementImage* image, QPoint point, int kind);
+
+    CElementImage* EditScene() const { return m_pEditScene.get(); }
+    CElementImage* RunScene() const { return m_pRunScene.get(); }
+    const QStringList& SelectionPath() const { return m_selPath; }
+    // The image the canvas paints into: the part of the canvas a screen can show.
+    const QImage& Canvas() const { return m_canvas; }
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    CMoxDoc* GetDocument();
+    int TabMode();
+    // Moves the canvas to the top left with this size, cut to kMaxCanvasSide.
+    void PlaceCanvas(uint32_t width, uint32_t height);
+    // The canvas cut to what a screen can show: a layer of kMaxCanvasSide pixels a side
+    // would otherwise hold a gigabyte of pixels nobody can see.
+    QSize VisibleCanvasSize() const;
+    void ResizeToPageLayer(const QString& page);
+    void ReplaceEditScene(const QString& type, const QString& name);
+    void OnEditPress(QPoint point);
+    void OnEditRelease(QPoint point);
+    // The element being dragged, found again by its path (a hint may have rebuilt the scene).
+    CElementImage* TrackedImage() const;
+    void UpdateCursor(QPoint point);
+
+    std::unique_ptr<CElementImage> m_pEditScene;
     CMoxDoc* m_pDoc = nullptr;
+    QStringList m_selPath;
+    std::unique_ptr<CElementImage> m_pRunScene;
+    QImage m_canvas;
+    QTimer m_timer;
+    bool m_inTimer = false;
+    QStringList m_trackPath; // scene path of the element being dragged; empty when none
 };

@@ -1,0 +1,162 @@
+// The preview canvas in the main window: the page of the selection, click selection, moving
+// and resizing with the tracker, and the canvas size.
+
+#include "PreviewCanvasFixture.h"
+
+#include "model/ModelTypes.h"
+#include "ui/MyGrid.h"
+#include "ui/NaviViewLeft.h"
+#include "ui/TreePage.h"
+
+#include <QScreen>
+
+namespace {
+
+TEST_F(PreviewCanvasTest, DraggingASelectedFillWritesItsGeometryBack)
+{
+    CPreviewDlg* preview = ShowPage("p1");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->EditScene(), nullptr);
+    EXPECT_EQ(preview->size(), QSize(320, 240));
+    Click(preview, {15, 15});
+    m_hints.hints.clear();
+
+    Drag(preview, {15, 15}, {25, 35});
+    const QStringList keys = {"x", "y", "width", "height"};
+    const QStringList expected = {"20", "30", "50", "30"};
+    for (int i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(Doc()->GetElementValue("fill_rect", "f_back", keys[i]), expected[i]) << keys[i].toStdString();
+    const auto geometry = HintsNumbered(HINT_GEOMETRY_CHANGED);
+    ASSERT_EQ(geometry.size(), 1);
+    EXPECT_EQ(geometry[0].payload, (QStringList{"fill_rect", "f_back"}));
+    EXPECT_TRUE(Doc()->IsModified());
+    // The grid shows the element's new values.
+    QStringList rows;
+    Frame()->LeftView()->ApplicationPage()->PropertyGrid()->GetRowValues(rows);
+    EXPECT_TRUE(rows.contains("f_back")) << rows.join('|').toStdString();
+    const QString joined = rows.join('|');
+    EXPECT_TRUE(joined.contains("|20|30|50|30")) << joined.toStdString();
+    // The canvas shows the fill at its new place, still selected.
+    EXPECT_EQ(PixelOf(preview, {65, 55}), qRgb(200, 40, 40));
+    EXPECT_NE(PixelOf(preview, {12, 12}), qRgb(200, 40, 40));
+    QList<CElementImage*> fills;
+    CollectMatching(preview->EditScene(), "fill_rect", "f_back", fills);
+    ASSERT_EQ(fills.size(), 1);
+    EXPECT_EQ(fills[0]->m_rect, (CTrackRect{20, 30, 70, 60}));
+    EXPECT_EQ(fills[0]->m_pTracker->m_nStyle & kTrackerSelectedStyles, kTrackerSelectedStyles);
+}
+
+TEST_F(PreviewCanvasTest, ClickSelectsTheUppermostElementAndAPlainClickMovesNothing)
+{
+    CPreviewDlg* preview = ShowPage("p1");
+    Click(preview, {30, 25}); // the text lies over the fill there
+    QStringList path;
+    Doc()->GetAppSelPath(path);
+    EXPECT_EQ(path, (QStringList{"proj", "proj", "pages", "pages", "page", "p1", "text", "t_top"}));
+    const auto selection = HintsNumbered(HINT_APP_SELECTION);
+    ASSERT_FALSE(selection.isEmpty());
+    EXPECT_EQ(selection.last().payload, QStringList{"true"});
+    EXPECT_TRUE(HintsNumbered(HINT_GEOMETRY_CHANGED).isEmpty());
+    EXPECT_FALSE(Doc()->IsModified());
+
+    // Inside a static container.
+    Click(preview, {260, 160});
+    Doc()->GetAppSelPath(path);
+    EXPECT_EQ(path.mid(6), (QStringList{"container", "c_static", "fill_rect", "f_in"}));
+    // Empty canvas keeps the selection.
+    Click(preview, {5, 230});
+    Doc()->GetAppSelPath(path);
+    EXPECT_EQ(path.last(), "f_in");
+}
+
+TEST_F(PreviewCanvasTest, EscCancelsADragAndARefusedGridEditKeepsTheClickFromActing)
+{
+    CPreviewDlg* preview = ShowPage("p1");
+    Click(preview, {15, 15});
+    // Each part of the selected tracker has its cursor.
+    Mouse(preview, QEvent::MouseMove, {15, 15});
+    EXPECT_EQ(preview->cursor().shape(), Qt::SizeAllCursor);
+    Mouse(preview, QEvent::MouseMove, {5, 5});
+    EXPECT_EQ(preview->cursor().shape(), Qt::SizeFDiagCursor);
+    Mouse(preview, QEvent::MouseMove, {150, 100});
+    EXPECT_EQ(preview->cursor().shape(), Qt::ArrowCursor);
+
+    Mouse(preview, QEvent::MouseButtonPress, {15, 15});
+    Mouse(preview, QEvent::MouseMove, {45, 45});
+    Key(preview, Qt::Key_Escape);
+    Mouse(preview, QEvent::MouseButtonRelease, {45, 45});
+    EXPECT_EQ(Doc()->GetElementValue("fill_rect", "f_back", "x"), "10");
+
+    ASSERT_TRUE(Doc()->SetEditError(1));
+    Drag(preview, {30, 25}, {60, 60});
+    QStringList path;
+    Doc()->GetAppSelPath(path);
+    EXPECT_EQ(path.last(), "f_back");
+    EXPECT_EQ(Doc()->GetElementValue("text", "t_top", "x"), "20");
+    EXPECT_EQ(Doc()->GetEditError(), 0);
+}
+
+TEST_F(PreviewCanvasTest, DynamicContainerShowsItsPickedChildAndACyclicPageStillShows)
+{
+    CPreviewDlg* preview = ShowPage("p1");
+    EXPECT_EQ(PixelOf(preview, {130, 130}), qRgb(0, 0, 255));
+    EXPECT_EQ(PixelOf(preview, {5, 5}), qRgb(212, 219, 238));
+    Click(preview, {15, 15});
+    preview->grab().save(OutputPath("preview_edit.png"));
+    Frame()->grab().save(OutputPath("preview_edit_window.png"));
+
+    preview = ShowPage("p_cycle");
+    ASSERT_NE(preview->EditScene(), nullptr);
+    EXPECT_EQ(Outline(preview->EditScene()), "cyc_a[cyc_b]");
+}
+
+TEST_F(PreviewCanvasTest, CanvasSizeFollowsTheLayersAndStaysWithinBounds)
+{
+    struct Case
+    {
+        const char* width;
+        const char* height;
+        QSize expected;
+    };
+    ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer2_en", "value", "true"));
+    for (const Case& c : {Case{"999999", "-1", QSize(kMaxCanvasSide, 240)}, Case{"100", "600", QSize(320, 600)}}) {
+        ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer2_width", "value", c.width));
+        ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer2_height", "value", c.height));
+        Doc()->SetTabMode(TAB_RESOURCE);
+        CPreviewDlg canvas(Doc());
+        EXPECT_EQ(canvas.size(), c.expected) << c.width;
+        canvas.grab(); // paints without failing
+    }
+}
+
+TEST_F(PreviewCanvasTest, AHugeLayerPaintsOnlyWhatAScreenShows)
+{
+    ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer1_width", "value", "999999"));
+    ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer1_height", "value", "999999"));
+    CPreviewDlg* preview = ShowPage("p1");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->size(), QSize(kMaxCanvasSide, kMaxCanvasSide));
+    Right()->grab();
+    ASSERT_FALSE(preview->Canvas().isNull());
+    EXPECT_EQ(preview->Canvas().size(), preview->screen()->virtualSize());
+    EXPECT_EQ(preview->Canvas().pixel(130, 130), qRgb(0, 0, 255));
+}
+
+TEST_F(PreviewCanvasTest, ResourcePreviewShowsAFontAsASampleLine)
+{
+    Doc()->SetTabMode(TAB_RESOURCE);
+    Doc()->SetResSelection({"resource", "resource", "fonts", "fonts", "font", "font_main"});
+    CPreviewDlg* preview = Right()->ResPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->EditScene(), nullptr);
+    EXPECT_EQ(preview->EditScene()->m_props.text.m_text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ-0123456789");
+    const QImage shot = preview->grab().toImage();
+    shot.save(OutputPath("preview_font.png"));
+    int white = 0;
+    for (int x = 6; x < 300; ++x)
+        for (int y = 6; y < 24; ++y)
+            white += shot.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(white, 100);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// The rectangle tracker: what a point hits, the handles of a selected tracker, and moving
+// and resizing by press, moves and release.
+
+#include "ui/preview/ElementImage.h"
+#include "ui/preview/RectTracker.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CRectTracker Selected(const CTrackRect& rect) { return CRectTracker(rect, kTrackerSelectedStyles); }
+
+TEST(RectTrackerTest, WithoutStylesOnlyTheRectangleIsHitRightAndBottomExcluded)
+{
+    const CRectTracker tracker({10, 10, 60, 40}, 0);
+    EXPECT_EQ(tracker.HitTest({10, 10}), CRectTracker::hitMiddle);
+    EXPECT_EQ(tracker.HitTest({59, 39}), CRectTracker::hitMiddle);
+    EXPECT_EQ(tracker.HitTest({60, 39}), CRectTracker::hitNothing);
+    EXPECT_EQ(tracker.HitTest({9, 20}), CRectTracker::hitNothing);
+}
+
+TEST(RectTrackerTest, SelectedTrackerHasHandlesOutsideItsFrame)
+{
+    const CRectTracker tracker = Selected({10, 10, 60, 40});
+    struct Case
+    {
+        QPoint point;
+        int hit;
+    };
+    const Case cases[] = {
+        {{5, 5}, CRectTracker::hitTopLeft},       {{62, 5}, CRectTracker::hitTopRight},
+        {{62, 42}, CRectTracker::hitBottomRight}, {{5, 42}, CRectTracker::hitBottomLeft},
+        {{33, 5}, CRectTracker::hitTop},          {{62, 24}, CRectTracker::hitRight},
+        {{33, 42}, CRectTracker::hitBottom},      {{5, 24}, CRectTracker::hitLeft},
+        {{30, 25}, CRectTracker::hitMiddle},      {{20, 5}, CRectTracker::hitNothing},
+        {{100, 100}, CRectTracker::hitNothing},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tracker.HitTest(c.point), c.hit) << c.point.x() << "," << c.point.y();
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    ASSERT_TRUE(tracker.GetCursorShape({5, 5}, shape));
+    EXPECT_EQ(shape, Qt::SizeFDiagCursor);
+    ASSERT_TRUE(tracker.GetCursorShape({62, 24}, shape));
+    EXPECT_EQ(shape, Qt::SizeHorCursor);
+    EXPECT_FALSE(tracker.GetCursorShape({100, 100}, shape));
+
+    // A rectangle too small for side handles has corners only.
+    EXPECT_EQ(Selected({10, 10, 20, 20}).HitTest({13, 5}), CRectTracker::hitNothing);
+}
+
+TEST(RectTrackerTest, DraggingMovesOrResizesAndEscPutsTheRectangleBack)
+{
+    CRectTracker tracker = Selected({10, 10, 60, 40});
+    ASSERT_TRUE(tracker.BeginTrack({30, 25}));
+    tracker.ContinueTrack({35, 30});
+    EXPECT_EQ(tracker.m_rect, (CTrackRect{15, 15, 65, 45}));
+    EXPECT_TRUE(tracker.EndTrack({40, 45}));
+    EXPECT_EQ(tracker.m_rect, (CTrackRect{20, 30, 70, 60}));
+
+    // The bottom-right handle dragged past the top-left corner: the result is normalised.
+    ASSERT_TRUE(tracker.BeginTrack({72, 62}));
+    EXPECT_TRUE(tracker.EndTrack({2, 2}));
+    EXPECT_EQ(tracker.m_rect, (CTrackRect{0, 0, 20, 30}));
+
+    ASSERT_TRUE(tracker.BeginTrack({10, 10}));
+    tracker.ContinueTrack({50, 50});
+    tracker.CancelTrack();
+    EXPECT_FALSE(tracker.IsTracking());
+    EXPECT_EQ(tracker.m_rect, (CTrackRect{0, 0, 20, 30}));
+
+    // A press and release on the spot changes nothing; a press beside it does not track.
+    ASSERT_TRUE(tracker.BeginTrack({10, 10}));
+    EXPECT_FALSE(tracker.EndTrack({10, 10}));
+    EXPECT_FALSE(tracker.BeginTrack({200, 200}));
+    EXPECT_FALSE(tracker.EndTrack({210, 210}));
+}
+
+TEST(RectTrackerTest, SceneWalksFindTheTopmostAndMarkOnlyTheSelected)
+{
+    CElementImage root;
+    root.m_type = "page";
+    root.m_name = "p";
+    const auto add = [](CElementImage* parent, const QString& name, const CTrackRect& rect) {
+        CElementImage* layer = parent->AppendElementLayer();
+        layer->m_type = "fill_rect";
+        layer->m_name = name;
+        layer->m_rect = rect;
+        layer->m_pTracker = std::make_unique<CRectTracker>(rect, 0);
+        return layer;
+    };
+    CElementImage* below = add(&root, "below", {0, 0, 50, 50});
+    CElementImage* above = add(&root, "above", {10, 10, 30, 30});
+    EXPECT_EQ(HitTestScene(&root, {15, 15}), above);
+    EXPECT_EQ(HitTestScene(&root, {40, 40}), below);
+    EXPECT_EQ(HitTestScene(&root, {60, 60}), nullptr);
+
+    below->m_pTracker->m_nStyle = CRectTracker::solidLine;
+    SetTrackerStyles(&root, above);
+    EXPECT_EQ(above->m_pTracker->m_nStyle, kTrackerSelectedStyles);
+    EXPECT_EQ(below->m_pTracker->m_nStyle, 0u);
+
+    EXPECT_EQ(FindByPath(&root, {"page", "p", "fill_rect", "above"}), above);
+    EXPECT_EQ(FindByPath(&root, {"page", "p"}), &root);
+    EXPECT_EQ(FindByPath(&root, {"page", "q", "fill_rect", "above"}), nullptr);
+    EXPECT_EQ(FindByPath(&root, {"page"}), nullptr);
+
+    // A chain too deep for a path gives none.
+    CElementImage* deep = &root;
+    for (int i = 0; i < kMaxScenePathImages; ++i)
+        deep = deep->AppendElementLayer();
+    EXPECT_TRUE(GetImagePath(deep).isEmpty());
+    EXPECT_EQ(GetImagePath(above), (QStringList{"page", "p", "fill_rect", "above"}));
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// Builds element images from the project: one image per element, filled from its properties,
+// with a page's or container's children as its layers. Also writes back a geometry the user
+// changed with the mouse. Reads and writes the document only through its operations; knows
+// no widget.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class CElementImage;
+class CMoxDoc;
+struct CTrackRect;
+
+// Most images one build makes. Containers that share their children level after level (each
+// of two containers holding both of the next two) would otherwise double the scene with every
+// level: a small hand-edited file could ask for millions of images.
+constexpr int kMaxSceneImages = 65536;
+
+class CSceneBuilder
+{
+public:
+    explicit CSceneBuilder(CMoxDoc& doc) : m_doc(doc) {}
+
+    // Fills image with element name of type (looked up by name when type is empty) and, with
+    // recursive set, its children as layers. Returns the fill result (false when the element
+    // is missing or of another type).
+    bool BuildPreviewItem(CElementImage* image, QString type, const QString& name, bool recursive);
+    // Fills image with one element, children aside.
+    bool FillPreviewItem(const QString& type, const QString& name, CElementImage* image);
+
+    // Stores x, y, width and height of the rectangle in the element; false when the element
+    // is missing or of another type.
+    bool WriteBackGeometry(const QString& type, const QString& name, const CTrackRect& rect);
+    // Tells the views that the element's geometry changed.
+    void NotifyGeometryChanged(const QString& type, const QString& name);
+
+    // The fillers read the element under the project cursor.
+    bool FillTextItem(CElementImage* image);
+    bool FillRectItem(CElementImage* image);
+    bool FillContainerItem(CElementImage* image);
+    bool FillImageItem(CElementImage* image);
+    bool FillPageItem(CElementImage* image);
+    bool FillFontSample(CElementImage* image);
+
+    static void MakeElementTracker(CElementImage* image, const QString& type);
+
+private:
+    void BuildChildren(CElementImage* image, const QString& type, const QString& name, bool recursive);
+    void BuildChild(CElementImage* image, const QString& type, const QString& name, bool recursive);
+
+    // The type of an element name, as FindElementType answers it; read from the project once
+    // per builder, since a scene asks it for every child.
+    QString ElementTypeOf(const QString& name);
+
+    CMoxDoc& m_doc;
+    QHash<QString, QString> m_typeOfName;
+    bool m_typesLoaded = false;
+    // "type/name" of the elements on the current build path: a file in which an element holds
+    // one of its ancestors would otherwise recurse without end.
+    QStringList m_buildPath;
+    int m_imagesBuilt = 0;
+};

@@ -1,0 +1,177 @@
+#include "ui/preview/ScenePainter.h"
+
+#include "model/MoxDoc.h"
+#include "model/NamedFont.h"
+#include "model/SchemaNames.h"
+#include "platform/Fonts.h"
+#include "ui/preview/ElementImage.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// The font a text without a usable font is drawn in: the screen's standard font.
+const CPlatformFont& FallbackFont()
+{
+    static const CPlatformFont font([] {
+        CFontDesc desc;
+        desc.lfHeight = kDefaultFontHeight;
+        desc.lfWeight = FW_NORMAL;
+        desc.lfFaceName = QStringLiteral("DejaVu Sans");
+        return desc;
+    }());
+    return font;
+}
+
+QRect ToQRect(const CTrackRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// How a text's draw mode paints: whether the clip box is filled first, and whether the
+// colours are exchanged.
+struct CDrawMode
+{
+    bool opaque;
+    bool reverse;
+    bool cellBackground; // neither mode: the text's own cells get the background
+};
+
+CDrawMode DrawModeOf(const QString& mode)
+{
+    if (mode == QLatin1String("Normal"))
+        return {true, false, false};
+    if (mode == QLatin1String("Transparent"))
+        return {false, false, false};
+    if (mode == QLatin1String("Reverse"))
+        return {true, true, false};
+    return {false, false, true};
+}
+
+// Where a text starts and the columns it may touch, from its alignment.
+struct CTextPlacement
+{
+    int x = 0; // left edge of the text
+    int clipLeft = 0;
+    int clipRight = 0; // excluded
+};
+
+CTextPlacement PlaceText(const QString& alignment, const CTrackRect& r, int cx, int s)
+{
+    const int width = r.Width();
+    const int d = std::min(cx, width + 1);
+    CTextPlacement p;
+    if (alignment == QLatin1String("Left")) {
+        p.x = r.left - s;
+        p.clipLeft = r.left;
+        p.clipRight = r.left + std::min(cx - s, width);
+    } else if (alignment == QLatin1String("Center")) {
+        const int f = (r.left + r.right) / 2 - s;
+        p.x = f - cx / 2;
+        p.clipRight = f + d - d / 2;
+        if (f - d / 2 >= r.left) {
+            p.clipLeft = f - d / 2;
+        } else {
+            p.clipLeft = r.left;
+            p.clipRight = std::max(p.clipRight, r.left);
+        }
+    } else if (alignment == QLatin1String("Right")) {
+        p.x = r.right + s - cx;
+        p.clipRight = r.right;
+        p.clipLeft = r.right - std::max(0, std::min(cx - s, width));
+    } else {
+        p.x = r.left;
+        p.clipLeft = r.left;
+        p.clipRight = r.right;
+    }
+    return p;
+}
+
+} // namespace
+
+void CScenePainter::PaintElement(const CElementImage* image)
+{
+    if (image == nullptr)
+        return;
+    if (image->m_type == kTextType)
+        DrawTextElement(*image);
+    else if (image->m_type == kFillRectType)
+        DrawFillRect(*image);
+    else if (image->m_type == kImageType)
+        DrawImageElement(*image);
+    for (int i = 0; i < image->GetNumLayers(); ++i)
+        PaintElement(image->GetElementLayer(i));
+}
+
+void CScenePainter::DrawTrackers(const CElementImage* image)
+{
+    if (image == nullptr)
+        return;
+    if (image->m_pTracker && image->m_pTracker->m_nStyle != 0) {
+        QPainter painter(&m_target);
+        image->m_pTracker->Draw(painter);
+    }
+    for (int i = 0; i < image->GetNumLayers(); ++i)
+        DrawTrackers(image->GetElementLayer(i));
+}
+
+void CScenePainter::DrawFillRect(const CElementImage& image)
+{
+    const CTrackRect& r = image.m_rect;
+    if (r.right < r.left || r.bottom < r.top)
+        return;
+    QPainter painter(&m_target);
+    painter.fillRect(ToQRect(r), QColor::fromRgb(ToQRgb(image.m_props.fill.m_color)));
+}
+
+void CScenePainter::DrawImageElement(const CElementImage& image)
+{
+    if (!image.IsValid())
+        return;
+    const QRect target = ToQRect(image.m_rect);
+    QPainter painter(&m_target);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipRect(target);
+    painter.drawImage(target, image.ToQImage());
+}
+
+void CScenePainter::DrawTextElement(const CElementImage& image)
+{
+    const CTrackRect& r = image.m_rect;
+    if (r.right < r.left || r.bottom < r.top)
+        return;
+    const ELEMENT_TEXT_PROPS& props = image.m_props.text;
+    const CNamedFont* entry = m_doc != nullptr ? m_doc->FindFont(props.m_fontName) : nullptr;
+    const CPlatformFont& font = entry != nullptr && entry->HasFont() ? *entry->GetFont() : FallbackFont();
+
+    const CDrawMode mode = DrawModeOf(props.m_drawMode);
+    QRgb fore = ToQRgb(props.m_foreColor);
+    QRgb back = ToQRgb(props.m_backColor);
+    if (mode.reverse)
+        std::swap(fore, back);
+
+    // A dynamic text shows at most NumberChars characters; a negative count shows them all.
+    QString text = props.m_text;
+    if (!props.m_bStatic && static_cast<unsigned>(props.m_numberChars) < static_cast<unsigned>(text.size()))
+        text.truncate(props.m_numberChars);
+
+    const QSize extent = font.GetTextExtent(text);
+    const int cx = extent.width();
+    int s = props.m_scrollOffset;
+    if (cx < s) {
+        // Scrolled past its end: the text starts over.
+        if (m_doc != nullptr && m_sceneIsCurrent)
+            m_doc->SetElementProperty(kTextType, image.m_name, QStringLiteral("textscroll_offset"), kValue,
+                                      QStringLiteral("0"));
+        s = 0;
+    }
+    const CTextPlacement place = PlaceText(props.m_alignment, r, cx, s);
+    const QRect clip(QPoint(place.clipLeft, r.top - 1), QPoint(place.clipRight - 1, r.bottom));
+    if (mode.opaque || mode.cellBackground) {
+        const QRect box = mode.opaque ? clip : clip & QRect(place.x, r.top, cx, extent.height());
+        if (!box.isEmpty()) {
+            QPainter painter(&m_target);
+            painter.fillRect(box, QColor::fromRgb(back));
+        }
+    }
+    font.DrawText(m_target, place.x, r.top, text, fore, clip);
+}
