@@ -60,6 +60,7 @@ int BuildProject(CMoxDoc& doc, const QString& folder)
     if (!picture.save(QDir(folder).filePath(QStringLiteral("pic.bmp"))))
         return 0;
     b.Add("font", "font0");
+    doc.LoadFonts(QStringLiteral("font0")); // as the font page does for a new font: texts take it
     for (int i = 0; i < kUnits; ++i) {
         b.Add("page", N("p", i), {{"priority", "1"}});
         b.Add("container", N("c", i));

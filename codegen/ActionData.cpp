@@ -107,14 +107,14 @@ bool CActionDataWriter::WriteActionData(QString& out)
 const CElementRows& CActionDataWriter::SetActionRows()
 {
     if (!m_setActions)
-        m_setActions = QueryElementRows(m_context.Doc(), kSetActionType, SetActionQueryKeys());
+        m_setActions = QueryElementRows(m_context, kSetActionType, SetActionQueryKeys());
     return *m_setActions;
 }
 
 const CElementRows& CActionDataWriter::StandEventRows()
 {
     if (!m_standEvents)
-        m_standEvents = QueryElementRows(m_context.Doc(), kStandEventType,
+        m_standEvents = QueryElementRows(m_context, kStandEventType,
                                          {kName, QStringLiteral("event"), QStringLiteral("execute_elem")});
     return *m_standEvents;
 }
@@ -143,7 +143,7 @@ void CActionDataWriter::CollectUnidentifiedSetActions()
 
 bool CActionDataWriter::GetIdentifiedChildren(const QString& type, const QString& name, QStringList& children)
 {
-    if (!m_context.Doc().GetRelationChildren(type, name, children))
+    if (!m_context.RelationChildren(type, name, children))
         return false;
     children.removeIf([&](const QString& child) { return m_unidentifiedSetActions.contains(child); });
     return true;
@@ -155,7 +155,7 @@ bool CActionDataWriter::WriteChildLists(QString& out, int group)
         return false;
     const CGroupInfo& info = kGroups[group];
     QStringList names;
-    if (!m_context.Doc().GetRelationChildren(Text(info.collection), Text(info.collection), names))
+    if (!m_context.RelationChildren(Text(info.collection), Text(info.collection), names))
         return true;
     for (const QString& name : names) {
         const QString trimmed = TrimName(name);
@@ -213,7 +213,7 @@ bool CActionDataWriter::GetStandEventTargets(int kind, QStringList& targets)
             m_context.Report(QStringLiteral("Stand event ") + name + QStringLiteral(" Select element is empty!"));
             return false;
         }
-        if (needsPage && m_context.Doc().GetElementType(element) != kPageType) {
+        if (needsPage && m_context.ElementType(element) != kPageType) {
             m_context.Report(QStringLiteral("Stand event ") + name + QStringLiteral(" Select element is not a page!"));
             return false;
         }
@@ -245,7 +245,7 @@ bool CActionDataWriter::WriteRelativeTable(QString& out, int group)
         for (int kind : kStandEventOrder)
             SelectStandEvents(kind, &names, nullptr);
     } else {
-        found = m_context.Doc().GetRelationChildren(Text(info.collection), Text(info.collection), names);
+        found = m_context.RelationChildren(Text(info.collection), Text(info.collection), names);
     }
     if (!found) {
         m_context.Report(QStringLiteral("The project has no ") + Text(info.collection)

@@ -1,5 +1,6 @@
 #include "codegen/ActionDataKinds.h"
 
+#include "codegen/GenContext.h"
 #include "model/MoxDoc.h"
 
 namespace {
@@ -97,11 +98,11 @@ bool GetSetActionAttributes(int kind, QStringList& keys, QStringList& filters)
     return true;
 }
 
-CElementRows QueryElementRows(CMoxDoc& doc, const QString& type, const QStringList& keys)
+CElementRows QueryElementRows(const CGenContext& context, const QString& type, const QStringList& keys)
 {
     CElementRows table{keys, {}};
     QStringList values;
-    doc.SelectElements(type, keys, {}, values);
+    context.SelectElements(type, keys, {}, values);
     for (qsizetype i = 0; !keys.isEmpty() && i + keys.size() <= values.size(); i += keys.size())
         table.rows << values.mid(i, keys.size());
     return table;

@@ -78,7 +78,7 @@ enum STAND_EVENT_KIND
 // The order every list of stand events in the generated files follows.
 inline constexpr std::array<int, STAND_EVENT_KIND_COUNT> kStandEventOrder = {0, 5, 1, 2, 3, 4, 6, 7};
 
-class CMoxDoc;
+class CGenContext;
 
 // Every element of a type in collection order with the values of keys, from one query: the
 // writers pick a kind's elements from it instead of querying once per kind.
@@ -89,7 +89,7 @@ struct CElementRows
     // Position of key in every row; -1 when it was not queried.
     qsizetype Column(const QString& key) const { return keys.indexOf(key); }
 };
-CElementRows QueryElementRows(CMoxDoc& doc, const QString& type, const QStringList& keys);
+CElementRows QueryElementRows(const CGenContext& context, const QString& type, const QStringList& keys);
 
 // "name", "elem_type" and every key a set-action kind reads.
 QStringList SetActionQueryKeys();

@@ -92,7 +92,8 @@ bool CActionDataWriter::WriteSetActionKindTable(QString& out, int kind)
     QStringList items;
     QStringList textArrays;
     for (const CSetActionTuple& t : tuples) {
-        verdict = CheckSetAction(m_context.Doc(), kind, t.name, t.target, t.value1, t.value2);
+        verdict = CheckSetActionTarget(m_context.Doc(), kind, t.name, m_context.ElementType(t.target), t.target,
+                                       t.value1, t.value2);
         if (!verdict.isEmpty())
             break;
         switch (kind) {

@@ -65,7 +65,7 @@ bool CActionDataWriter::WriteTimerStartProps(QString& out, int kind, int& count)
         return false;
     const CTimerKindInfo& info = kTimerKinds[kind];
     QStringList values;
-    m_context.Doc().SelectElements(kTimerActionType, {QStringLiteral("start"), QStringLiteral("duration")}, {}, values);
+    m_context.SelectElements(kTimerActionType, {QStringLiteral("start"), QStringLiteral("duration")}, {}, values);
     out += FormatConstTableStart(Text(info.startType), Text(info.startName));
     QStringList items;
     for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
@@ -114,7 +114,7 @@ bool CActionDataWriter::WriteTimerRelativeTable(QString& out, int kind)
     if (!IsTimerKind(kind))
         return false;
     QStringList names;
-    if (!SelectTimerActionsByKind(m_context.Doc(), kind, names))
+    if (!SelectTimerActionsByKind(m_context, kind, names))
         return false;
     out += FormatRelativeTable(Text(kTimerKinds[kind].relativeName), names, kTimerActionType);
     return true;

@@ -130,7 +130,7 @@ bool CApplicationDataWriter::CheckCollections()
 QStringList CApplicationDataWriter::Select(const QString& type, const QStringList& keys, const QStringList& filters)
 {
     QStringList values;
-    m_context.Doc().SelectElements(type, keys, filters, values);
+    m_context.SelectElements(type, keys, filters, values);
     return values;
 }
 
@@ -213,6 +213,7 @@ QString CApplicationDataWriter::ImageToMonoArray(const QString& arrayName, const
     }
     const int width = image.GetWidth();
     const int height = image.GetHeight();
+    m_imageSizes.insert(imagePath, QSize(width, height));
     const int bands = (height + 7) / 8;
     std::vector<uint8_t> buffer(size_t(width) * size_t(bands), 0);
     if (!PackMonoBitmap(&image, width, height, &buffer))
@@ -224,11 +225,15 @@ bool CApplicationDataWriter::GetImageFileSize(const QString& imagePath, int& wid
 {
     width = 0;
     height = 0;
-    CKitImage image;
-    if (!LoadImage(imagePath, image))
-        return false;
-    width = image.GetWidth();
-    height = image.GetHeight();
+    auto known = m_imageSizes.constFind(imagePath);
+    if (known == m_imageSizes.cend()) {
+        CKitImage image;
+        if (!LoadImage(imagePath, image))
+            return false;
+        known = m_imageSizes.insert(imagePath, QSize(image.GetWidth(), image.GetHeight()));
+    }
+    width = known->width();
+    height = known->height();
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include "codegen/GenContext.h"
 
+#include <QHash>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -75,7 +77,11 @@ private:
     QStringList TextFilters(bool editable, bool movable) const;
     QStringList EditTextValues(const QStringList& keys);
     bool WriteChildLists(const QString& type, const QStringList& names, QString& out);
+    int ChildCount(const QString& type, const QString& name) const;
     bool LayerHasPage(int layer);
 
     const CGenContext& m_context;
+    // Sizes of the pictures read so far, by stored path: the data arrays and the property
+    // tables both need them, and reading a picture is the dearest step of a run.
+    QHash<QString, QSize> m_imageSizes;
 };

@@ -104,7 +104,7 @@ bool CApplicationDataWriter::WriteChildLists(const QString& type, const QStringL
 {
     for (const QString& name : names) {
         QStringList children;
-        if (!m_context.Doc().GetRelationChildren(type, name, children) || children.isEmpty())
+        if (!m_context.RelationChildren(type, name, children) || children.isEmpty())
             continue;
         CTableWriter list(out, kChildList, ChildListName(name));
         for (const QString& child : children)
@@ -113,18 +113,24 @@ bool CApplicationDataWriter::WriteChildLists(const QString& type, const QStringL
     return true;
 }
 
+int CApplicationDataWriter::ChildCount(const QString& type, const QString& name) const
+{
+    QStringList children;
+    m_context.RelationChildren(type, name, children);
+    return int(children.size());
+}
+
 bool CApplicationDataWriter::WriteContainerChildLists(QString& out)
 {
-    return WriteChildLists(kContainerType, SelectElementNames(m_context.Doc(), kContainerType, StaticModeFilter(true)),
-                           out);
+    return WriteChildLists(kContainerType, SelectElementNames(m_context, kContainerType, StaticModeFilter(true)), out);
 }
 
 bool CApplicationDataWriter::WriteStaticContainerTable(QString& out)
 {
-    const QStringList names = SelectElementNames(m_context.Doc(), kContainerType, StaticModeFilter(true));
+    const QStringList names = SelectElementNames(m_context, kContainerType, StaticModeFilter(true));
     CTableWriter table(out, kStaticContainerTable);
     for (const QString& name : names) {
-        const int count = m_context.Doc().GetChildCount(kContainerType, name);
+        const int count = ChildCount(kContainerType, name);
         const QString list = count > 0 ? ChildListName(name) : QStringLiteral("NULL");
         table.Entry(QStringLiteral("{{") + FormatInt(count) + QLatin1Char(',') + list + QStringLiteral("}}"), name);
     }
@@ -133,7 +139,7 @@ bool CApplicationDataWriter::WriteStaticContainerTable(QString& out)
 
 bool CApplicationDataWriter::WritePageContainerLists(QString& out)
 {
-    return WriteChildLists(kPageType, SelectElementNames(m_context.Doc(), kPageType), out);
+    return WriteChildLists(kPageType, SelectElementNames(m_context, kPageType), out);
 }
 
 bool CApplicationDataWriter::WritePageTable(QString& out)
@@ -142,7 +148,7 @@ bool CApplicationDataWriter::WritePageTable(QString& out)
     CTableWriter table(out, kPageTable);
     for (qsizetype i = 0; i + 2 < values.size(); i += 3) {
         const QString& name = values[i + 1];
-        const int count = m_context.Doc().GetChildCount(kPageType, name);
+        const int count = ChildCount(kPageType, name);
         const QString list = count > 0 ? ChildListName(name) : QStringLiteral("NULL");
         const QString layerId = ToUpperAscii(QStringLiteral("HMI_LAYER_") + values[i + 2]);
         table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + layerId + QStringLiteral(",{")
@@ -154,7 +160,7 @@ bool CApplicationDataWriter::WritePageTable(QString& out)
 bool CApplicationDataWriter::LayerHasPage(int layer)
 {
     const QString layerName = QStringLiteral("layer") + FormatInt(layer + 1);
-    return !SelectElementNames(m_context.Doc(), kPageType, {QStringLiteral("layer"), layerName}).isEmpty();
+    return !SelectElementNames(m_context, kPageType, {QStringLiteral("layer"), layerName}).isEmpty();
 }
 
 bool CApplicationDataWriter::WriteLayerTables(QString& out)

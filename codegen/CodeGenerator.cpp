@@ -31,13 +31,13 @@ struct GeneratedFile
     bool bodyOk = false;
 };
 
-GeneratedFile BuildElementIdHeader(const CGenContext& context)
+GeneratedFile BuildElementIdHeader(CElementIdWriter& writer)
 {
     GeneratedFile file{QStringLiteral("hmi_element_id.h"), QString()};
     WriteHeaderGuard(QStringLiteral("HMI_ELEMENT_ID_H"), file.text);
     WriteExternBlock(file.text);
     file.text += kCrlf;
-    file.bodyOk = CElementIdWriter(context).WriteElementIdHeader(file.text);
+    file.bodyOk = writer.WriteElementIdHeader(file.text);
     file.text += QStringLiteral("#undef EXTERN") + kCrlf + QStringLiteral("#endif") + kCrlf;
     return file;
 }
@@ -90,10 +90,9 @@ bool CommitFile(const CGenContext& context, const GeneratedFile& file)
 // The three main files, in order. Every body writer runs so that one run shows every message;
 // the first file with a problem, or that cannot be written, leaves itself and the later files
 // unwritten.
-bool WriteMainFiles(const CGenContext& context)
+bool WriteMainFiles(const CGenContext& context, const GeneratedFile& elementIdHeader)
 {
-    const GeneratedFile files[] = {BuildElementIdHeader(context), BuildActionData(context),
-                                   BuildApplicationData(context)};
+    const GeneratedFile files[] = {elementIdHeader, BuildActionData(context), BuildApplicationData(context)};
     for (const GeneratedFile& file : files) {
         if (!file.bodyOk || !CommitFile(context, file))
             return false;
@@ -135,15 +134,12 @@ bool CheckOutputFolder(const CGenContext& context)
 }
 
 // Checks of the whole project that must pass before any file is written. Each runs, so that
-// one run shows every message.
-using PreWriteCheck = bool (*)(const CGenContext&);
-const PreWriteCheck kPreWriteChecks[] = {&CheckOutputFolder, &CheckIdentifierClashes, &CheckValueSafety};
-
-bool RunPreWriteChecks(const CGenContext& context)
+// one run shows every message. The clash check reads the element-ID header already written.
+bool RunPreWriteChecks(const CGenContext& context, const std::vector<CGeneratedIdentifier>& headerIdentifiers)
 {
-    bool ok = true;
-    for (PreWriteCheck check : kPreWriteChecks)
-        ok = check(context) && ok;
+    bool ok = CheckOutputFolder(context);
+    ok = CheckIdentifierClashes(context, headerIdentifiers) && ok;
+    ok = CheckValueSafety(context) && ok;
     return ok;
 }
 } // namespace
@@ -152,11 +148,15 @@ bool CCodeGenerator::OnGenerateCode(CMoxDoc& doc)
 {
     const QString folder = GetOutputDirectory(doc, ProjectSetting(doc, QStringLiteral("source_path")));
     const bool fontSwitch = ProjectSetting(doc, QStringLiteral("generate_font")) == QLatin1String("true");
-    const CGenContext context(doc, folder);
+    CGenContext context(doc, folder);
+    context.KeepElementRecords();
 
-    bool ok = RunPreWriteChecks(context);
+    // The header is written once: the clash check needs its identifiers, the file its text.
+    CElementIdWriter elementIdWriter(context);
+    const GeneratedFile elementIdHeader = BuildElementIdHeader(elementIdWriter);
+    bool ok = RunPreWriteChecks(context, elementIdWriter.GetIdentifiers());
     if (ok)
-        ok = WriteMainFiles(context);
+        ok = WriteMainFiles(context, elementIdHeader);
     if (ok && fontSwitch)
         ok = WriteFontFiles(context);
 

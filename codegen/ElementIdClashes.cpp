@@ -23,18 +23,23 @@ bool CheckIdentifierClashes(const CGenContext& context)
     CElementIdWriter writer(context);
     QString scratch;
     writer.WriteElementIdHeader(scratch);
-    std::vector<CGeneratedIdentifier> identifiers = writer.GetIdentifiers();
+    return CheckIdentifierClashes(context, writer.GetIdentifiers());
+}
+
+bool CheckIdentifierClashes(const CGenContext& context, const std::vector<CGeneratedIdentifier>& headerIdentifiers)
+{
+    std::vector<CGeneratedIdentifier> identifiers = headerIdentifiers;
     for (const char* macro : kFileMacros)
         identifiers.push_back({QString::fromLatin1(macro), QString(), QString()});
     // Every element also gives tables named after it in the data files: two elements whose
     // names differ only in case, or a font and a text of one name, meet there.
-    CMoxDoc& doc = context.Doc();
     for (const char* type : kNamedTypes) {
-        for (const QString& name : SelectElementNames(doc, QString::fromLatin1(type)))
+        for (const QString& name : SelectElementNames(context, QString::fromLatin1(type)))
             identifiers.push_back({ToUpperAscii(QStringLiteral("HMI_") + name), QString::fromLatin1(type), name});
     }
 
     QHash<QString, CGeneratedIdentifier> owners;
+    owners.reserve(qsizetype(identifiers.size()));
     QSet<QString> reportedPairs;
     bool ok = true;
     for (const CGeneratedIdentifier& id : identifiers) {

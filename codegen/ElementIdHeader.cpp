@@ -5,6 +5,8 @@
 #include "model/MoxDoc.h"
 #include "platform/TextUtil.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -130,7 +132,7 @@ QString LayerName(int index) { return QStringLiteral("layer%1").arg(index + 1); 
 
 QString CElementIdWriter::FormatIdComment(uint32_t n)
 {
-    return QStringLiteral("/* ") + FormatInt(n) + QStringLiteral(" */") + kCrlf;
+    return QLatin1String("/* ") % FormatInt(n) % QLatin1String(" */") % kCrlf;
 }
 
 bool CElementIdWriter::WriteElementIdHeader(QString& out)
@@ -146,7 +148,8 @@ bool CElementIdWriter::WriteElementIdHeader(QString& out)
 void CElementIdWriter::WriteEntry(QString& out, const QString& type, const QString& name, const QString& suffix)
 {
     const QString identifier = ToUpperAscii(QStringLiteral("hmi_") + name + suffix);
-    out += QLatin1Char('\t') + identifier + QLatin1Char(',') + FormatIdComment(m_counter++);
+    // One append per line: the header has an entry for every element and suffix.
+    out += QLatin1Char('\t') % identifier % QLatin1Char(',') % FormatIdComment(m_counter++);
     m_identifiers.push_back({identifier, type, name});
 }
 
@@ -182,13 +185,14 @@ void CElementIdWriter::WriteEnumeration(QString& out, CIdCounts& counts)
         } else if (group.index == D4 || group.index == D5) {
             // Edit texts also give the longest text buffer the engine must hold.
             QStringList values;
-            doc.SelectElements(type, {QStringLiteral("name"), QStringLiteral("NumberChars")}, group.filters, values);
+            m_context.SelectElements(type, {QStringLiteral("name"), QStringLiteral("NumberChars")}, group.filters,
+                                     values);
             for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
                 names << values[i];
                 counts.maxTextLength = std::max<int64_t>(counts.maxTextLength, Wtoi(values[i + 1]));
             }
         } else {
-            names = SelectElementNames(doc, type, group.filters);
+            names = SelectElementNames(m_context, type, group.filters);
         }
         counts.groups[group.index] = WriteGroup(out, QString::fromLatin1(group.comment), !group.type, type, names,
                                                 group.suffixes, group.suffixLines);
@@ -197,7 +201,7 @@ void CElementIdWriter::WriteEnumeration(QString& out, CIdCounts& counts)
     out += SectionLine("/*Stand event element ID  ");
     for (const KindGroup& group : kStandEventGroups) {
         QStringList names;
-        SelectStandEventsByKind(doc, group.kind, names);
+        SelectStandEventsByKind(m_context, group.kind, names);
         counts.standEvents[size_t(group.kind)] =
             WriteGroup(out, QString::fromLatin1(group.comment), false, QStringLiteral("stand_event"), names, {}, false);
     }
@@ -205,16 +209,16 @@ void CElementIdWriter::WriteEnumeration(QString& out, CIdCounts& counts)
     out += SectionLine("/*Custom event element ID  ");
     const QString customEvent = QStringLiteral("custom_event");
     counts.customEvents =
-        WriteGroup(out, QString(), false, customEvent, SelectElementNames(doc, customEvent), {}, false);
+        WriteGroup(out, QString(), false, customEvent, SelectElementNames(m_context, customEvent), {}, false);
     out += SectionLine("/*Action entry element ID  ");
     const QString actionGroup = QStringLiteral("action_group");
     counts.actionGroups =
-        WriteGroup(out, QString(), false, actionGroup, SelectElementNames(doc, actionGroup), {}, false);
+        WriteGroup(out, QString(), false, actionGroup, SelectElementNames(m_context, actionGroup), {}, false);
 
     out += SectionLine("/*Timer action element ID  ");
     for (const KindGroup& group : kTimerActionGroups) {
         QStringList names;
-        SelectTimerActionsByKind(doc, group.kind, names);
+        SelectTimerActionsByKind(m_context, group.kind, names);
         counts.timerActions[size_t(group.kind)] = WriteGroup(out, QString::fromLatin1(group.comment), false,
                                                              QStringLiteral("timer_action"), names, {}, false);
     }
@@ -223,7 +227,7 @@ void CElementIdWriter::WriteEnumeration(QString& out, CIdCounts& counts)
     for (const KindGroup& group : kSetActionGroups) {
         counts.setActions[size_t(group.kind)] =
             WriteGroup(out, QString::fromLatin1(group.comment), false, QStringLiteral("set_action"),
-                       SelectSetActionsByKind(doc, group.kind), {}, false);
+                       SelectSetActionsByKind(m_context, group.kind), {}, false);
     }
 
     out += kCrlf + QStringLiteral("\tHMI_NB_ELEMENTS") + kCrlf + QStringLiteral("};") + kCrlf + kCrlf;
@@ -399,8 +403,8 @@ bool CElementIdWriter::GetLayerHighestPriority(const QString& layer, uint32_t& o
 {
     out = 0;
     QStringList priorities;
-    const bool ran = m_context.Doc().SelectElements(QStringLiteral("page"), {QStringLiteral("priority")},
-                                                    {QStringLiteral("layer"), layer}, priorities);
+    const bool ran = m_context.SelectElements(QStringLiteral("page"), {QStringLiteral("priority")},
+                                              {QStringLiteral("layer"), layer}, priorities);
     for (const QString& priority : priorities) {
         // In 64 bits, so that the most negative priority has an absolute value too.
         const int64_t value = std::llabs(int64_t(Wtoi(priority))) + 1;

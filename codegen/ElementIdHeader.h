@@ -67,3 +67,5 @@ private:
 // Refuses, with a message naming both, two elements (or an element and a fixed name of the
 // generator) whose generated identifiers are the same once upper-cased.
 bool CheckIdentifierClashes(const CGenContext& context);
+// The same over the identifiers of an element-ID header already written in this run.
+bool CheckIdentifierClashes(const CGenContext& context, const std::vector<CGeneratedIdentifier>& headerIdentifiers);

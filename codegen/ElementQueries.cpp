@@ -1,5 +1,6 @@
 #include "codegen/ElementQueries.h"
 
+#include "codegen/GenContext.h"
 #include "model/MoxDoc.h"
 #include "platform/TextUtil.h"
 
@@ -35,10 +36,10 @@ int TimerActionKind(const QString& duration)
     return value > 0 ? TIMER_ACTION_DURATION : TIMER_ACTION_ONE_TIME;
 }
 
-QStringList SelectElementNames(CMoxDoc& doc, const QString& type, const QStringList& filters)
+QStringList SelectElementNames(const CGenContext& context, const QString& type, const QStringList& filters)
 {
     QStringList names;
-    doc.SelectElements(type, {QStringLiteral("name")}, filters, names);
+    context.SelectElements(type, {QStringLiteral("name")}, filters, names);
     return names;
 }
 
@@ -50,19 +51,19 @@ QStringList SelectPageNames(CMoxDoc& doc)
     return names;
 }
 
-bool SelectStandEventsByKind(CMoxDoc& doc, int kind, QStringList& names)
+bool SelectStandEventsByKind(const CGenContext& context, int kind, QStringList& names)
 {
     if (kind >= STAND_EVENT_KIND_COUNT)
         return false;
-    return doc.SelectElements(QStringLiteral("stand_event"), {QStringLiteral("name")},
-                              {QStringLiteral("event"), StandEventKindText(kind)}, names);
+    return context.SelectElements(QStringLiteral("stand_event"), {QStringLiteral("name")},
+                                  {QStringLiteral("event"), StandEventKindText(kind)}, names);
 }
 
-bool SelectTimerActionsByKind(CMoxDoc& doc, int kind, QStringList& names)
+bool SelectTimerActionsByKind(const CGenContext& context, int kind, QStringList& names)
 {
     QStringList values;
-    const bool ran = doc.SelectElements(QStringLiteral("timer_action"),
-                                        {QStringLiteral("name"), QStringLiteral("duration")}, {}, values);
+    const bool ran = context.SelectElements(QStringLiteral("timer_action"),
+                                            {QStringLiteral("name"), QStringLiteral("duration")}, {}, values);
     for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
         if (TimerActionKind(values[i + 1]) == kind)
             names << values[i];
@@ -70,9 +71,9 @@ bool SelectTimerActionsByKind(CMoxDoc& doc, int kind, QStringList& names)
     return ran;
 }
 
-QStringList SelectSetActionsByKind(CMoxDoc& doc, int kind)
+QStringList SelectSetActionsByKind(const CGenContext& context, int kind)
 {
-    return SelectElementNames(doc, QStringLiteral("set_action"),
+    return SelectElementNames(context, QStringLiteral("set_action"),
                               {QStringLiteral("elem_type"), SetActionKindText(kind)});
 }
 

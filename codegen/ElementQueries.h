@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class CGenContext;
 class CMoxDoc;
 
 // Kinds of stand events by their event text, 0 "Run" to 7 "Page Off".
@@ -27,17 +28,17 @@ int TimerActionKind(const QString& duration);
 
 // Names of the elements of type, in the order of the type's collection, whose mapped values
 // equal the filters (key, value, key, value ...).
-QStringList SelectElementNames(CMoxDoc& doc, const QString& type, const QStringList& filters = {});
+QStringList SelectElementNames(const CGenContext& context, const QString& type, const QStringList& filters = {});
 // The pages in the order they are linked under "pages".
 QStringList SelectPageNames(CMoxDoc& doc);
 
 // Appends the names of the stand events of kind; false, with names untouched, for a kind of 8
 // or more. A negative kind selects the events whose event text is empty.
-bool SelectStandEventsByKind(CMoxDoc& doc, int kind, QStringList& names);
+bool SelectStandEventsByKind(const CGenContext& context, int kind, QStringList& names);
 // Appends the names of the timer actions of kind (none for another kind); true.
-bool SelectTimerActionsByKind(CMoxDoc& doc, int kind, QStringList& names);
+bool SelectTimerActionsByKind(const CGenContext& context, int kind, QStringList& names);
 // The names of the set actions of kind.
-QStringList SelectSetActionsByKind(CMoxDoc& doc, int kind);
+QStringList SelectSetActionsByKind(const CGenContext& context, int kind);
 
 // The color_depth_colors value of the configuration section Color_Depth ("" when missing).
 QString GetColorDepth(CMoxDoc& doc);

@@ -86,7 +86,7 @@ bool CFontWriter::WriteFontTables(QString& out)
     CMoxDoc& doc = m_context.Doc();
     QStringList names;
     QList<QStringList> rangeLists;
-    if (!doc.SelectElements(kFontType, {kName, kRangeKey}, {}, names, kValue, rangeLists)
+    if (!m_context.SelectElements(kFontType, {kName, kRangeKey}, {}, names, rangeLists)
         || names.size() != rangeLists.size())
         return false;
 

@@ -2,7 +2,15 @@
 // What the file writers of one Generate run share: the document they read, the output
 // folder, and the one way they tell the user of a problem in the project.
 
+#include "model/ElementRecords.h"
+
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
 
 class CMoxDoc;
 
@@ -19,7 +27,26 @@ public:
     // Shows text through the message sink; the writer goes on so one run shows every message.
     void Report(const QString& text) const;
 
+    // From now on each type's elements are read from the document once and kept: the writers
+    // ask the same elements many questions. Only for a run in which the document does not
+    // change while this context lives.
+    void KeepElementRecords() { m_keepRecords = true; }
+    // CMoxDoc::SelectElements, answered from the kept elements when they are kept.
+    bool SelectElements(const QString& type, const QStringList& keys, const QStringList& filters,
+                        QStringList& values) const;
+    bool SelectElements(const QString& type, const QStringList& keys, const QStringList& filters, QStringList& values,
+                        QList<QStringList>& lists) const;
+    // CMoxDoc::GetRelationChildren (every child), kept per node when element records are kept.
+    bool RelationChildren(const QString& type, const QString& name, QStringList& children) const;
+    // CMoxDoc::GetElementType, answered from the kept names of every type when they are kept.
+    QString ElementType(const QString& name) const;
+
 private:
     CMoxDoc& m_doc;
     QString m_outputDir;
+    bool m_keepRecords = false;
+    mutable QHash<QString, CElementRecords> m_records;
+    mutable QHash<QString, QString> m_typeOfName;
+    mutable QHash<std::pair<QString, QString>, std::optional<QStringList>> m_children; // none without a node
+    mutable bool m_typesKept = false;
 };

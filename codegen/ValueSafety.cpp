@@ -73,7 +73,7 @@ public:
     void ForEachValue(const QString& type, const QStringList& keys, const QStringList& filters, CheckValue check)
     {
         QStringList values;
-        m_context.Doc().SelectElements(type, QStringList{kName} + keys, filters, values);
+        m_context.SelectElements(type, QStringList{kName} + keys, filters, values);
         const qsizetype width = keys.size() + 1;
         for (qsizetype row = 0; row + width <= values.size(); row += width) {
             for (qsizetype k = 0; k < keys.size(); ++k)
@@ -111,7 +111,7 @@ public:
     {
         const QStringList keys = {QStringLiteral("execute_elem"), QStringLiteral("event")};
         QStringList values;
-        m_context.Doc().SelectElements(kStandEventType, QStringList{kName} + keys, {}, values);
+        m_context.SelectElements(kStandEventType, QStringList{kName} + keys, {}, values);
         for (qsizetype row = 0; row + 3 <= values.size(); row += 3) {
             if (values[row + 2] != u"Run" && values[row + 2] != u"Program Control")
                 Check(kStandEventType, values[row], keys[0], values[row + 1], PastedValue::Identifier);
@@ -121,7 +121,7 @@ public:
     // Only the keys a set action's kind writes are looked at: the others stay unused.
     void CheckSetActionValues()
     {
-        const CElementRows table = QueryElementRows(m_context.Doc(), kSetActionType, SetActionQueryKeys());
+        const CElementRows table = QueryElementRows(m_context, kSetActionType, SetActionQueryKeys());
         for (const QStringList& row : table.rows) {
             const int kind = SetActionKindOfText(row[1]);
             if (!HasSetActionTable(kind))

@@ -6,6 +6,7 @@
 // The class is declared in blocks, each implemented in its own source files.
 
 #include "model/DocHints.h"
+#include "model/ElementRecords.h"
 #include "model/ModelTypes.h"
 #include "model/NamedFont.h"
 #include "xml/IndexedXml.h"
@@ -135,6 +136,8 @@ public:
     bool SelectElements(const QString& type, const QStringList& keys, const QStringList& filters, QStringList& values,
                         const QString& field, QList<QStringList>& lists);
     bool SelectElements(const QString& type, const QStringList& keys, const QStringList& filters, QStringList& values);
+    // The elements SelectElements visits, in its order, each with every property read in one pass.
+    bool SelectElementRecords(const QString& type, CElementRecords& records);
     // Where ClearPropertyList leaves its copy of the project.
     static QString GetDeletedListCopyPath();
 
@@ -214,6 +217,18 @@ private:
     const QStringList* ActiveSelPath() const;
     QStringList* ActiveSelPath();
     QString GetMappedChoice(const QString& kind, const QString& stored, const QString& key, CIndexedXml& store);
+    // The font and layer names a choice maps to, read once per query that needs them.
+    struct CChoiceNames
+    {
+        QStringList fonts;
+        QStringList layers;
+        bool fontsRead = false;
+        bool layersRead = false;
+    };
+    QString MapChoice(const QString& kind, const QString& stored, const QStringList& options, CChoiceNames& names);
+    // Reads the entity the project cursor is on; keys, when given, limits the properties read.
+    void ReadElementRecord(CElementRecords& records, CChoiceNames& names, const QStringList* keys);
+    bool SelectRecords(const QString& type, const QStringList* keys, CElementRecords& records);
     bool ReplaceElementKeepingPosition(const QString& newName);
     void RenameLinkInNodesOf(const QString& collection, const QString& nodeType, const QString& oldName,
                              const QString& newName);

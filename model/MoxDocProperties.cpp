@@ -17,6 +17,11 @@ bool IsOwnListChoice(const QString& kind)
     return kind == QLatin1String("combo") || kind == QLatin1String("comboChannel");
 }
 
+bool IsMappedChoice(const QString& kind)
+{
+    return IsOwnListChoice(kind) || kind == QLatin1String("comboFontID") || kind == QLatin1String("comboLayer");
+}
+
 // Entry n of options, or "" when n is outside them.
 QString OptionAt(const QStringList& options, int n) { return n >= 0 && n < options.size() ? options[n] : QString(); }
 
@@ -61,17 +66,29 @@ QString CMoxDoc::GetAttrComboText(const QStringList& path, bool tagFlag, CIndexe
 
 QString CMoxDoc::GetMappedChoice(const QString& kind, const QString& stored, const QString& key, CIndexedXml& store)
 {
+    QStringList options;
+    if (IsOwnListChoice(kind))
+        GetAttrListItems(key, -1, false, store, options);
+    CChoiceNames names;
+    return MapChoice(kind, stored, options, names);
+}
+
+QString CMoxDoc::MapChoice(const QString& kind, const QString& stored, const QStringList& options, CChoiceNames& names)
+{
     const int n = Wtoi(stored);
     if (IsOwnListChoice(kind)) {
         // A negative position reads as the first option; one beyond the options keeps the number.
-        QStringList items;
-        return GetAttrListItems(key, n, false, store, items) ? items.first() : stored;
+        if (n < 0)
+            return options.isEmpty() ? stored : options.first();
+        return n < options.size() ? options[n] : stored;
     }
-    QStringList entries;
-    if (kind == QLatin1String("comboFontID"))
-        GetFontNames(entries);
-    else
-        GetEnabledLayers(entries);
+    const bool font = kind == QLatin1String("comboFontID");
+    if (font && !names.fontsRead)
+        GetFontNames(names.fonts);
+    if (!font && !names.layersRead)
+        GetEnabledLayers(names.layers);
+    (font ? names.fontsRead : names.layersRead) = true;
+    const QStringList& entries = font ? names.fonts : names.layers;
     if (n >= 0 && n < entries.size())
         return entries[n];
     return entries.isEmpty() ? QString() : entries.first();
@@ -83,7 +100,7 @@ QString CMoxDoc::GetMappedAttrValue(const QStringList& path, bool tagFlag, CInde
     if (path.size() < 2 || path[1] != kValue || tagFlag)
         return v;
     const QString kind = GetAttrValue({path[0], kType}, false, store);
-    if (IsOwnListChoice(kind) || kind == QLatin1String("comboFontID") || kind == QLatin1String("comboLayer"))
+    if (IsMappedChoice(kind))
         return GetMappedChoice(kind, v, path[0], store);
     if (kind == QLatin1String("buttonRange") && lists)
         GetAttrListItems(path[0], -1, false, store, *lists);
@@ -242,16 +259,33 @@ bool CMoxDoc::SelectElements(const QString& type, const QStringList& keys, const
 bool CMoxDoc::SelectElements(const QString& type, const QStringList& keys, const QStringList& filters,
                              QStringList& values, const QString& /*field*/, QList<QStringList>& lists)
 {
+    if (keys.isEmpty() || filters.size() % 2 != 0)
+        return true;
+    QStringList wanted = keys;
+    for (qsizetype i = 0; i < filters.size(); i += 2)
+        wanted << filters[i];
+    CElementRecords records;
+    SelectRecords(type, &wanted, records);
+    SelectFromRecords(records, keys, filters, values, lists);
+    return true;
+}
+
+bool CMoxDoc::SelectElementRecords(const QString& type, CElementRecords& records)
+{
+    return SelectRecords(type, nullptr, records);
+}
+
+bool CMoxDoc::SelectRecords(const QString& type, const QStringList* keys, CElementRecords& records)
+{
     const QString collection = GetCollectionName(type);
     QStringList names;
     if (!collection.isEmpty())
         GetRelationChildren(collection, collection, names);
-    if (keys.isEmpty() || filters.size() % 2 != 0)
-        return true;
     CCursorGuard guard(m_xmlProject);
     if (!EntityTypeExists(type, true) || !m_xmlProject.Descend())
         return true;
     const int32_t typePos = m_xmlProject.GetParentPos();
+    CChoiceNames choiceNames;
     // Collections mostly list elements in the order of their entities: looking on from the
     // last one found keeps a large project's query linear.
     int32_t lastFound = 0;
@@ -263,22 +297,49 @@ bool CMoxDoc::SelectElements(const QString& type, const QStringList& keys, const
                 continue;
         }
         lastFound = m_xmlProject.GetCurrentPos();
-        bool accepted = true;
-        for (qsizetype i = 0; accepted && i + 1 < filters.size(); i += 2)
-            accepted = GetMappedAttrValue({filters[i], kValue}, false, m_xmlProject) == filters[i + 1];
-        if (!accepted)
-            continue;
-        for (const QString& key : keys) {
-            if (GetAttrValue({key, kType}, false, m_xmlProject) == QLatin1String("buttonRange")) {
-                QStringList options;
-                GetMappedAttrValue({key, kValue}, false, m_xmlProject, &options);
-                lists << options;
-            } else {
-                values << GetMappedAttrValue({key, kValue}, false, m_xmlProject);
-            }
-        }
+        ReadElementRecord(records, choiceNames, keys);
     }
     return true;
+}
+
+void CMoxDoc::ReadElementRecord(CElementRecords& records, CChoiceNames& names, const QStringList* keys)
+{
+    CCursorGuard guard(m_xmlProject);
+    const qsizetype row = records.rows.size();
+    records.names << m_xmlProject.GetTag();
+    records.rows.append(QList<CPropertyRecord>());
+    // The first attr, and in it the first property of a key and its first value, type and list,
+    // as the lookups by path find them.
+    if (!m_xmlProject.Descend() || !m_xmlProject.NextElement(kAttr) || !m_xmlProject.Descend())
+        return;
+    const int32_t attrPos = m_xmlProject.GetParentPos();
+    for (qsizetype position = 0; m_xmlProject.NextElement(); ++position) {
+        const QString key = m_xmlProject.GetTag();
+        if (keys && !keys->contains(key))
+            continue;
+        CPropertyRecord& property = records.Add(row, key, position);
+        if (property.exists)
+            continue;
+        property.exists = true;
+        const int32_t propertyPos = m_xmlProject.GetCurrentPos();
+        const auto enterField = [&](const QString& field) {
+            m_xmlProject.SetPositions(propertyPos, 0, 0);
+            return m_xmlProject.NextElement(field);
+        };
+        if (enterField(kValue))
+            property.stored = m_xmlProject.GetText();
+        if (enterField(kType))
+            property.kind = m_xmlProject.GetText();
+        if ((IsOwnListChoice(property.kind) || property.kind == QLatin1String("buttonRange")) && enterField(kList)
+            && m_xmlProject.Descend()) {
+            while (m_xmlProject.NextElement())
+                property.options << m_xmlProject.GetText();
+        }
+        m_xmlProject.SetPositions(attrPos, propertyPos, 0);
+        property.mapped = IsMappedChoice(property.kind)
+            ? MapChoice(property.kind, property.stored, property.options, names)
+            : property.stored;
+    }
 }
 
 bool CMoxDoc::CreateEntity(const QString& type, const QString& name, bool always)

@@ -1,5 +1,6 @@
 #include "CodegenFixture.h"
 
+#include "codegen/GenContext.h"
 #include "codegen/TextFormat.h"
 #include "model/ValueHelpers.h"
 
@@ -168,4 +169,42 @@ TEST(CodeGeneratorEntry, DocumentHandsTheCommandToTheInstalledGenerator)
     doc.SetCodeGenerator(&counting);
     EXPECT_TRUE(doc.OnGenerateCode());
     EXPECT_EQ(counting.calls, 1);
+}
+
+// --- The run's kept view of the project
+
+TEST_F(CodegenTest, KeptElementsAnswerAsTheDocument)
+{
+    // The richest fixture: every type, links, events and actions; and a name no element has.
+    ASSERT_TRUE(doc.OnOpenDocument(CodegenFixture("actions/project.xml")));
+    const CGenContext direct(doc, TempFolder());
+    CGenContext kept(doc, TempFolder());
+    kept.KeepElementRecords();
+    QStringList types;
+    ASSERT_TRUE(doc.GetEntityTypes(types));
+    QStringList names{"no_such_element", ""};
+    for (int pass = 0; pass < 2; ++pass) { // the second pass answers from what the first kept
+        for (const QString& type : types) {
+            QStringList expected, actual;
+            direct.SelectElements(type, {"name", "layer", "event"}, {}, expected);
+            kept.SelectElements(type, {"name", "layer", "event"}, {}, actual);
+            EXPECT_EQ(actual, expected) << type.toStdString();
+            QStringList typeNames;
+            doc.GetEntityNames(type, typeNames);
+            names += typeNames;
+        }
+        for (const QString& name : names) {
+            EXPECT_EQ(kept.ElementType(name), direct.ElementType(name)) << name.toStdString();
+            const QString type = doc.GetElementType(name);
+            QStringList expected{"kept"}, actual{"kept"};
+            EXPECT_EQ(kept.RelationChildren(type, name, actual), direct.RelationChildren(type, name, expected));
+            EXPECT_EQ(actual, expected) << name.toStdString();
+        }
+    }
+    QStringList values;
+    kept.SelectElements("stand_event", {"name"}, {"event", "Button Press"}, values);
+    EXPECT_FALSE(values.isEmpty());
+    QStringList filtered;
+    direct.SelectElements("stand_event", {"name"}, {"event", "Button Press"}, filtered);
+    EXPECT_EQ(values, filtered);
 }

@@ -114,9 +114,10 @@ TEST_F(ElementIdTest, KindsOfTimerActions)
         EXPECT_EQ(TimerActionKind(duration), kind) << duration.toStdString();
     AddElement("timer_action", "t1", {{"duration", "-1"}});
     QStringList names{"kept"};
-    EXPECT_TRUE(SelectTimerActionsByKind(doc, TIMER_ACTION_REPEAT, names));
+    const CGenContext context(doc, TempFolder());
+    EXPECT_TRUE(SelectTimerActionsByKind(context, TIMER_ACTION_REPEAT, names));
     EXPECT_EQ(names, QStringList({"kept", "t1"}));
-    EXPECT_FALSE(SelectStandEventsByKind(doc, STAND_EVENT_KIND_COUNT, names));
+    EXPECT_FALSE(SelectStandEventsByKind(context, STAND_EVENT_KIND_COUNT, names));
     EXPECT_EQ(names.size(), 2);
 }
 

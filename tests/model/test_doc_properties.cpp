@@ -211,6 +211,36 @@ TEST_F(DocPropertiesTest, SelectElementsButtonRangeGivesLists)
     EXPECT_EQ(lists[1], (QStringList{"0x30-0x39"}));
 }
 
+TEST_F(DocPropertiesTest, ElementRecordsAnswerAsTheSingleLookups)
+{
+    // Combo choices in and beyond their options, fonts, layers, button ranges, and elements
+    // in collection order.
+    for (const QString type : {"text", "page", "font", "stand_event"}) {
+        QStringList names;
+        doc.SelectElements(type, {"name"}, {}, names);
+        const int32_t parent = Project().GetParentPos(), current = Project().GetCurrentPos();
+        CElementRecords records;
+        EXPECT_TRUE(doc.SelectElementRecords(type, records));
+        EXPECT_EQ(Project().GetParentPos(), parent);
+        EXPECT_EQ(Project().GetCurrentPos(), current);
+        ASSERT_EQ(records.names, names) << type.toStdString();
+        ASSERT_EQ(records.rows.size(), names.size());
+        EXPECT_FALSE(records.columns.isEmpty());
+        for (qsizetype row = 0; row < names.size(); ++row) {
+            for (auto column = records.columns.cbegin(); column != records.columns.cend(); ++column) {
+                const CPropertyRecord& property = records.At(row, *column);
+                const std::string where = (names[row] + u' ' + column.key()).toStdString();
+                EXPECT_EQ(property.mapped, Value(type, names[row], column.key())) << where;
+                EXPECT_EQ(property.stored, doc.GetElementValue(type, names[row], column.key())) << where;
+                EXPECT_EQ(property.kind, doc.GetElementProperty(type, names[row], column.key(), "type")) << where;
+            }
+        }
+    }
+    CElementRecords records;
+    EXPECT_TRUE(doc.SelectElementRecords("no_such_type", records));
+    EXPECT_TRUE(records.rows.isEmpty());
+}
+
 TEST_F(DocPropertiesTest, EntityCreateFromTemplateAndDelete)
 {
     EXPECT_TRUE(doc.IsTemplatesLoaded());
