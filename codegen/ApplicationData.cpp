@@ -191,11 +191,9 @@ QString FormatMonoArray(const QString& arrayName, const std::vector<uint8_t>& bu
 
 QString CApplicationDataWriter::ImageFilePath(const QString& imagePath) const
 {
-    QString path = imagePath;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // A relative path needs the project's folder (empty for a project never saved, which
-    // fails the load): never the current directory.
-    return QDir::isRelativePath(path) ? m_context.Doc().ResolveProjectPath(path) : path;
+    // Empty for a relative path of a project never saved, which fails the load: never the
+    // current directory.
+    return m_context.Doc().ResolveProjectPath(imagePath);
 }
 
 bool CApplicationDataWriter::LoadImage(const QString& imagePath, CKitImage& image) const
