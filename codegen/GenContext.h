@@ -22,8 +22,6 @@ public:
     CMoxDoc& Doc() const { return m_doc; }
     // Full path ending with '/'.
     const QString& OutputDirectory() const { return m_outputDir; }
-    // Folder of the project file (no trailing '/'); empty for a project never saved.
-    QString ProjectDirectory() const;
     // Shows text through the message sink; the writer goes on so one run shows every message.
     void Report(const QString& text) const;
 
