@@ -1,6 +1,6 @@
 // Cost of the Generate Code command on a project of about 1,000 elements of every type, with
 // their links, events and actions in proportion and the font files off, set against writing
-// the same bytes with one QSaveFile.
+// the same bytes with one QSaveFile; and on a chain of nested containers.
 
 #include "codegen/CodeGenerator.h"
 #include "codegen/ElementQueries.h"
@@ -153,6 +153,32 @@ void BM_GenerateCode(benchmark::State& state)
     SetMessageSink(nullptr);
 }
 BENCHMARK(BM_GenerateCode)->Unit(benchmark::kMillisecond);
+
+// A page holding a chain of containers, each linked under the one before, as deep as the
+// argument: the cost must grow with the depth, not its square.
+void BM_GenerateContainerChain(benchmark::State& state)
+{
+    CRecordingMessageSink sink;
+    SetMessageSink(&sink);
+    QTemporaryDir dir;
+    CMoxDoc doc;
+    const int depth = int(state.range(0));
+    const bool built = BuildContainerChain(doc, depth);
+    doc.SetPathName(QDir(dir.path()).filePath(QStringLiteral("project.xml")));
+    CCodeGenerator generator;
+    if (!built || !generator.OnGenerateCode(doc)) {
+        state.SkipWithError(qPrintable(QStringLiteral("generation failed: ") + sink.messages.join(u'\n')));
+        SetMessageSink(nullptr);
+        return;
+    }
+    for (auto _ : state) {
+        sink.messages.clear();
+        benchmark::DoNotOptimize(generator.OnGenerateCode(doc));
+    }
+    state.counters["containers"] = depth;
+    SetMessageSink(nullptr);
+}
+BENCHMARK(BM_GenerateContainerChain)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

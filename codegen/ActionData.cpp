@@ -53,8 +53,6 @@ QString TrimName(const QString& name)
 
 } // namespace
 
-QString ElementId(const QString& name) { return ToUpperAscii(QStringLiteral("hmi_") + name); }
-
 QString FormatConstTableStart(const QString& type, const QString& name)
 {
     return FormatArrayDeclaration(QString(), true, type, true, name, {QString()}, true, true) + QStringLiteral("{\r\n");
@@ -166,8 +164,7 @@ bool CActionDataWriter::WriteChildLists(QString& out, int group)
         QStringList children;
         if (!GetIdentifiedChildren(Text(info.elementType), name, children) || children.isEmpty())
             continue;
-        out += FormatConstTableStart(QStringLiteral("HMI_OBJECT_PROP_STR"),
-                                     QStringLiteral("hmi_") + trimmed + QStringLiteral("_container"));
+        out += FormatConstTableStart(QStringLiteral("HMI_OBJECT_PROP_STR"), ChildListName(trimmed));
         QStringList ids;
         bool emptyChild = false;
         for (const QString& child : children) {
@@ -263,8 +260,7 @@ QString CActionDataWriter::FormatRelativeTable(const QString& table, const QStri
     QStringList items;
     for (const QString& name : names) {
         const int count = CountRelationChildren(name, type);
-        items << FormatInt(count)
-              << (count ? QStringLiteral("hmi_") + name + QStringLiteral("_container") : QStringLiteral("NULL"));
+        items << FormatInt(count) << (count ? ChildListName(name) : QStringLiteral("NULL"));
     }
     return FormatConstTableStart(QStringLiteral("HMI_OBJECT_TABLE_STR"), table)
         + WriteInitializerRows(items, 1, 2, true, true) + TableEnd();

@@ -1,6 +1,6 @@
 #pragma once
-// The set-action kinds of hmi_action_data.dac: the keys a kind's table reads, the C names of
-// its table and how each value is pasted into the file.
+// The set-action kinds of hmi_action_data.dac: the keys a kind's table reads and the C names of
+// its table.
 
 #include "codegen/ElementQueries.h"
 
@@ -26,19 +26,10 @@ enum SET_ACTION_KIND
     SET_ACTION_CALL_FUNC = 12
 };
 
-// How a set action's value reaches the generated C text; what the pre-write check demands.
-enum class PastedValue
-{
-    Integer,    // copied as it stands: digits, optionally led by '-'
-    Identifier, // a C identifier: an element name or a function name
-    Boolean,    // "true" or "false", upper-cased
-    Rendered    // turned into numbers or character codes first, so any text is safe
-};
-
+// A key a set-action kind's table reads; the pre-write check names the rule its value must pass.
 struct CSetActionKey
 {
     const char16_t* key;
-    PastedValue pasted;
 };
 
 struct CSetActionKindInfo

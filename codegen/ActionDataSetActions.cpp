@@ -33,14 +33,16 @@ void AppendAbsolutePair(QStringList& row, const CSetActionTuple& t, const char16
 {
     const bool keepA = Wtoi(t.value1) < 0;
     const bool keepB = Wtoi(t.value2) < 0;
-    row << (keepA ? QStringLiteral("0") : t.value1) << (keepB ? QStringLiteral("0") : t.value2);
+    row << (keepA ? QStringLiteral("0") : FormatWholeNumber(t.value1))
+        << (keepB ? QStringLiteral("0") : FormatWholeNumber(t.value2));
     row << (keepA ? QStringLiteral("HMI_NB_ELEMENTS") : ElementId(t.target + Text(suffixA)));
     row << (keepB ? QStringLiteral("HMI_NB_ELEMENTS") : ElementId(t.target + Text(suffixB)));
 }
 
 void AppendDeltaPair(QStringList& row, const CSetActionTuple& t, const char16_t* suffixA, const char16_t* suffixB)
 {
-    row << t.value1 << t.value2 << ElementId(t.target + Text(suffixA)) << ElementId(t.target + Text(suffixB));
+    row << FormatWholeNumber(t.value1) << FormatWholeNumber(t.value2) << ElementId(t.target + Text(suffixA))
+        << ElementId(t.target + Text(suffixB));
 }
 
 } // namespace
@@ -104,13 +106,15 @@ bool CActionDataWriter::WriteSetActionKindTable(QString& out, int kind)
         case SET_ACTION_DYN_CONTAINER: items << ElementId(t.value1) << ElementId(t.target); break;
         case SET_ACTION_PAGE_ON_OFF: items << ToUpperAscii(t.value1) << ElementId(t.target); break;
         case SET_ACTION_EDIT_TEXT: {
-            const QString arrayName = t.name + QStringLiteral("set_text_string");
+            const QString arrayName = SetTextArrayName(t.name);
             items << arrayName << ElementId(t.target);
             textArrays << FormatConstTableStart(QStringLiteral("HMI_CHAR_STR"), arrayName) + QStringLiteral("\t")
                     + TextToCharArray(t.value1, -1, false) + kCrlf + TableEnd();
             break;
         }
-        case SET_ACTION_TEXT_SCROLL_STEP: items << t.value1 << ElementId(t.target + QStringLiteral("_SCROLL")); break;
+        case SET_ACTION_TEXT_SCROLL_STEP:
+            items << FormatWholeNumber(t.value1) << ElementId(t.target + QStringLiteral("_SCROLL"));
+            break;
         case SET_ACTION_FOR_COLOR:
             items << FormatInt(MonoColorValue(t.value1)) << ElementId(t.target + QStringLiteral("_COLOUR"));
             break;

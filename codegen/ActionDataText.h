@@ -1,6 +1,8 @@
 #pragma once
 // Text pieces the writers of hmi_action_data.dac share.
 
+#include "codegen/GeneratedNames.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,9 +11,6 @@
 
 // The tables of the writers hold UTF-16 literals.
 inline QString Text(const char16_t* text) { return QString::fromUtf16(text); }
-
-// "hmi_" + name, upper-cased: the element identifier.
-QString ElementId(const QString& name);
 
 // " static <type> const DISPLAY_SEGMENT_ROM <name>[]=" CRLF "{" CRLF.
 QString FormatConstTableStart(const QString& type, const QString& name);

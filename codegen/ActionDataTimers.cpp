@@ -71,9 +71,9 @@ bool CActionDataWriter::WriteTimerStartProps(QString& out, int kind, int& count)
     for (qsizetype i = 0; i + 1 < values.size(); i += 2) {
         if (TimerActionKind(values[i + 1]) != kind)
             continue;
-        items << QStringLiteral("(float)") + values[i];
+        items << QStringLiteral("(float)") + FormatDecimalConstant(values[i]);
         if (kind == TIMER_ACTION_DURATION)
-            items << QStringLiteral("(float)") + values[i + 1];
+            items << QStringLiteral("(float)") + FormatDecimalConstant(values[i + 1]);
         ++count;
     }
     if (kind == TIMER_ACTION_DURATION)

@@ -272,7 +272,9 @@ bool CApplicationDataWriter::WriteBitmapCoordTable(bool dynamic, QString& out)
         const QString& name = values[i + 2];
         if (!CheckNameXY(m_context, name, x, y))
             return false;
-        table.Entry(QStringLiteral("{") + x + QLatin1Char(',') + y + QLatin1Char('}'), DataName(name));
+        table.Entry(QStringLiteral("{") + FormatWholeNumber(x) + QLatin1Char(',') + FormatWholeNumber(y)
+                        + QLatin1Char('}'),
+                    DataName(name));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // The tables of the application data: an optional title comment, the declaration line, "{",
 // the entries, and "};" written when the writer goes out of scope (also after a failed check).
 
+#include "codegen/GeneratedNames.h"
 #include "codegen/TextFormat.h"
 #include "platform/TextUtil.h"
 
@@ -49,8 +50,3 @@ private:
     QString& m_out;
     bool m_first = true;
 };
-
-// "hmi_" name: the C name of an element's data.
-inline QString DataName(const QString& name) { return QStringLiteral("hmi_") + name; }
-// "HMI_" NAME: the element's member of the element-ID enumeration.
-inline QString ElementId(const QString& name) { return ToUpperAscii(DataName(name)); }

@@ -44,8 +44,6 @@ QStringList StaticModeFilter(bool isStatic)
     return {QStringLiteral("static_mode"), isStatic ? QStringLiteral("true") : QStringLiteral("false")};
 }
 
-QString ChildListName(const QString& name) { return DataName(name) + QStringLiteral("_container"); }
-
 QString ActivePageIds(int layer) { return QStringLiteral("hmi_layer_%1_active_page_id").arg(layer); }
 
 QString LayerMacro(int layer, const char* what)
@@ -63,7 +61,8 @@ bool CApplicationDataWriter::WriteFillCoordTable(bool dynamic, QString& out)
         const QString& name = values[i + 2];
         if (!CheckNameXY(m_context, name, values[i], values[i + 1]))
             return false;
-        table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + values[i + 1] + QLatin1Char('}'),
+        table.Entry(QStringLiteral("{") + FormatWholeNumber(values[i]) + QLatin1Char(',')
+                        + FormatWholeNumber(values[i + 1]) + QLatin1Char('}'),
                     DataName(name));
     }
     return true;
@@ -76,8 +75,9 @@ bool CApplicationDataWriter::WriteFillPropTable(bool dynamic, QString& out)
                FillFilters(dynamic));
     CTableWriter table(out, kFillPropTables[dynamic]);
     for (qsizetype i = 0; i + 3 < values.size(); i += 4) {
-        table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + values[i + 1] + QLatin1Char(',')
-                        + FillColorValue(values[i + 2]) + QLatin1Char('}'),
+        table.Entry(QStringLiteral("{") + FormatWholeNumber(values[i]) + QLatin1Char(',')
+                        + FormatWholeNumber(values[i + 1]) + QLatin1Char(',') + FillColorValue(values[i + 2])
+                        + QLatin1Char('}'),
                     DataName(values[i + 3]));
     }
     return true;
@@ -92,10 +92,11 @@ bool CApplicationDataWriter::WriteDynContainerTable(QString& out)
         // The child shown first; HMI_NB_ELEMENTS, which stands for none, when there is no
         // child at that index (or no relation node at all: every container keeps its row).
         const int32_t index = Wtoi(values[i]);
-        QStringList shown;
-        if (index >= 0)
-            m_context.Doc().GetRelationChildren(kContainerType, name, shown, index, index);
-        table.Entry(shown.isEmpty() ? QStringLiteral("HMI_NB_ELEMENTS") : ElementId(shown.first()), DataName(name));
+        QStringList children;
+        m_context.RelationChildren(kContainerType, name, children);
+        table.Entry(index >= 0 && index < children.size() ? ElementId(children[index])
+                                                          : QStringLiteral("HMI_NB_ELEMENTS"),
+                    DataName(name));
     }
     return true;
 }
@@ -150,9 +151,9 @@ bool CApplicationDataWriter::WritePageTable(QString& out)
         const QString& name = values[i + 1];
         const int count = ChildCount(kPageType, name);
         const QString list = count > 0 ? ChildListName(name) : QStringLiteral("NULL");
-        const QString layerId = ToUpperAscii(QStringLiteral("HMI_LAYER_") + values[i + 2]);
-        table.Entry(QStringLiteral("{") + values[i] + QLatin1Char(',') + layerId + QStringLiteral(",{")
-                    + FormatInt(count) + QLatin1Char(',') + list + QStringLiteral("}}"));
+        const QString layerId = LayerId(values[i + 2]);
+        table.Entry(QStringLiteral("{") + FormatWholeNumber(values[i]) + QLatin1Char(',') + layerId
+                    + QStringLiteral(",{") + FormatInt(count) + QLatin1Char(',') + list + QStringLiteral("}}"));
     }
     return true;
 }

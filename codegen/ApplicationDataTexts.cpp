@@ -87,7 +87,8 @@ QString TextToCharArray(const QString& text, int count, bool scroll)
     int i = 0;
     for (; i < count && i < text.size(); ++i) {
         const QChar unit = text[i];
-        items += lead() + QStringLiteral("/*") + unit + QStringLiteral("*/") + FormatNumber(unit.unicode(), 4);
+        items +=
+            lead() + QStringLiteral("/*") + CommentChar(unit) + QStringLiteral("*/") + FormatNumber(unit.unicode(), 4);
     }
     for (; i < count; ++i)
         items += lead() + QStringLiteral("0x00");
@@ -156,7 +157,7 @@ bool CApplicationDataWriter::WriteStaticTextArrays(QString& out)
     const QStringList values = Select(kText, kCharKeys, TextFilters(false, false));
     for (qsizetype i = 0; i + 3 < values.size(); i += 4) {
         out += kCrlf;
-        CTableWriter array(out, kStaticTextArray, DataName(values[i + 3]) + QStringLiteral("_static_text"));
+        CTableWriter array(out, kStaticTextArray, StaticTextName(values[i + 3]));
         array.Line(TextToCharArray(values[i + 1], -1, false));
     }
     return true;
@@ -190,8 +191,9 @@ bool CApplicationDataWriter::WriteTextPropTable(bool editable, const QStringList
         flags += QLatin1Char('|') + FlagOf(kDrawFlags, values[i + 6], "HMI_TEXT_PROP_DRAW_TRANSP");
         const QString font = ElementId(values[i + 1]);
         const QString data = editable ? QStringLiteral("&hmi_edit_text_data[") + offsets[k] + QLatin1Char(']')
-                                      : QStringLiteral("(void *)") + DataName(name) + QStringLiteral("_static_text");
-        table.Entry(QStringLiteral("{(%1),%2,%3,%4,%5}").arg(flags, width, font, numberChars, data));
+                                      : QStringLiteral("(void *)") + StaticTextName(name);
+        table.Entry(QStringLiteral("{(%1),%2,%3,%4,%5}")
+                        .arg(flags, FormatWholeNumber(width), font, FormatWholeNumber(numberChars), data));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "codegen/ElementIdHeader.h"
 #include "codegen/FontWriter.h"
 #include "codegen/GenContext.h"
+#include "codegen/LinkChecks.h"
 #include "codegen/TextFormat.h"
 #include "codegen/ValueSafety.h"
 #include "model/ValueHelpers.h"
@@ -139,6 +140,7 @@ bool RunPreWriteChecks(const CGenContext& context, const std::vector<CGeneratedI
 {
     bool ok = CheckOutputFolder(context);
     ok = CheckIdentifierClashes(context, headerIdentifiers) && ok;
+    ok = CheckLinkedElements(context) && ok;
     ok = CheckValueSafety(context) && ok;
     return ok;
 }

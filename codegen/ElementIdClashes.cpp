@@ -1,7 +1,13 @@
+// Before any file is written: every element name must make C identifiers, no two of the names
+// the files define may be one, and a called function must be none of them.
+
+#include "codegen/ActionDataKinds.h"
 #include "codegen/ElementIdHeader.h"
 #include "codegen/ElementQueries.h"
+#include "codegen/GeneratedNames.h"
 #include "model/MoxDoc.h"
-#include "platform/TextUtil.h"
+#include "model/PropertyErrors.h"
+#include "model/SchemaNames.h"
 
 #include <QHash>
 #include <QSet>
@@ -11,11 +17,156 @@ namespace {
 const char* const kNamedTypes[] = {"page",        "container",    "text",         "image",        "fill_rect", "font",
                                    "stand_event", "custom_event", "action_group", "timer_action", "set_action"};
 
-// Names the generated files define besides the element-ID header's own.
-const char* const kFileMacros[] = {"HMI_ENGINE_C", "EXTERN", "HMI_ELEMENT_ID_H", "HMI_ACTION_DATA",
-                                   "HMI_APPLICATION_DATA_C"};
-
 QString Describe(const CGeneratedIdentifier& id) { return QStringLiteral("\"%1\" (%2)").arg(id.name, id.type); }
+
+QString ElementKey(const QString& type, const QString& name) { return type + u'/' + name; }
+
+class CClashChecker
+{
+public:
+    explicit CClashChecker(const CGenContext& context) : m_context(context) {}
+
+    // The names of elements that make no C identifier, reported; the others' names collected.
+    void CollectElementNames()
+    {
+        for (const char* typeText : kNamedTypes) {
+            const QString type = QString::fromLatin1(typeText);
+            for (const QString& name : SelectElementNames(m_context, type)) {
+                if (!IsIdentifierText(name)) {
+                    if (!m_unnamed.contains(ElementKey(type, name)))
+                        m_context.Report(
+                            QStringLiteral("The name \"%1\" (%2) is not a C identifier. Rename the element.")
+                                .arg(name, type));
+                    m_unnamed.insert(ElementKey(type, name));
+                    m_ok = false;
+                    continue;
+                }
+                // Two elements whose names differ only in case, or a font and a text of one
+                // name, meet in the element identifiers.
+                m_elementNames.push_back({ElementId(name), type, name});
+                for (const QString& dataName : ElementDataNames(type, name))
+                    m_elementNames.push_back({dataName, type, name});
+                if (type == kFontType)
+                    m_fonts << name;
+            }
+        }
+    }
+
+    void AddHeaderIdentifiers(const std::vector<CGeneratedIdentifier>& header)
+    {
+        for (const CGeneratedIdentifier& id : header) {
+            if (!m_unnamed.contains(ElementKey(id.type, id.name)))
+                m_identifiers.push_back(id);
+        }
+    }
+
+    void AddFixedNames()
+    {
+        for (const QString& name : FixedGeneratedNames())
+            m_identifiers.push_back({name, QString(), QString()});
+    }
+
+    // After the header's and the fixed names, so that a clash names those first.
+    void AddElementNames() { m_identifiers.insert(m_identifiers.end(), m_elementNames.begin(), m_elementNames.end()); }
+
+    void CheckClashes()
+    {
+        m_owners.reserve(qsizetype(m_identifiers.size()));
+        for (const CGeneratedIdentifier& id : m_identifiers) {
+            const auto found = m_owners.constFind(id.identifier);
+            if (found == m_owners.constEnd())
+                m_owners.insert(id.identifier, id);
+            else
+                ReportClash(found.value(), id);
+        }
+        CheckGlyphArrays();
+    }
+
+    // A called function is declared by the files: no keyword, and no name they define.
+    void CheckCalledFunctions()
+    {
+        const QString key = QStringLiteral("call_function");
+        const CElementRows table =
+            QueryElementRows(m_context, kSetActionType, {kName, QStringLiteral("elem_type"), key});
+        for (const QStringList& row : table.rows) {
+            const QString& function = row[2];
+            if (SetActionKindOfText(row[1]) != SET_ACTION_CALL_FUNC || !IsIdentifierText(function))
+                continue;
+            QString refusal;
+            if (IsCKeyword(function))
+                refusal = QStringLiteral("is a C keyword!");
+            else if (m_owners.contains(function) || IsGlyphArray(function))
+                refusal = QStringLiteral("is a name the generated files define!");
+            if (refusal.isEmpty())
+                continue;
+            m_context.Report(kSetActionType + u' ' + row[0] + u' ' + key + QStringLiteral(" \"") + function
+                             + QStringLiteral("\" ") + refusal);
+            m_ok = false;
+        }
+    }
+
+    bool IsOk() const { return m_ok; }
+
+private:
+    void ReportClash(const CGeneratedIdentifier& first, const CGeneratedIdentifier& id)
+    {
+        if (first.type == id.type && first.name == id.name)
+            return;
+        const CGeneratedIdentifier& element = first.name.isEmpty() ? id : first;
+        const CGeneratedIdentifier& other = first.name.isEmpty() ? first : id;
+        const QString pair = element.type + QLatin1Char('/') + element.name + QLatin1Char('|') + other.type
+            + QLatin1Char('/') + other.name;
+        if (m_reportedPairs.contains(pair))
+            return;
+        m_reportedPairs.insert(pair);
+        m_ok = false;
+        if (other.name.isEmpty())
+            m_context.Report(QStringLiteral("The name %1 gives the identifier %2, which the generated files already "
+                                            "use. Rename the element.")
+                                 .arg(Describe(element), id.identifier));
+        else
+            m_context.Report(QStringLiteral("The names %1 and %2 both give the identifier %3 in the generated files. "
+                                            "Rename one of them.")
+                                 .arg(Describe(element), Describe(other), id.identifier));
+    }
+
+    // The font whose glyph arrays ("hmi_<font>_bitmap_<code>") include name; empty for none.
+    QString GlyphArrayFont(const QString& name) const
+    {
+        for (const QString& font : m_fonts) {
+            const QString stem = FontGlyphStem(font);
+            if (!name.startsWith(stem) || name.size() == stem.size())
+                continue;
+            bool digits = true;
+            for (qsizetype i = stem.size(); i < name.size() && digits; ++i)
+                digits = name[i] >= u'0' && name[i] <= u'9';
+            if (digits)
+                return font;
+        }
+        return QString();
+    }
+    bool IsGlyphArray(const QString& name) const { return !GlyphArrayFont(name).isEmpty(); }
+
+    void CheckGlyphArrays()
+    {
+        if (m_fonts.isEmpty())
+            return;
+        for (const CGeneratedIdentifier& id : m_identifiers) {
+            const QString font = GlyphArrayFont(id.identifier);
+            if (!font.isEmpty())
+                ReportClash({id.identifier, kFontType, font}, id);
+        }
+    }
+
+    const CGenContext& m_context;
+    std::vector<CGeneratedIdentifier> m_identifiers;
+    std::vector<CGeneratedIdentifier> m_elementNames;
+    QHash<QString, CGeneratedIdentifier> m_owners;
+    QSet<QString> m_unnamed; // type/name of the elements whose names make no identifier
+    QSet<QString> m_reportedPairs;
+    QStringList m_fonts;
+    bool m_ok = true;
+};
 } // namespace
 
 bool CheckIdentifierClashes(const CGenContext& context)
@@ -28,45 +179,12 @@ bool CheckIdentifierClashes(const CGenContext& context)
 
 bool CheckIdentifierClashes(const CGenContext& context, const std::vector<CGeneratedIdentifier>& headerIdentifiers)
 {
-    std::vector<CGeneratedIdentifier> identifiers = headerIdentifiers;
-    for (const char* macro : kFileMacros)
-        identifiers.push_back({QString::fromLatin1(macro), QString(), QString()});
-    // Every element also gives tables named after it in the data files: two elements whose
-    // names differ only in case, or a font and a text of one name, meet there.
-    for (const char* type : kNamedTypes) {
-        for (const QString& name : SelectElementNames(context, QString::fromLatin1(type)))
-            identifiers.push_back({ToUpperAscii(QStringLiteral("HMI_") + name), QString::fromLatin1(type), name});
-    }
-
-    QHash<QString, CGeneratedIdentifier> owners;
-    owners.reserve(qsizetype(identifiers.size()));
-    QSet<QString> reportedPairs;
-    bool ok = true;
-    for (const CGeneratedIdentifier& id : identifiers) {
-        const auto found = owners.constFind(id.identifier);
-        if (found == owners.constEnd()) {
-            owners.insert(id.identifier, id);
-            continue;
-        }
-        const CGeneratedIdentifier& first = found.value();
-        if (first.type == id.type && first.name == id.name)
-            continue;
-        const CGeneratedIdentifier& element = first.name.isEmpty() ? id : first;
-        const CGeneratedIdentifier& other = first.name.isEmpty() ? first : id;
-        const QString pair = element.type + QLatin1Char('/') + element.name + QLatin1Char('|') + other.type
-            + QLatin1Char('/') + other.name;
-        if (reportedPairs.contains(pair))
-            continue;
-        reportedPairs.insert(pair);
-        ok = false;
-        if (other.name.isEmpty())
-            context.Report(QStringLiteral("The name %1 gives the identifier %2, which the generated files already "
-                                          "use. Rename the element.")
-                               .arg(Describe(element), id.identifier));
-        else
-            context.Report(QStringLiteral("The names %1 and %2 both give the identifier %3 in the generated files. "
-                                          "Rename one of them.")
-                               .arg(Describe(element), Describe(other), id.identifier));
-    }
-    return ok;
+    CClashChecker checker(context);
+    checker.CollectElementNames();
+    checker.AddHeaderIdentifiers(headerIdentifiers);
+    checker.AddFixedNames();
+    checker.AddElementNames();
+    checker.CheckClashes();
+    checker.CheckCalledFunctions();
+    return checker.IsOk();
 }

@@ -1,6 +1,7 @@
 #include "codegen/ElementIdHeader.h"
 
 #include "codegen/ElementQueries.h"
+#include "codegen/GeneratedNames.h"
 #include "codegen/TextFormat.h"
 #include "model/MoxDoc.h"
 #include "platform/TextUtil.h"
@@ -147,7 +148,7 @@ bool CElementIdWriter::WriteElementIdHeader(QString& out)
 
 void CElementIdWriter::WriteEntry(QString& out, const QString& type, const QString& name, const QString& suffix)
 {
-    const QString identifier = ToUpperAscii(QStringLiteral("hmi_") + name + suffix);
+    const QString identifier = ElementId(name + suffix);
     // One append per line: the header has an entry for every element and suffix.
     out += QLatin1Char('\t') % identifier % QLatin1Char(',') % FormatIdComment(m_counter++);
     m_identifiers.push_back({identifier, type, name});
@@ -361,7 +362,7 @@ void CElementIdWriter::WriteLayerSettings(QString& out)
     doc.GetUsedLayers(used);
     WriteDefine(out, QStringLiteral("HMI_ALL_LAYERS_NUMBER"), Number(used.size()));
     for (qsizetype i = 0; i < used.size(); ++i)
-        WriteDefine(out, QStringLiteral("HMI_LAYER_") + ToUpperAscii(used[i]), Number(i));
+        WriteDefine(out, LayerId(used[i]), Number(i));
 
     uint32_t maxWidth = 0;
     uint32_t maxHeight = 0;

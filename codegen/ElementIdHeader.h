@@ -3,21 +3,13 @@
 // macros of the project.
 
 #include "codegen/GenContext.h"
+#include "codegen/GeneratedNames.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <vector>
-
-// An identifier the generated files define, with the element it stands for (type and name
-// empty for the fixed names of the generator).
-struct CGeneratedIdentifier
-{
-    QString identifier;
-    QString type;
-    QString name;
-};
 
 class CElementIdWriter
 {

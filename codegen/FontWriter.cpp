@@ -1,6 +1,7 @@
 #include "codegen/FontWriter.h"
 
 #include "codegen/FontRanges.h"
+#include "codegen/GeneratedNames.h"
 #include "codegen/GlyphSource.h"
 #include "codegen/TextFormat.h"
 #include "model/MoxDoc.h"
@@ -11,19 +12,6 @@
 #include <utility>
 
 namespace {
-
-// The header's search-mode and encoding constants, in the order they are defined.
-const std::pair<const char*, const char*> kFontConstants[] = {
-    {"HMI_FONT_SEARCH_MODE_TLUP", "0x01"},
-    {"HMI_FONT_SEARCH_MODE_DIRECT", "0x02"},
-    {"HMI_FONT_ENCODING_1BPP", "0x04"},
-    {"HMI_FONT_ENCODING_2BPP", "0x08"},
-    {"HMI_FONT_ENCODING_4BPP", "0x0c"},
-    {"HMI_LINEAR_ENCODE_STR", "0"},
-    {"HMI_BINARY_ENCODE_STR", "1"},
-    {"HMI_HYBRID_ENCODE_STR", "2"},
-    {"HMI_CHAR_SEARCH_MODE", "HMI_LINEAR_ENCODE_STR"},
-};
 
 const QString kRangeKey = QStringLiteral("range");
 const QString kFontTableName = QStringLiteral("hmi_font_table");
@@ -55,8 +43,8 @@ bool CFontWriter::WriteFontHeader(QString& out)
     QStringList fonts;
     m_context.Doc().GetFontNames(fonts);
     for (qsizetype i = 0; i < fonts.size(); ++i)
-        out += FormatNumberDefine(ToUpperAscii(QStringLiteral("hmi_") + fonts[i]), static_cast<int32_t>(i), 1);
-    for (const auto& [name, value] : kFontConstants)
+        out += FormatNumberDefine(ElementId(fonts[i]), static_cast<int32_t>(i), 1);
+    for (const auto& [name, value] : FontHeaderConstants())
         out += FormatDefineLine(QLatin1StringView(name), QLatin1StringView(value));
     out += kCrlf;
     out += FormatArrayDeclaration(QStringLiteral("extern"), false, kFontTableType, true, kFontTableName,
@@ -115,9 +103,8 @@ bool CFontWriter::WriteFontTables(QString& out)
         out += texts.glyphArrays;
         out += FormatCommentLine(QStringLiteral("/*Font char property table  "));
         if (!texts.propRows.isEmpty())
-            AppendTable(out, true, QStringLiteral("HMI_FONT_CHAR_PROP"),
-                        QStringLiteral("hmi_") + name + QStringLiteral("_bitmap_prop"), texts.propRows);
-        const QString rangeTable = QStringLiteral("hmi_") + name + QStringLiteral("_bitmap_range");
+            AppendTable(out, true, QStringLiteral("HMI_FONT_CHAR_PROP"), FontPropTableName(name), texts.propRows);
+        const QString rangeTable = FontRangeTableName(name);
         if (texts.entryCount > 0) {
             out += FormatCommentLine(QStringLiteral("/*Font char range  "));
             AppendTable(out, true, QStringLiteral("HMI_FONT_RANGE_STR"), rangeTable, texts.rangeRows);

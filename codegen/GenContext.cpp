@@ -1,8 +1,11 @@
 #include "codegen/GenContext.h"
 
+#include "model/CursorGuard.h"
 #include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
 #include "platform/MessageSink.h"
 
+#include <QSet>
 
 void CGenContext::Report(const QString& text) const { ShowMessage(text); }
 
@@ -32,16 +35,44 @@ bool CGenContext::RelationChildren(const QString& type, const QString& name, QSt
 {
     if (!m_keepRecords)
         return m_doc.GetRelationChildren(type, name, children);
-    const std::pair<QString, QString> node(type, name);
-    auto found = m_children.constFind(node);
-    if (found == m_children.cend()) {
-        QStringList names;
-        const bool exists = m_doc.GetRelationChildren(type, name, names);
-        found = m_children.insert(node, exists ? std::optional<QStringList>(names) : std::nullopt);
+    const QHash<QString, QStringList>& nodes = RelationNodes(type);
+    const auto found = nodes.constFind(name);
+    if (found == nodes.cend())
+        return false;
+    children += *found;
+    return true;
+}
+
+const QHash<QString, QStringList>& CGenContext::RelationNodes(const QString& type) const
+{
+    const auto kept = m_relationNodes.constFind(type);
+    if (kept != m_relationNodes.cend())
+        return *kept;
+    QHash<QString, QStringList>& nodes = m_relationNodes[type];
+    CIndexedXml& xml = m_doc.GetProjectXml();
+    CCursorGuard guard(xml);
+    if (type.isEmpty() || !m_doc.RelationTypeExists(type, true) || !xml.Descend())
+        return nodes;
+    // Each node: <name><element> children </element></name>.
+    QSet<QString> seen;
+    while (xml.NextElement()) {
+        const QString name = xml.GetTag();
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        const int32_t node = xml.GetCurrentPos();
+        if (!xml.Descend() || !xml.NextElement(kElement)) {
+            xml.SetPositions(xml.GetRecord(node).m_parent, node, 0);
+            continue;
+        }
+        QStringList& children = nodes[name];
+        if (xml.Descend()) {
+            while (xml.NextElement())
+                children << xml.GetTag();
+        }
+        xml.SetPositions(xml.GetRecord(node).m_parent, node, 0);
     }
-    if (*found)
-        children += **found;
-    return found->has_value();
+    return nodes;
 }
 
 QString CGenContext::ElementType(const QString& name) const

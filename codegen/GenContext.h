@@ -9,9 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-#include <utility>
-
 class CMoxDoc;
 
 class CGenContext
@@ -34,7 +31,9 @@ public:
                         QStringList& values) const;
     bool SelectElements(const QString& type, const QStringList& keys, const QStringList& filters, QStringList& values,
                         QList<QStringList>& lists) const;
-    // CMoxDoc::GetRelationChildren (every child), kept per node when element records are kept.
+    // CMoxDoc::GetRelationChildren (every child), kept per node when element records are kept:
+    // then every node of the type is read in one walk of the relation branch, so that the
+    // cost stays linear in the project however deep its links go.
     bool RelationChildren(const QString& type, const QString& name, QStringList& children) const;
     // CMoxDoc::GetElementType, answered from the kept names of every type when they are kept.
     QString ElementType(const QString& name) const;
@@ -45,6 +44,9 @@ private:
     bool m_keepRecords = false;
     mutable QHash<QString, CElementRecords> m_records;
     mutable QHash<QString, QString> m_typeOfName;
-    mutable QHash<std::pair<QString, QString>, std::optional<QStringList>> m_children; // none without a node
+    // Per relation type, the children of each node (the first node of a name, as a lookup finds it).
+    const QHash<QString, QStringList>& RelationNodes(const QString& type) const;
+
+    mutable QHash<QString, QHash<QString, QStringList>> m_relationNodes;
     mutable bool m_typesKept = false;
 };

@@ -1,5 +1,9 @@
 #include "codegen/TextFormat.h"
 
+#include "platform/TextUtil.h"
+
+#include <QRegularExpression>
+
 namespace {
 // The column of the value's "(" in a #define line.
 constexpr int kDefineValueColumn = 65;
@@ -48,6 +52,20 @@ QString FormatNumber(int32_t value, int format)
     default: return QString();
     }
 }
+
+QString FormatWholeNumber(const QString& text) { return FormatInt(Wtoi(text)); }
+
+QString FormatDecimalConstant(const QString& text)
+{
+    // Zeros before at least one more digit, and nothing else but the sign.
+    static const QRegularExpression leadingZeros(QStringLiteral("^([+-]?)0+([0-9]+)$"));
+    if (text.isEmpty())
+        return QStringLiteral("0");
+    const QRegularExpressionMatch match = leadingZeros.match(text);
+    return match.hasMatch() ? match.captured(1) + match.captured(2) : text;
+}
+
+QChar CommentChar(QChar unit) { return unit.unicode() < 0x20 || unit.unicode() == 0x7F ? QChar(u' ') : unit; }
 
 QString FormatDefineLine(const QString& name, const QString& value)
 {

@@ -20,6 +20,17 @@ QString FormatArrayDeclaration(const QString& prefix, bool isStatic, const QStri
 // 0 "%o", 1 "%d", 2 "%02d", 3 "%04d", 4 "0x%02x", 5 "0x%04x"; any other format gives "".
 QString FormatNumber(int32_t value, int format);
 
+// A whole number of the project as the decimal of the value the designer reads ("010" is
+// written "10", "" reads 0): C would read a leading 0 as octal.
+QString FormatWholeNumber(const QString& text);
+// A decimal constant of the project: written as it stands, but for a leading 0 of a number
+// without point or exponent, which C would read as octal ("010" is written "10", "" reads 0).
+QString FormatDecimalConstant(const QString& text);
+
+// A character of a text inside a C comment: a line end or another control character, or DEL,
+// would break the comment's line, so they show as a blank.
+QChar CommentChar(QChar unit);
+
 // "#define name" padded so that "(value)" starts at column 65, then CR LF.
 QString FormatDefineLine(const QString& name, const QString& value);
 QString FormatNumberDefine(const QString& name, int32_t number, int format);

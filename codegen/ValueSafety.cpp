@@ -3,118 +3,179 @@
 #include "codegen/ActionDataKinds.h"
 #include "codegen/ActionDataText.h"
 #include "codegen/GenContext.h"
-#include "model/MoxDoc.h"
 #include "model/PropertyErrors.h"
 #include "model/SchemaNames.h"
 #include "platform/TextUtil.h"
 
 #include <QRegularExpression>
 
-#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
-// Properties of the screen elements that the data files copy as numbers.
-struct CNumberKeys
+// What a pasted value must be.
+enum class CValueRule
+{
+    Whole,      // digits, optionally led by '-', whose value lies in the field's range
+    Decimal,    // a finite C decimal constant
+    Identifier, // a C identifier: an element, layer or function name
+    Boolean,    // "true" or "false", upper-cased into the file
+    Rendered    // turned into numbers or character codes first, so any text is safe
+};
+
+struct CRange
+{
+    int64_t min;
+    int64_t max;
+};
+constexpr CRange kUInt16{0, 65535};
+constexpr CRange kInt16{-32768, 32767};
+constexpr CRange kInt32{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+// Negative positions are refused by the position tables themselves, with their own message.
+constexpr CRange kPosition{std::numeric_limits<int32_t>::min(), 65535};
+constexpr CRange kNone{0, 0};
+
+struct CPastedKey
 {
     const char16_t* type;
-    std::array<const char16_t*, 5> keys; // unused entries are null
+    const char16_t* key;
+    CValueRule rule;
+    CRange range;
 };
-const CNumberKeys kElementNumberKeys[] = {
-    {u"page", {u"x", u"y", u"width", u"height", u"priority"}},
-    {u"container", {u"x", u"y", u"width", u"height"}},
-    {u"text", {u"x", u"y", u"width", u"height"}},
-    {u"image", {u"x", u"y", u"width", u"height"}},
-    {u"fill_rect", {u"x", u"y", u"width", u"height"}},
-};
-const char16_t* const kTimerFloatKeys[] = {u"start", u"duration"};
 
-struct CPastedCheck
+// Every property whose value a writer puts into the generated files, and the field it fills.
+// The keys of a set action count only for the kinds whose table reads them, and a stand event's
+// element only for the kinds that have one.
+const CPastedKey kPastedKeys[] = {
+    {u"page", u"priority", CValueRule::Whole, kInt16},
+    {u"page", u"layer", CValueRule::Identifier, kNone},
+    {u"image", u"x", CValueRule::Whole, kPosition},
+    {u"image", u"y", CValueRule::Whole, kPosition},
+    {u"image", u"image_path", CValueRule::Rendered, kNone},
+    {u"fill_rect", u"x", CValueRule::Whole, kPosition},
+    {u"fill_rect", u"y", CValueRule::Whole, kPosition},
+    {u"fill_rect", u"width", CValueRule::Whole, kUInt16},
+    {u"fill_rect", u"height", CValueRule::Whole, kUInt16},
+    {u"fill_rect", u"drawColor", CValueRule::Rendered, kNone},
+    {u"text", u"x", CValueRule::Whole, kPosition},
+    {u"text", u"y", CValueRule::Whole, kPosition},
+    {u"text", u"width", CValueRule::Whole, kUInt16},
+    {u"text", u"NumberChars", CValueRule::Whole, kUInt16},
+    {u"text", u"fontID", CValueRule::Identifier, kNone},
+    {u"text", u"teststring", CValueRule::Rendered, kNone},
+    {u"text", u"drawColor", CValueRule::Rendered, kNone},
+    {u"container", u"widget_index", CValueRule::Rendered, kNone},
+    {u"timer_action", u"start", CValueRule::Decimal, kNone},
+    {u"timer_action", u"duration", CValueRule::Decimal, kNone},
+    {u"stand_event", u"execute_elem", CValueRule::Identifier, kNone},
+    {u"set_action", u"set_elem", CValueRule::Identifier, kNone},
+    {u"set_action", u"set_new_x", CValueRule::Whole, kInt32},
+    {u"set_action", u"set_new_y", CValueRule::Whole, kInt32},
+    {u"set_action", u"delta_x", CValueRule::Whole, kInt32},
+    {u"set_action", u"delta_y", CValueRule::Whole, kInt32},
+    {u"set_action", u"set_new_width", CValueRule::Whole, kInt32},
+    {u"set_action", u"set_new_height", CValueRule::Whole, kInt32},
+    {u"set_action", u"delta_w", CValueRule::Whole, kInt32},
+    {u"set_action", u"delta_h", CValueRule::Whole, kInt32},
+    {u"set_action", u"set_dyn_widget", CValueRule::Identifier, kNone},
+    {u"set_action", u"set_screen_on_off", CValueRule::Boolean, kNone},
+    {u"set_action", u"set_text_buffer", CValueRule::Rendered, kNone},
+    {u"set_action", u"set_text_scroll_step", CValueRule::Whole, kInt32},
+    {u"set_action", u"set_for_color", CValueRule::Rendered, kNone},
+    {u"set_action", u"send_event", CValueRule::Identifier, kNone},
+    {u"set_action", u"call_function", CValueRule::Identifier, kNone},
+};
+
+const CPastedKey* FindPastedKey(const QString& type, const QString& key)
 {
-    PastedValue pasted;
-    bool (*accepts)(const QString&);
-    const char16_t* refusal;
-};
+    for (const CPastedKey& pasted : kPastedKeys) {
+        if (type == QStringView(pasted.type) && key == QStringView(pasted.key))
+            return &pasted;
+    }
+    return nullptr;
+}
 
-const CPastedCheck kPastedChecks[] = {
-    {PastedValue::Integer, &IsIntText, u"is not a number!"},
-    {PastedValue::Identifier, &IsIdentifierText, u"is not a C identifier!"},
-    {PastedValue::Boolean, [](const QString& text) { return text == u"true" || text == u"false"; },
-     u"is not true or false!"},
-    {PastedValue::Rendered, [](const QString&) { return true; }, u""},
-};
+// The refusal of value under rule; empty when the value passes.
+QString Refusal(const CPastedKey& pasted, const QString& value)
+{
+    switch (pasted.rule) {
+    case CValueRule::Whole: {
+        if (!IsIntText(value) || value == u"-")
+            return QStringLiteral("is not a number!");
+        // Digits beyond any field's range need not be read: the leading zeros aside, more than
+        // eleven of them cannot fit.
+        const qsizetype sign = value.startsWith(u'-') ? 1 : 0;
+        qsizetype first = sign;
+        while (first + 1 < value.size() && value[first] == u'0')
+            ++first;
+        const bool huge = value.size() - first > 11;
+        const int64_t number = huge ? 0 : value.mid(first).toLongLong() * (sign ? -1 : 1);
+        if (huge || number < pasted.range.min || number > pasted.range.max)
+            return QStringLiteral("is outside %1 to %2!").arg(FormatInt(pasted.range.min), FormatInt(pasted.range.max));
+        return QString();
+    }
+    case CValueRule::Decimal: return IsFiniteFloatText(value) ? QString() : QStringLiteral("is not a finite number!");
+    case CValueRule::Identifier: return IsIdentifierText(value) ? QString() : QStringLiteral("is not a C identifier!");
+    case CValueRule::Boolean:
+        return value == u"true" || value == u"false" ? QString() : QStringLiteral("is not true or false!");
+    case CValueRule::Rendered: return QString();
+    }
+    return QString();
+}
 
 class CValueChecker
 {
 public:
     explicit CValueChecker(const CGenContext& context) : m_context(context) {}
 
-    void Check(const QString& type, const QString& name, const QString& key, const QString& value,
-               bool (*accepts)(const QString&), const char16_t* refusal)
+    // Empty values are left to the writers: they read as 0 or are refused there.
+    void Check(const QString& type, const QString& name, const QString& key, const QString& value)
     {
-        if (value.isEmpty() || accepts(value))
+        const CPastedKey* pasted = FindPastedKey(type, key);
+        if (!pasted || value.isEmpty())
+            return;
+        const QString refusal = Refusal(*pasted, value);
+        if (refusal.isEmpty())
             return;
         m_context.Report(type + u' ' + name + u' ' + key + QStringLiteral(" \"") + value + QStringLiteral("\" ")
-                         + QString::fromUtf16(refusal));
+                         + refusal);
         m_safe = false;
     }
 
-    void Check(const QString& type, const QString& name, const QString& key, const QString& value, PastedValue pasted)
+    // Every element of every type but the set actions and stand events: each key of its type.
+    void CheckPlainTypes()
     {
-        for (const CPastedCheck& check : kPastedChecks) {
-            if (check.pasted == pasted)
-                Check(type, name, key, value, check.accepts, check.refusal);
+        QStringList types;
+        for (const CPastedKey& pasted : kPastedKeys) {
+            const QString type = Text(pasted.type);
+            if (type != kSetActionType && type != kStandEventType && !types.contains(type))
+                types << type;
         }
-    }
-
-    // Queries name and keys of the elements of type that pass filters; calls check per value.
-    template <typename CheckValue>
-    void ForEachValue(const QString& type, const QStringList& keys, const QStringList& filters, CheckValue check)
-    {
-        QStringList values;
-        m_context.SelectElements(type, QStringList{kName} + keys, filters, values);
-        const qsizetype width = keys.size() + 1;
-        for (qsizetype row = 0; row + width <= values.size(); row += width) {
-            for (qsizetype k = 0; k < keys.size(); ++k)
-                check(values[row], k, values[row + 1 + k]);
-        }
-    }
-
-    void CheckElementNumbers()
-    {
-        for (const CNumberKeys& numbers : kElementNumberKeys) {
-            const QString type = Text(numbers.type);
+        for (const QString& type : types) {
             QStringList keys;
-            for (const char16_t* key : numbers.keys) {
-                if (key)
-                    keys << Text(key);
+            for (const CPastedKey& pasted : kPastedKeys) {
+                if (type == QStringView(pasted.type))
+                    keys << Text(pasted.key);
             }
-            ForEachValue(type, keys, {}, [&](const QString& name, qsizetype k, const QString& value) {
-                Check(type, name, keys[k], value, &IsIntText, u"is not a number!");
-            });
+            const CElementRows table = QueryElementRows(m_context, type, QStringList{kName} + keys);
+            for (const QStringList& row : table.rows) {
+                for (qsizetype k = 0; k < keys.size(); ++k)
+                    Check(type, row[0], keys[k], row[k + 1]);
+            }
         }
-    }
-
-    void CheckTimerFloats()
-    {
-        QStringList keys;
-        for (const char16_t* key : kTimerFloatKeys)
-            keys << QString::fromUtf16(key);
-        ForEachValue(kTimerActionType, keys, {}, [&](const QString& name, qsizetype k, const QString& value) {
-            Check(kTimerActionType, name, keys[k], value, &IsFiniteFloatText, u"is not a finite number!");
-        });
     }
 
     // The element of a stand event is pasted for every kind but Run and Program Control.
     void CheckStandEventElements()
     {
-        const QStringList keys = {QStringLiteral("execute_elem"), QStringLiteral("event")};
-        QStringList values;
-        m_context.SelectElements(kStandEventType, QStringList{kName} + keys, {}, values);
-        for (qsizetype row = 0; row + 3 <= values.size(); row += 3) {
-            if (values[row + 2] != u"Run" && values[row + 2] != u"Program Control")
-                Check(kStandEventType, values[row], keys[0], values[row + 1], PastedValue::Identifier);
+        const QString key = QStringLiteral("execute_elem");
+        const CElementRows table = QueryElementRows(m_context, kStandEventType, {kName, key, QStringLiteral("event")});
+        for (const QStringList& row : table.rows) {
+            if (row[2] != StandEventKindText(STAND_EVENT_RUN)
+                && row[2] != StandEventKindText(STAND_EVENT_PROGRAM_CONTROL))
+                Check(kStandEventType, row[0], key, row[1]);
         }
     }
 
@@ -128,7 +189,7 @@ public:
                 continue;
             for (const CSetActionKey& key : SetActionKinds()[kind].keys) {
                 if (key.key)
-                    Check(kSetActionType, row[0], Text(key.key), row[table.Column(Text(key.key))], key.pasted);
+                    Check(kSetActionType, row[0], Text(key.key), row[table.Column(Text(key.key))]);
             }
         }
     }
@@ -150,11 +211,12 @@ bool IsFiniteFloatText(const QString& text)
         && std::isfinite(static_cast<float>(value));
 }
 
+bool IsPastedKeyChecked(const QString& type, const QString& key) { return FindPastedKey(type, key) != nullptr; }
+
 bool CheckValueSafety(const CGenContext& context)
 {
     CValueChecker checker(context);
-    checker.CheckElementNumbers();
-    checker.CheckTimerFloats();
+    checker.CheckPlainTypes();
     checker.CheckStandEventElements();
     checker.CheckSetActionValues();
     return checker.IsSafe();

@@ -74,3 +74,55 @@ private:
     CMoxDoc& m_doc;
     QStringList m_failures;
 };
+
+// A project whose page "p" holds a chain of depth containers, "c0" linked under the page and
+// each further one under the one before. Written as the project's text in one pass (linking them
+// one by one would take the square of the depth): the entity of "c0" is copied for the others.
+inline bool BuildContainerChain(CMoxDoc& doc, int depth, const QString& templateFolder = QStringLiteral(ZL_DATA_DIR))
+{
+    CProjectBuilder b(doc);
+    if (depth < 1 || !b.NewProject(templateFolder))
+        return false;
+    b.Add(kPageType, QStringLiteral("p"));
+    b.Add(kContainerType, QStringLiteral("c0"));
+    b.Link(kPageType, QStringLiteral("p"), kContainerType, QStringLiteral("c0"));
+    if (!b.Failures().isEmpty())
+        return false;
+    const QString text = doc.GetProjectXml().GetDocumentText();
+    const auto name = [](int i) { return QStringLiteral("c") + QString::number(i); };
+    const auto open = [&](int i) { return u'<' + name(i) + u'>'; };
+    const auto close = [&](int i) { return QStringLiteral("</") + name(i) + u'>'; };
+
+    const qsizetype entity = text.indexOf(open(0));
+    const qsizetype entityEnd = text.indexOf(close(0), entity) + close(0).size();
+    const qsizetype relation = text.indexOf(QStringLiteral("<relation>"), entityEnd);
+    const qsizetype collection =
+        text.indexOf(QStringLiteral("<containers>"), text.indexOf(QStringLiteral("<containers>"), relation) + 1);
+    const qsizetype collectionEnd = text.indexOf(QStringLiteral("</element>"), collection);
+    const qsizetype nodeType = text.indexOf(QStringLiteral("<container>"), relation);
+    const qsizetype node = text.indexOf(open(0), nodeType);
+    const qsizetype nodeEnd = text.indexOf(close(0), node) + close(0).size();
+    if (entity < 0 || relation < 0 || collection < 0 || collectionEnd < 0 || nodeType < 0 || node < 0
+        || !(entityEnd < collectionEnd && collectionEnd < node))
+        return false;
+
+    const QString block = text.mid(entity, entityEnd - entity);
+    const QString nameValue = QStringLiteral("<value>c0</value>");
+    QString entities, members, nodes;
+    for (int i = 0; i < depth; ++i) {
+        if (i > 0) {
+            QString copy = block;
+            copy.replace(0, open(0).size(), open(i));
+            copy.replace(copy.size() - close(0).size(), close(0).size(), close(i));
+            copy.replace(nameValue, QStringLiteral("<value>") + name(i) + QStringLiteral("</value>"));
+            entities += u'\n' + copy;
+            members += u'<' + name(i) + QStringLiteral("/>");
+        }
+        nodes += open(i) + QStringLiteral("<element>")
+            + (i + 1 < depth ? u'<' + name(i + 1) + QStringLiteral("/>") : QString()) + QStringLiteral("</element>")
+            + close(i) + u'\n';
+    }
+    const QString chain = text.left(entityEnd) + entities + text.mid(entityEnd, collectionEnd - entityEnd) + members
+        + text.mid(collectionEnd, node - collectionEnd) + nodes + text.mid(nodeEnd);
+    return doc.GetProjectXml().SetDocumentText(chain);
+}

@@ -4,9 +4,17 @@
 #include "codegen/TextFormat.h"
 #include "model/ValueHelpers.h"
 
+#include "ProjectBuilder.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
 
 namespace {
 // A device that refuses every write, as a full disk does.
@@ -207,4 +215,214 @@ TEST_F(CodegenTest, KeptElementsAnswerAsTheDocument)
     QStringList filtered;
     direct.SelectElements("stand_event", {"name"}, {"event", "Button Press"}, filtered);
     EXPECT_EQ(values, filtered);
+}
+
+// --- Odd and hostile projects
+
+namespace {
+
+// The generated files compile as C99 against the stand-in engine header, warnings as errors.
+// Empty when they do (or no compiler is installed: then nothing is shown), else gcc's output.
+QString CompileErrors(const QString& folder)
+{
+    const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));
+    if (gcc.isEmpty())
+        return QString();
+    QString driver = QStringLiteral("#include \"hmi_engine.h\"\n");
+    // In the order an engine source includes them; the font header only when it was written.
+    for (const char* file : {"hmi_element_id.h", "hmi_res_font.h", "hmi_application_data.dac", "hmi_action_data.dac"}) {
+        if (QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(file))))
+            driver += QStringLiteral("#include \"%1\"\n").arg(QString::fromLatin1(file));
+    }
+    const QString driverPath = QDir(folder).filePath(QStringLiteral("driver.c"));
+    if (!WriteBytes(driverPath, driver.toUtf8()))
+        return QStringLiteral("cannot write the driver");
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(gcc,
+                  {"-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-fsyntax-only", "-Wno-unused-variable",
+                   "-Wno-unused-const-variable", "-I" ZL_FIXTURES_DIR "/../engine", "-I" + folder, driverPath});
+    if (!process.waitForFinished(60000))
+        return QStringLiteral("gcc did not finish");
+    return process.exitCode() == 0 ? QString() : QString::fromLocal8Bit(process.readAll());
+}
+
+// Replaces text in the project as a hand edit of its file would.
+bool EditProjectText(CMoxDoc& doc, const QString& from, const QString& to)
+{
+    QString text = doc.GetProjectXml().GetDocumentText();
+    if (!text.contains(from))
+        return false;
+    text.replace(from, to);
+    return doc.GetProjectXml().SetDocumentText(text);
+}
+
+// One odd project: what it adds to a page "main" holding a static text "t1", and either the
+// messages of its refusal or a text the application data or action data must hold.
+struct CHostileCase
+{
+    const char* what;
+    std::function<void(CMoxDoc&, CProjectBuilder&)> build;
+    QStringList refusal;       // the messages before "Generate failure!"; empty: must generate
+    const char* expected = ""; // in the generated data files when it generates
+};
+
+const QString kInjection = QStringLiteral("5,0}};int injected_by_project(void){return 42;}static int hmi_zz[]={{0");
+
+std::vector<CHostileCase> HostileCases()
+{
+    const auto set = [](const char* type, const char* name, const char* key, QString value) {
+        return [=](CMoxDoc&, CProjectBuilder& b) { b.Set(type, name, key, value); };
+    };
+    using Properties = std::vector<std::pair<const char*, const char*>>;
+    const auto add = [](const char* type, const char* name, Properties properties = {}) {
+        return [=](CMoxDoc&, CProjectBuilder& b) {
+            b.Add(type, name);
+            for (const auto& [key, value] : properties)
+                b.Set(type, name, key, value);
+            if (QStringList{"text", "image", "fill_rect", "container"}.contains(type))
+                b.Link("page", "main", type, name);
+        };
+    };
+    // An element whose name property a hand edit changed; its tag stays.
+    const auto renamed = [](const char* type, QString name) {
+        return [=](CMoxDoc& doc, CProjectBuilder& b) {
+            b.Add(type, "zz_old");
+            EditProjectText(doc, "<value>zz_old</value>", "<value>" + name.toHtmlEscaped() + "</value>");
+        };
+    };
+    const auto function = [](const char* name) {
+        return [=](CMoxDoc&, CProjectBuilder& b) {
+            b.Add("set_action", "fn", {{"elem_type", "Call Function"}, {"call_function", name}});
+        };
+    };
+    const auto clash = [](const char* type, const char* name, const char* identifier) {
+        return QStringLiteral("The name \"%1\" (%2) gives the identifier %3, which the generated files already use. "
+                              "Rename the element.")
+            .arg(name, type, identifier);
+    };
+    return {
+        {"NumberChars carrying code",
+         set("text", "t1", "NumberChars", kInjection),
+         {"text t1 NumberChars \"" + kInjection + "\" is not a number!"}},
+        {"a lone minus", set("text", "t1", "width", "-"), {"text t1 width \"-\" is not a number!"}},
+        {"a number beyond its field",
+         set("text", "t1", "width", "99999999999999999999"),
+         {"text t1 width \"99999999999999999999\" is outside 0 to 65535!"}},
+        {"a priority beyond its field",
+         set("page", "main", "priority", "40000"),
+         {"page main priority \"40000\" is outside -32768 to 32767!"}},
+        {"a name with a minus",
+         renamed("text", "f-stat"),
+         {"The name \"f-stat\" (text) is not a C identifier. Rename the element."}},
+        {"a name with a point",
+         renamed("image", "t.stat"),
+         {"The name \"t.stat\" (image) is not a C identifier. Rename the element."}},
+        {"a name with a blank",
+         renamed("fill_rect", "f vert"),
+         {"The name \"f vert\" (fill_rect) is not a C identifier. Rename the element."}},
+        {"a name with an accent",
+         renamed("container", QString::fromUtf8("c\xc3\xa9")),
+         {QString::fromUtf8("The name \"c\xc3\xa9\" (container) is not a C identifier. Rename the element.")}},
+        {"a name outside the code page",
+         renamed("text", QString::fromUtf8("f_\xe7\xb8\xa6")),
+         {QString::fromUtf8("The name \"f_\xe7\xb8\xa6\" (text) is not a C identifier. Rename the element.")}},
+        {"a keyword as function", function("int"), {"set_action fn call_function \"int\" is a C keyword!"}},
+        {"a generated table as function",
+         function("hmi_page_table"),
+         {"set_action fn call_function \"hmi_page_table\" is a name the generated files define!"}},
+        {"a text named after a font macro",
+         add("text", "char_search_mode"),
+         {clash("text", "char_search_mode", "HMI_CHAR_SEARCH_MODE")}},
+        {"a text named after the font guard",
+         add("text", "res_font_h"),
+         {clash("text", "res_font_h", "HMI_RES_FONT_H")}},
+        {"a text named after an engine type", add("text", "font_str"), {clash("text", "font_str", "HMI_FONT_STR")}},
+        {"a text named after an engine flag",
+         add("text", "text_prop_scrolable"),
+         {clash("text", "text_prop_scrolable", "HMI_TEXT_PROP_SCROLABLE")}},
+        {"a font named after a font constant",
+         add("font", "font_search_mode_tlup"),
+         {clash("font", "font_search_mode_tlup", "HMI_FONT_SEARCH_MODE_TLUP")}},
+        {"an image named after a table", add("image", "page_table"), {clash("image", "page_table", "hmi_page_table")}},
+        {"an image named after a page's child list",
+         add("image", "main_container"),
+         {"The names \"main\" (page) and \"main_container\" (image) both give the identifier hmi_main_container in "
+          "the generated files. Rename one of them."}},
+        {"a link to an element missing from its collection",
+         [](CMoxDoc& doc, CProjectBuilder& b) {
+             doc.CreateEntity("fill_rect", "f_stat", true);
+             b.Link("page", "main", "fill_rect", "f_stat");
+         },
+         {"The page \"main\" links the fill_rect \"f_stat\", which is missing from the \"fill_rects\" collection."}},
+        {"an element twice in its collection",
+         [](CMoxDoc& doc, CProjectBuilder& b) {
+             b.Add("fill_rect", "f_dyn", {{"static_mode", "false"}});
+             doc.LinkChild("fill_rects", "fill_rects", "fill_rect", "f_dyn");
+         },
+         {"The fill_rect \"f_dyn\" is listed 2 times in the \"fill_rects\" collection. Remove the extra entries."}},
+        // Written, meaning what the designer shows.
+        {"a position with a leading zero",
+         add("fill_rect", "f_z", {{"x", "010"}, {"y", "09"}, {"width", "007"}}),
+         {},
+         "{10,9}"},
+        {"a priority with a leading zero", set("page", "main", "priority", "010"), {}, "{10,HMI_LAYER_LAYER1,"},
+        {"a timer start with a leading zero",
+         add("timer_action", "tm", {{"start", "010"}, {"duration", "0"}}),
+         {},
+         "(float)10"},
+        {"a line feed in a text", set("text", "t1", "teststring", "a\nb\x7f"), {}, "/* */0x0a,/*b*/0x62,/* */0x7f"},
+    };
+}
+
+} // namespace
+
+TEST_F(CodegenTest, HostileProjectsAreRefusedOrMeanWhatTheDesignerShows)
+{
+    for (const CHostileCase& c : HostileCases()) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir out;
+        CProjectBuilder b(doc);
+        ASSERT_TRUE(b.NewProject());
+        doc.SetPathName(QDir(out.path()).filePath("project.xml"));
+        SetProjectSetting("generate_font", "true");
+        b.Add("font", "f0");
+        doc.LoadFonts("f0"); // as the font page does for a new font: texts take it
+        b.Add("page", "main");
+        b.Add("text", "t1", {{"teststring", "Hi"}});
+        b.Link("page", "main", "text", "t1");
+        c.build(doc, b);
+        ASSERT_EQ(b.Failures(), QStringList());
+        sink.messages.clear();
+        const bool generated = generator.OnGenerateCode(doc);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_FALSE(generated);
+            EXPECT_EQ(sink.messages, c.refusal + QStringList{"Generate failure!"});
+            EXPECT_TRUE(QDir(out.path()).entryList({"hmi_*"}).isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(generated) << sink.messages.join('\n').toStdString();
+        const QByteArray data = ReadBytes(QDir(out.path()).filePath("hmi_application_data.dac"))
+            + ReadBytes(QDir(out.path()).filePath("hmi_action_data.dac"));
+        EXPECT_TRUE(data.contains(c.expected)) << c.expected;
+        for (const QString& file : kMainFiles) {
+            const QByteArray bytes = ReadBytes(QDir(out.path()).filePath(file));
+            EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << file.toStdString();
+        }
+        EXPECT_EQ(CompileErrors(out.path()), QString());
+    }
+}
+
+// A chain of links as deep as a hand-made file may hold: the generator walks it without
+// recursion, and in time linear in its depth.
+TEST_F(CodegenTest, DeepChainOfContainersGenerates)
+{
+    constexpr int kDepth = 50000;
+    ASSERT_TRUE(BuildContainerChain(doc, kDepth));
+    doc.SetPathName(temp.filePath("project.xml"));
+    ASSERT_TRUE(generator.OnGenerateCode(doc)) << sink.messages.join('\n').toStdString();
+    const QByteArray data = ReadBytes(temp.filePath("hmi_application_data.dac"));
+    EXPECT_TRUE(data.contains("hmi_c49998_container")) << data.left(2000).toStdString();
+    EXPECT_TRUE(data.contains("{HMI_C49999}"));
+    EXPECT_FALSE(data.contains("hmi_c49999_container"));
 }

@@ -127,3 +127,16 @@ TEST(TextFormat, InitializerRowsBeyond255)
     EXPECT_TRUE(single.endsWith("\t299\r\n}\r\n"));
     EXPECT_EQ(single.count(','), 299);
 }
+
+TEST(TextFormat, NumbersAreWrittenAsTheDecimalTheDesignerReads)
+{
+    const std::pair<const char*, const char*> whole[] = {{"010", "10"}, {"09", "9"}, {"-007", "-7"},
+                                                         {"0", "0"},    {"", "0"},   {"123", "123"}};
+    for (const auto& [text, written] : whole)
+        EXPECT_EQ(FormatWholeNumber(text), written) << text;
+    const std::pair<const char*, const char*> decimal[] = {
+        {"010", "10"},  {"-010", "-10"},    {"+010", "+10"},  {"000", "0"},   {"0", "0"},  {"", "0"},
+        {"0.5", "0.5"}, {"010.5", "010.5"}, {"01e1", "01e1"}, {"2.5", "2.5"}, {"-1", "-1"}};
+    for (const auto& [text, written] : decimal)
+        EXPECT_EQ(FormatDecimalConstant(text), written) << text;
+}

@@ -2,8 +2,13 @@
 
 #include "CodegenFixture.h"
 #include "ProjectFixture.h"
+#include "codegen/ActionData.h"
+#include "codegen/ApplicationData.h"
+#include "codegen/ElementIdHeader.h"
 #include "codegen/GenContext.h"
 #include "codegen/ValueSafety.h"
+#include "model/SchemaNames.h"
+#include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 
 #include <QFileInfo>
@@ -102,6 +107,57 @@ TEST_F(UnsafeGenerateTest, InjectedValuesAreRefusedBeforeAnyFileIsWritten)
     for (const char* file : {"hmi_element_id.h", "hmi_action_data.dac"})
         EXPECT_EQ(ReadBytes(temp.filePath(file)), "earlier run\r\n") << file;
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("hmi_application_data.dac")));
+}
+
+} // namespace
+
+namespace {
+
+// Every property a writer puts into the files must be named by the safety table: each property
+// of each element of the richest projects in turn takes a value the file would show as it
+// stands, and the files must hold it only for the properties the table names.
+TEST(ValueSafetyTable, NamesEveryPropertyAWriterPastes)
+{
+    CRecordingMessageSink sink;
+    SetMessageSink(&sink);
+    SetAnsiCodePage(1252);
+    for (const char* fixture : {"full", "actions"}) {
+        CMoxDoc doc;
+        doc.SetTemplateFolder(QStringLiteral(ZL_DATA_DIR));
+        ASSERT_TRUE(doc.OnOpenDocument(CodegenFixture(QString::fromLatin1(fixture) + "/project.xml")));
+        const QString original = doc.GetProjectXml().GetDocumentText();
+        QStringList types;
+        doc.GetEntityTypes(types);
+        for (const QString& type : types) {
+            QStringList names;
+            doc.GetEntityNames(type, names);
+            if (names.isEmpty() || type == u"proj" || type == u"config")
+                continue;
+            QStringList rows;
+            doc.GetElementProperties(type, names.first(), rows);
+            for (qsizetype r = 0; r + 3 < rows.size(); r += 4) {
+                const QString& key = rows[r];
+                if (key == kName || IsPastedKeyChecked(type, key))
+                    continue;
+                // A number where one is allowed, else a word; both show as they stand only when
+                // pasted.
+                for (const QString& name : names) {
+                    if (!doc.SetElementProperty(type, name, key, kValue, QStringLiteral("28417")))
+                        doc.SetElementProperty(type, name, key, kValue, QStringLiteral("zq28417"));
+                }
+                CGenContext context(doc, QStringLiteral("/nonexistent/"));
+                QString files;
+                CElementIdWriter(context).WriteElementIdHeader(files);
+                CActionDataWriter(context).WriteActionData(files);
+                CApplicationDataWriter(context).WriteApplicationData(files);
+                EXPECT_FALSE(files.contains(QStringLiteral("28417")))
+                    << fixture << ": " << type.toStdString() << " " << key.toStdString()
+                    << " is pasted into the files but the safety table does not name it";
+                ASSERT_TRUE(doc.GetProjectXml().SetDocumentText(original));
+            }
+        }
+    }
+    SetMessageSink(nullptr);
 }
 
 } // namespace

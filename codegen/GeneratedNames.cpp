@@ -1,0 +1,224 @@
+#include "codegen/GeneratedNames.h"
+
+#include "model/SchemaNames.h"
+#include "platform/TextUtil.h"
+
+#include <array>
+
+namespace {
+
+const QString kDataPrefix = QStringLiteral("hmi_");
+
+const std::array<CFontConstant, 9> kFontConstants = {{
+    {"HMI_FONT_SEARCH_MODE_TLUP", "0x01"},
+    {"HMI_FONT_SEARCH_MODE_DIRECT", "0x02"},
+    {"HMI_FONT_ENCODING_1BPP", "0x04"},
+    {"HMI_FONT_ENCODING_2BPP", "0x08"},
+    {"HMI_FONT_ENCODING_4BPP", "0x0c"},
+    {"HMI_LINEAR_ENCODE_STR", "0"},
+    {"HMI_BINARY_ENCODE_STR", "1"},
+    {"HMI_HYBRID_ENCODE_STR", "2"},
+    {"HMI_CHAR_SEARCH_MODE", "HMI_LINEAR_ENCODE_STR"},
+}};
+
+// Guards and the EXTERN block of the five files.
+const char* const kFileMacros[] = {"HMI_ENGINE_C",           "EXTERN",         "HMI_ELEMENT_ID_H", "HMI_ACTION_DATA",
+                                   "HMI_APPLICATION_DATA_C", "HMI_RES_FONT_H", "HMI_RES_FONT_C"};
+
+// The tables of the data files.
+const char* const kTableNames[] = {
+    "hmi_bmp_static_xy_table",
+    "hmi_bmp_dyn_xy_table",
+    "hmi_bmp_static_xy_prop_table",
+    "hmi_bmp_dyn_xy_prop_table",
+    "hmi_fills_static_xy_table",
+    "hmi_fills_dyn_xy_table",
+    "hmi_fills_static_prop_table",
+    "hmi_fills_dyn_prop_table",
+    "hmi_edit_text_data",
+    "hmi_edit_text_table",
+    "hmi_static_xy_static_text_table",
+    "hmi_static_xy_edit_text_prop_table",
+    "hmi_dyn_xy_edit_text_prop_table",
+    "hmi_static_xy_static_text_prop_table",
+    "hmi_dyn_container_table",
+    "hmi_static_container_table",
+    "hmi_page_table",
+    "hmi_layer_table",
+    "hmi_layer_0_active_page_id",
+    "hmi_layer_1_active_page_id",
+    "hmi_layer_2_active_page_id",
+    "hmi_layer_3_active_page_id",
+    "hmi_layer_4_active_page_id",
+    "hmi_layer_5_active_page_id",
+    "hmi_font_table",
+    "hmi_stand_event_prop_table",
+    "hmi_stand_event_relative_table",
+    "hmi_stand_event_table",
+    "hmi_custom_event_relative_table",
+    "hmi_custom_event_table",
+    "hmi_action_group_relative_table",
+    "hmi_action_group_table",
+    "hmi_action_table",
+    "hmi_event_table",
+    "hmi_event_action_table",
+    "hmi_onetime_start_prop",
+    "hmi_onetime_elapse_prop",
+    "hmi_timer_action_onetime_prop",
+    "hmi_timer_action_onetime_relative",
+    "hmi_timer_action_onetime_table",
+    "hmi_repeat_start_prop",
+    "hmi_repeat_elapse_prop",
+    "hmi_timer_action_repeat_prop",
+    "hmi_timer_action_repeat_relative",
+    "hmi_timer_action_repeat_table",
+    "hmi_duration_static_prop",
+    "hmi_duration_elapse_prop",
+    "hmi_timer_action_duration_prop",
+    "hmi_timer_action_duration_relative",
+    "hmi_timer_action_duration_table",
+    "hmi_timer_action_table",
+    "hmi_set_pos_prop_table",
+    "hmi_set_delta_pos_prop_table",
+    "hmi_set_w_h_prop_table",
+    "hmi_set_delta_w_h_prop_table",
+    "hmi_set_dyn_container_prop_table",
+    "hmi_set_page_on_off_prop_table",
+    "hmi_set_edit_text_prop_table",
+    "hmi_set_text_scroll_step_prop_table",
+    "hmi_set_for_color_prop_table",
+    "hmi_set_bck_color_prop_table",
+    "hmi_set_btn_status_prop_table",
+    "hmi_set_send_event_prop_table",
+    "hmi_set_call_func_prop_table",
+    "hmi_set_action_prop_table",
+    "hmi_set_action_table",
+};
+
+// What the files take from the device's engine: types, flags and macros.
+const char* const kEngineNames[] = {
+    "DISPLAY_SEGMENT_ROM",
+    "DISPLAY_SEGMENT_RAM",
+    "NULL",
+    "TRUE",
+    "FALSE",
+    "UINT8",
+    "float_32",
+    "HMI_CHAR_STR",
+    "HMI_OBJECT_PROP_STR",
+    "HMI_OBJECT_TABLE_STR",
+    "HMI_COORDINATE_STR",
+    "HMI_BITMAP_STR",
+    "HMI_FILL_PAGE_STR",
+    "HMI_TEXT_PROP_STR",
+    "HMI_TEXT_XY_STR",
+    "HMI_TEXT_PROP_ALIGN_LEFT",
+    "HMI_TEXT_PROP_ALIGN_CENTRE",
+    "HMI_TEXT_PROP_ALIGN_RIGHT",
+    "HMI_TEXT_PROP_SCROLABLE",
+    "HMI_TEXT_PROP_DRAW_NORMAL",
+    "HMI_TEXT_PROP_DRAW_TRANSP",
+    "HMI_TEXT_PROP_DRAW_REVERSE",
+    "HMI_DYN_CONTAINER_DATA_STR",
+    "HMI_CONTAINER_STR",
+    "HMI_PAGE_TABLE_STR",
+    "HMI_PAGE_ID_STR",
+    "HMI_LAYER_TABLE_STR",
+    "HMI_FONT_STR",
+    "HMI_FONT_CHAR_PROP",
+    "HMI_FONT_RANGE_STR",
+    "HMI_STAND_EVENT_PROP_STR",
+    "HMI_EVENT_ACTION_RES_STR",
+    "HMI_DURATION_STATIC_PROP_STR",
+    "HMI_REPEAT_ONETIME_PROP_STR",
+    "HMI_DURATION_PROP_STR",
+    "HMI_TIMER_ACTION_STR",
+    "HMI_SET_POS_STR",
+    "HMI_SET_DELTA_POS_STR",
+    "HMI_SET_W_H_STR",
+    "HMI_SET_DELTA_W_H_STR",
+    "HMI_SET_DYN_CONTAINER_STR",
+    "HMI_SET_PAGE_ON_OFF_STR",
+    "HMI_SET_EDIT_TEXT_STR",
+    "HMI_SET_TEXT_SCROLL_STEP_STR",
+    "HMI_SET_COLOR_STR",
+    "HMI_SET_SEND_EVENT_STR",
+    "HMI_SET_CALL_FUNC_STR",
+    "HMI_SET_ACTION_PROP_STR",
+    "HMI_ACTION_STR",
+    "HMI_EVENT_STR",
+    "HMI_EVENT_ACTION_STR",
+};
+
+const char* const kKeywords[] = {
+    "auto",       "break",     "case",           "char",          "const",    "continue", "default",  "do",
+    "double",     "else",      "enum",           "extern",        "float",    "for",      "goto",     "if",
+    "inline",     "int",       "long",           "register",      "restrict", "return",   "short",    "signed",
+    "sizeof",     "static",    "struct",         "switch",        "typedef",  "union",    "unsigned", "void",
+    "volatile",   "while",     "_Alignas",       "_Alignof",      "_Atomic",  "_Bool",    "_Complex", "_Generic",
+    "_Imaginary", "_Noreturn", "_Static_assert", "_Thread_local",
+};
+
+} // namespace
+
+QString ElementId(const QString& name) { return ToUpperAscii(DataName(name)); }
+
+QString DataName(const QString& name) { return kDataPrefix + name; }
+
+QString ChildListName(const QString& name) { return DataName(name) + QStringLiteral("_container"); }
+
+QString StaticTextName(const QString& name) { return DataName(name) + QStringLiteral("_static_text"); }
+
+QString SetTextArrayName(const QString& action) { return action + QStringLiteral("set_text_string"); }
+
+QString LayerId(const QString& layer) { return ToUpperAscii(QStringLiteral("HMI_LAYER_") + layer); }
+
+QString FontGlyphStem(const QString& font) { return DataName(font) + QStringLiteral("_bitmap_"); }
+
+QString FontPropTableName(const QString& font) { return FontGlyphStem(font) + QStringLiteral("prop"); }
+
+QString FontRangeTableName(const QString& font) { return FontGlyphStem(font) + QStringLiteral("range"); }
+
+QStringList ElementDataNames(const QString& type, const QString& name)
+{
+    if (type == kImageType)
+        return {DataName(name)};
+    if (type == kTextType)
+        return {StaticTextName(name)};
+    if (type == kSetActionType)
+        return {SetTextArrayName(name)};
+    if (type == kFontType)
+        return {FontPropTableName(name), FontRangeTableName(name)};
+    if (type == kPageType || type == kContainerType || type == kStandEventType || type == kCustomEventType
+        || type == kActionGroupType || type == kTimerActionType)
+        return {ChildListName(name)};
+    return {};
+}
+
+std::span<const CFontConstant> FontHeaderConstants() { return kFontConstants; }
+
+const QStringList& FixedGeneratedNames()
+{
+    static const QStringList names = [] {
+        QStringList all;
+        for (const char* name : kFileMacros)
+            all << QString::fromLatin1(name);
+        for (const char* name : kTableNames)
+            all << QString::fromLatin1(name);
+        for (const CFontConstant& constant : kFontConstants)
+            all << QString::fromLatin1(constant.name);
+        for (const char* name : kEngineNames)
+            all << QString::fromLatin1(name);
+        return all;
+    }();
+    return names;
+}
+
+bool IsCKeyword(const QString& text)
+{
+    for (const char* keyword : kKeywords) {
+        if (text == QLatin1String(keyword))
+            return true;
+    }
+    return false;
+}
