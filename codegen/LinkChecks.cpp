@@ -1,5 +1,6 @@
 #include "codegen/LinkChecks.h"
 
+#include "codegen/ActionDataKinds.h"
 #include "codegen/ElementQueries.h"
 #include "codegen/GenContext.h"
 #include "model/ModelTypes.h"
@@ -60,6 +61,18 @@ bool CheckLinkedElements(const CGenContext& context)
                     ok = false;
                 }
             }
+        }
+    }
+    // A stand event's element is named by its identifier too (Run and Program Control have none).
+    const CElementRows events =
+        QueryElementRows(context, kStandEventType, {kName, QStringLiteral("event"), QStringLiteral("execute_elem")});
+    for (const QStringList& row : events.rows) {
+        const bool hasElement =
+            row[1] != StandEventKindText(STAND_EVENT_RUN) && row[1] != StandEventKindText(STAND_EVENT_PROGRAM_CONTROL);
+        if (hasElement && !row[2].isEmpty() && context.ElementType(row[2]).isEmpty()) {
+            context.Report(QStringLiteral("The stand_event \"%1\" names \"%2\", which is no element of the project.")
+                               .arg(row[0], row[2]));
+            ok = false;
         }
     }
     return ok;

@@ -5,6 +5,7 @@
 
 class CGenContext;
 
-// Reports, naming the element, every element listed more than once in its collection and every
-// link to an element missing from its collection; false when any.
+// Reports, naming the element, every element listed more than once in its collection, every
+// link to an element missing from its collection, and a stand event whose element does not
+// exist; false when any.
 bool CheckLinkedElements(const CGenContext& context);

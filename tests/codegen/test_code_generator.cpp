@@ -361,6 +361,9 @@ std::vector<CHostileCase> HostileCases()
              doc.LinkChild("fill_rects", "fill_rects", "fill_rect", "f_dyn");
          },
          {"The fill_rect \"f_dyn\" is listed 2 times in the \"fill_rects\" collection. Remove the extra entries."}},
+        {"a stand event on no element",
+         add("stand_event", "press", {{"event", "Button Press"}, {"execute_elem", "gone"}}),
+         {"The stand_event \"press\" names \"gone\", which is no element of the project."}},
         // Written, meaning what the designer shows.
         {"a position with a leading zero",
          add("fill_rect", "f_z", {{"x", "010"}, {"y", "09"}, {"width", "007"}}),

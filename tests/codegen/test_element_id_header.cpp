@@ -1,11 +1,18 @@
 #include "CodegenFixture.h"
 
+#include "codegen/ActionData.h"
+#include "codegen/ApplicationData.h"
 #include "codegen/ElementIdHeader.h"
 #include "codegen/ElementQueries.h"
+#include "codegen/FontWriter.h"
 #include "codegen/GenContext.h"
+#include "codegen/GeneratedNames.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -178,4 +185,63 @@ TEST_F(ElementIdTest, NonStaticImageHasDistinctDynamicEntry)
     ASSERT_TRUE(WriteBytes(temp.filePath("pic.ppm"), QByteArray("P6\n1 1\n255\n\0\0\0", 14)));
     ASSERT_TRUE(doc.SetElementProperty("image", "pic", "image_path", "value", "pic.ppm"));
     ASSERT_TRUE(generator.OnGenerateCode(doc)) << sink.messages.join('\n').toStdString();
+}
+
+// Every name the files write that no element gives is one the names module lists, so that the
+// clash check knows it: a table or macro a writer adds must be added there too.
+TEST(GeneratedNamesTest, EveryFixedNameTheFilesWriteIsListed)
+{
+    CRecordingMessageSink sink;
+    SetMessageSink(&sink);
+    SetAnsiCodePage(1252);
+    static const QRegularExpression noise(QStringLiteral("/\\*.*?\\*/|\"[^\"\\r\\n]*\"|'(\\\\.|[^'])'"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression word(QStringLiteral("\\b[A-Za-z_][A-Za-z0-9_]*\\b"));
+    const QStringList directives{"define", "ifndef", "if", "endif", "else", "undef", "include"};
+    for (const char* fixture : {"full", "actions", "sample"}) {
+        CMoxDoc doc;
+        doc.SetTemplateFolder(QStringLiteral(ZL_DATA_DIR));
+        ASSERT_TRUE(doc.OnOpenDocument(CodegenFixture(QString::fromLatin1(fixture) + "/project.xml")));
+        CGenContext context(doc, QStringLiteral("/nonexistent/"));
+        CElementIdWriter header(context);
+        QString files;
+        header.WriteElementIdHeader(files);
+        CActionDataWriter(context).WriteActionData(files);
+        CApplicationDataWriter(context).WriteApplicationData(files);
+        CFontWriter(context).WriteFontHeader(files);
+        CFontWriter(context).WriteFontData(files);
+
+        QSet<QString> known;
+        for (const CGeneratedIdentifier& id : header.GetIdentifiers())
+            known.insert(id.identifier);
+        QStringList fonts, types;
+        doc.GetEntityTypes(types);
+        for (const QString& type : types) {
+            QStringList names;
+            context.SelectElements(type, {"name"}, {}, names);
+            for (const QString& name : names) {
+                known.insert(ElementId(name));
+                for (const QString& dataName : ElementDataNames(type, name))
+                    known.insert(dataName);
+                if (type == "font")
+                    fonts << name;
+            }
+        }
+        QStringList functions;
+        context.SelectElements("set_action", {"call_function"}, {"elem_type", "Call Function"}, functions);
+        const QSet<QString> fixed(FixedGeneratedNames().cbegin(), FixedGeneratedNames().cend());
+        QString code = files;
+        code.remove(noise);
+        for (auto it = word.globalMatch(code); it.hasNext();) {
+            const QString name = it.next().captured();
+            const bool glyph = std::any_of(fonts.cbegin(), fonts.cend(),
+                                           [&](const QString& font) { return name.startsWith(FontGlyphStem(font)); });
+            if (known.contains(name) || fixed.contains(name) || glyph || IsCKeyword(name) || directives.contains(name)
+                || functions.contains(name))
+                continue;
+            ADD_FAILURE() << fixture << ": " << name.toStdString() << " is written but not listed";
+            known.insert(name);
+        }
+    }
+    SetMessageSink(nullptr);
 }
