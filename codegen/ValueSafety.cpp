@@ -2,6 +2,7 @@
 
 #include "codegen/ActionDataKinds.h"
 #include "codegen/ActionDataText.h"
+#include "codegen/ApplicationData.h"
 #include "codegen/GenContext.h"
 #include "model/PropertyErrors.h"
 #include "model/SchemaNames.h"
@@ -194,6 +195,24 @@ public:
         }
     }
 
+    // A text's table holds its anchor, computed from position, width and alignment: it must
+    // fit the same field as the position.
+    void CheckTextAnchors()
+    {
+        const CElementRows table = QueryElementRows(
+            m_context, kTextType, {kName, QStringLiteral("alignment"), QStringLiteral("width"), QStringLiteral("x")});
+        for (const QStringList& row : table.rows) {
+            uint32_t x = 0, y = 0;
+            if (row[3].isEmpty() || Wtoi(row[3]) < 0
+                || !GetTextAnchorXY(row[1], row[2], row[3], QStringLiteral("0"), x, y) || x <= kUInt16.max)
+                continue;
+            m_context.Report(QStringLiteral("text %1 x \"%2\" with its width and alignment puts the text's anchor "
+                                            "at %3, outside 0 to 65535!")
+                                 .arg(row[0], row[3], FormatInt(x)));
+            m_safe = false;
+        }
+    }
+
     bool IsSafe() const { return m_safe; }
 
 private:
@@ -219,5 +238,7 @@ bool CheckValueSafety(const CGenContext& context)
     checker.CheckPlainTypes();
     checker.CheckStandEventElements();
     checker.CheckSetActionValues();
+    if (checker.IsSafe())
+        checker.CheckTextAnchors();
     return checker.IsSafe();
 }

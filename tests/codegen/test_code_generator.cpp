@@ -309,6 +309,12 @@ std::vector<CHostileCase> HostileCases()
         {"a number beyond its field",
          set("text", "t1", "width", "99999999999999999999"),
          {"text t1 width \"99999999999999999999\" is outside 0 to 65535!"}},
+        {"a right-aligned text of no width at 0",
+         [](CMoxDoc&, CProjectBuilder& b) {
+             b.Set("text", "t1", "alignment", "Right");
+             b.Set("text", "t1", "width", "0");
+         },
+         {"text t1 x \"0\" with its width and alignment puts the text's anchor at 4294967295, outside 0 to 65535!"}},
         {"a priority beyond its field",
          set("page", "main", "priority", "40000"),
          {"page main priority \"40000\" is outside -32768 to 32767!"}},
