@@ -160,6 +160,22 @@ QString FieldProblem(size_t field, int64_t value)
     return QStringLiteral("%1 %2, ").arg(QLatin1StringView(limits.name)).arg(value) + bound;
 }
 
+// Room for the arrays of a font's ranges, in characters: a glyph's bands of a cell's width,
+// five characters a byte, and its comment and declaration. A text of megabytes that grows
+// glyph by glyph costs more than the glyphs' text itself; room that is never written takes
+// no memory, and the room is bounded all the same.
+qsizetype GlyphArraysRoom(const std::vector<CFontRange>& ranges, int32_t cellHeight)
+{
+    constexpr int64_t kMaxRoom = int64_t(16) << 20;
+    const int64_t cell = std::clamp<int64_t>(std::abs(int64_t(cellHeight)), 1, 0xFF);
+    const int64_t perGlyph = 100 + 5 * cell * ((cell + 7) / 8);
+    int64_t codes = 0;
+    for (const CFontRange& range : ranges)
+        if (range.start <= range.end && range.start <= kMaxFontCode)
+            codes += int64_t(range.end) - range.start + 1;
+    return qsizetype(std::min(codes * perGlyph, kMaxRoom));
+}
+
 } // namespace
 
 bool ParseFontRange(const QString& text, CFontRange& range)
@@ -404,6 +420,7 @@ bool WriteFontRanges(const CGenContext& context, const QString& name, const QStr
         return false;
     }
     SortFontRanges(ranges);
+    out.glyphArrays.reserve(out.glyphArrays.size() + GlyphArraysRoom(ranges, cellHeight));
 
     CGlyphEncoder encoder(name, *source, cellHeight);
     bool firstRecord = true;

@@ -628,10 +628,19 @@ bool CPlatformFont::CImpl::Render(FT_UInt index, CGlyphBitmap& glyph) const
         const unsigned sourceRow = source.pitch >= 0 ? row : source.rows - 1 - row;
         const uchar* in = source.buffer + size_t(sourceRow) * pitch;
         uchar* out = reinterpret_cast<uchar*>(glyph.bits.data()) + size_t(row) * stride;
+        if (source.pixel_mode == FT_PIXEL_MODE_MONO) {
+            // Already one bit a pixel, leftmost in the top bit: the row as it is, with the bits
+            // past the width cleared.
+            const unsigned bytes = (source.width + 7) / 8;
+            std::copy(in, in + bytes, out);
+            if (source.width % 8)
+                out[bytes - 1] &= uchar(0xFF00 >> (source.width % 8));
+            inked = inked || std::any_of(out, out + bytes, [](uchar byte) { return byte != 0; });
+            continue;
+        }
         for (unsigned x = 0; x < source.width; ++x) {
             bool on = false;
             switch (source.pixel_mode) {
-            case FT_PIXEL_MODE_MONO: on = (in[x / 8] >> (7 - x % 8)) & 1; break;
             case FT_PIXEL_MODE_GRAY: on = in[x] >= 128; break;
             case FT_PIXEL_MODE_BGRA: on = in[x * 4 + 3] >= 128; break;
             default: return false;
@@ -738,10 +747,18 @@ bool CPlatformFont::GetGlyphBitmap(char32_t code, CGlyphBitmap& glyph) const
     const FT_UInt index = m_impl->GlyphIndex(code);
     if (index == 0)
         return false; // the font lacks the character; its default glyph is not it
-    const CGlyphBitmap* rendered = m_impl->Glyph(index);
-    if (!rendered)
+    // The generator asks for each glyph once: one the font does not keep already is rendered
+    // straight into the caller's and not kept.
+    const auto kept = m_impl->glyphs.find(index);
+    if (kept == m_impl->glyphs.end()) {
+        if (m_impl->Render(index, glyph))
+            return true;
+        glyph = CGlyphBitmap();
         return false;
-    glyph = *rendered;
+    }
+    if (!kept->second)
+        return false;
+    glyph = *kept->second;
     return true;
 }
 
