@@ -18,6 +18,7 @@
 #include FT_FREETYPE_H
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -61,6 +62,15 @@ double SecondsSince(std::chrono::steady_clock::time_point begin)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
+// CPU time of this thread: on a loaded machine the ratio of CPU times shows the work apart
+// from the waits for a processor.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 void BM_FontGenerate(benchmark::State& state)
 {
     CRecordingMessageSink sink;
@@ -96,6 +106,8 @@ void BM_FontGenerate(benchmark::State& state)
 
     double generateSeconds = 0;
     double bareSeconds = 0;
+    double generateCpu = 0;
+    double bareCpu = 0;
     qint64 bytes = 0;
     int glyphs = 0;
     CGenContext context(doc, dir.path() + '/');
@@ -106,13 +118,18 @@ void BM_FontGenerate(benchmark::State& state)
         state.ResumeTiming();
 
         auto begin = std::chrono::steady_clock::now();
+        double cpuBegin = ThreadCpuSeconds();
         CFontWriter writer(context);
         QString header;
         QString data;
-        const bool written = writer.WriteFontHeader(header) && writer.WriteFontData(data)
-            && WriteTextFile(dir.filePath("hmi_res_font.h"), header + kCrlf)
-            && WriteTextFile(dir.filePath("hmi_res_font.dac"), data + kCrlf);
+        // As the generator does: each text gets its last line end in place, then is written.
+        bool written = writer.WriteFontHeader(header) && writer.WriteFontData(data);
+        header += kCrlf;
+        data += kCrlf;
+        written = written && WriteTextFile(dir.filePath("hmi_res_font.h"), header)
+            && WriteTextFile(dir.filePath("hmi_res_font.dac"), data);
         generateSeconds += SecondsSince(begin);
+        generateCpu += ThreadCpuSeconds() - cpuBegin;
         if (!written) {
             state.SkipWithError("the font files were not written");
             break;
@@ -120,8 +137,10 @@ void BM_FontGenerate(benchmark::State& state)
         bytes = QFile(dir.filePath("hmi_res_font.dac")).size();
 
         begin = std::chrono::steady_clock::now();
+        cpuBegin = ThreadCpuSeconds();
         glyphs = BareFreeTypeLoop(face);
         bareSeconds += SecondsSince(begin);
+        bareCpu += ThreadCpuSeconds() - cpuBegin;
     }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
@@ -132,6 +151,8 @@ void BM_FontGenerate(benchmark::State& state)
         state.counters["generate_s"] = generateSeconds / runs;
         state.counters["bare_freetype_s"] = bareSeconds / runs;
         state.counters["ratio"] = generateSeconds / bareSeconds;
+        if (bareCpu > 0)
+            state.counters["ratio_cpu"] = generateCpu / bareCpu;
         state.counters["glyphs"] = glyphs;
         state.counters["dac_MB"] = double(bytes) / 1e6;
     }

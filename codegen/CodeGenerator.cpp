@@ -105,6 +105,8 @@ bool WriteMainFiles(const CGenContext& context, const GeneratedFile& elementIdHe
 // stops the run.
 bool WriteFontFiles(const CGenContext& context)
 {
+    if (!CFontWriter(context).CheckFontsToGenerate())
+        return false;
     const GeneratedFile header = BuildFontHeader(context);
     bool ok = header.bodyOk;
     if (ok && !CommitFile(context, header))

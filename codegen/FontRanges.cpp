@@ -6,30 +6,87 @@
 #include "platform/TextUtil.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 namespace {
 
-// A whole font is tens of thousands of glyphs: numbers go straight into the text rather than
-// through a temporary string each.
+// The decimal digits of value into digits (room for 24); their number.
+size_t DecimalDigits(char* digits, int64_t value)
+{
+    return size_t(std::to_chars(digits, digits + 24, value).ptr - digits);
+}
+
+// "0x" and at least minDigits lower-case hex digits of the value's 32 bits ("0x%02x",
+// "0x%04x") into text (room for 16); their number.
+size_t HexDigits(char* text, int64_t value, int minDigits)
+{
+    char digits[8];
+    const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<uint32_t>(value), 16);
+    char* out = text;
+    *out++ = '0';
+    *out++ = 'x';
+    for (auto count = result.ptr - digits; count < minDigits; ++count)
+        *out++ = '0';
+    out = std::copy(digits, result.ptr, out);
+    return size_t(out - text);
+}
+
 void AppendDecimal(QString& out, int64_t value)
 {
     char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(QLatin1StringView(digits, result.ptr - digits));
+    out.append(QLatin1StringView(digits, qsizetype(DecimalDigits(digits, value))));
 }
 
-// "0x" and at least minDigits lower-case hex digits of the value's 32 bits ("0x%02x", "0x%04x").
 void AppendHex(QString& out, int64_t value, int minDigits)
 {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, static_cast<uint32_t>(value), 16);
-    out.append(QLatin1StringView("0x"));
-    for (auto count = result.ptr - digits; count < minDigits; ++count)
-        out.append(QLatin1Char('0'));
-    out.append(QLatin1StringView(digits, result.ptr - digits));
+    char text[16];
+    out.append(QLatin1StringView(text, qsizetype(HexDigits(text, value, minDigits))));
 }
+
+} // namespace
+
+// One glyph's text, built in a buffer the encoder reuses and appended to the font's text at
+// once: a font is tens of thousands of glyphs, and hundreds of small appends each to a text
+// of megabytes cost more than building it here.
+class CGlyphText
+{
+public:
+    void Clear() { m_text.clear(); }
+    void Add(char16_t c) { m_text.push_back(c); }
+    void Add(QChar c) { m_text.push_back(c.unicode()); }
+    void Add(QLatin1StringView text) { m_text.append(text.begin(), text.end()); }
+    void Add(const QString& text)
+    {
+        m_text.append(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+    }
+    void Decimal(int64_t value)
+    {
+        char digits[24];
+        m_text.append(digits, digits + DecimalDigits(digits, value));
+    }
+    void Hex(int64_t value, int minDigits)
+    {
+        char text[16];
+        m_text.append(text, text + HexDigits(text, value, minDigits));
+    }
+    // "0x%02x" of a byte.
+    void HexByte(uint8_t value)
+    {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        const char16_t text[] = {u'0', u'x', char16_t(kDigits[value >> 4]), char16_t(kDigits[value & 0xF])};
+        m_text.append(text, std::size(text));
+    }
+    void AppendTo(QString& out) const { out.append(QStringView(m_text.data(), qsizetype(m_text.size()))); }
+
+private:
+    std::u16string m_text;
+};
+
+namespace {
 
 // The character a glyph's comment shows: a line end or another control character, DEL or half
 // a surrogate pair would break the comment's line, so they show as a blank.
@@ -61,19 +118,86 @@ QString RangeMessage(const QString& problem, const QString& name)
     return problem + QStringLiteral(" Please check ") + name + QStringLiteral(" font 'Font Range' attribute");
 }
 
+// Why the range text at index (from 0) cannot be read.
+QString UnreadableRangeProblem(const QString& text, qsizetype index)
+{
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("Font Range item %1 is empty!").arg(index + 1);
+    return QStringLiteral("Font Range \"%1\" cannot be read: it needs two codes \"first,last\"!").arg(text);
+}
+
+QString TooLargeMessage(const QString& name, uint32_t code, const QString& problem)
+{
+    QString code4;
+    AppendHex(code4, code, 4);
+    return QStringLiteral("Font ") + name + QStringLiteral(": the glyph of the character '") + CommentChar(code)
+        + QStringLiteral("' (") + code4 + QStringLiteral(") does not fit the font tables (") + problem
+        + QStringLiteral(")! Please check ") + name + QStringLiteral(" font 'Font size' attribute");
+}
+
+// The engine's fields of a glyph record, in the record's order, and the values each holds
+// (the advance is signed, but written in hex it must be positive to read back the same).
+struct CRecordField
+{
+    const char* name;
+    int64_t high;
+};
+constexpr CRecordField kRecordFields[] = {
+    {"left", 0xFF}, {"right", 0xFF}, {"top", 0xFF}, {"advance", 0x7FFF}, {"width", 0xFF}, {"height", 0xFF},
+};
+constexpr size_t kWidthField = 4;
+constexpr size_t kHeightField = 5;
+using CRecordValues = std::array<int64_t, std::size(kRecordFields)>;
+static_assert(std::tuple_size_v<CRecordValues> == 6, "the encoder's record has six number fields");
+
+// "width 273, at most 255" for a value outside its field; empty for one inside.
+QString FieldProblem(size_t field, int64_t value)
+{
+    const CRecordField& limits = kRecordFields[field];
+    if (value >= 0 && value <= limits.high)
+        return QString();
+    const QString bound = value < 0 ? QStringLiteral("at least 0") : QStringLiteral("at most %1").arg(limits.high);
+    return QStringLiteral("%1 %2, ").arg(QLatin1StringView(limits.name)).arg(value) + bound;
+}
+
+// Room for the arrays of a font's ranges, in characters: a glyph's bands of a cell's width,
+// five characters a byte, and its comment and declaration. A text of megabytes that grows
+// glyph by glyph costs more than the glyphs' text itself; room that is never written takes
+// no memory, and the room is bounded all the same.
+qsizetype GlyphArraysRoom(const std::vector<CFontRange>& ranges, int32_t cellHeight)
+{
+    constexpr int64_t kMaxRoom = int64_t(16) << 20;
+    const int64_t cell = std::clamp<int64_t>(std::abs(int64_t(cellHeight)), 1, 0xFF);
+    const int64_t perGlyph = 100 + 5 * cell * ((cell + 7) / 8);
+    int64_t codes = 0;
+    for (const CFontRange& range : ranges)
+        if (range.start <= range.end && range.start <= kMaxFontCode)
+            codes += int64_t(range.end) - range.start + 1;
+    return qsizetype(std::min(codes * perGlyph, kMaxRoom));
+}
+
 } // namespace
+
+bool ParseFontRange(const QString& text, CFontRange& range)
+{
+    QStringList parts;
+    if (!SplitString(text, parts) || parts.size() < 2)
+        return false;
+    // An end past the last code stops there, so that the walk ends and the overlap check
+    // looks at the codes that are really written.
+    const auto end = std::min(static_cast<uint32_t>(Wtoi(parts[1])), kMaxFontCode);
+    range = {static_cast<uint32_t>(Wtoi(parts[0])), end, text};
+    return true;
+}
 
 bool ParseFontRanges(const QStringList& texts, std::vector<CFontRange>& ranges)
 {
     ranges.clear();
     for (const QString& text : texts) {
-        QStringList parts;
-        if (!SplitString(text, parts) || parts.size() < 2)
+        CFontRange range;
+        if (!ParseFontRange(text, range))
             return false;
-        // An end past the last code stops there, so that the walk ends and the overlap check
-        // looks at the codes that are really written.
-        const auto end = std::min(static_cast<uint32_t>(Wtoi(parts[1])), kMaxFontCode);
-        ranges.push_back({static_cast<uint32_t>(Wtoi(parts[0])), end, text});
+        ranges.push_back(std::move(range));
     }
     return true;
 }
@@ -125,9 +249,12 @@ bool TransposeGlyphBitmap(const uint8_t* data, size_t size, uint32_t width, uint
     return true;
 }
 
+CGlyphEncoder::~CGlyphEncoder() = default;
+
 CGlyphEncoder::CGlyphEncoder(const QString& name, IGlyphSource& source, int32_t cellHeight)
     : m_bitmapStem(QStringLiteral("hmi_") + name + QStringLiteral("_bitmap_")),
-      m_propName(m_bitmapStem + QStringLiteral("prop")), m_source(source), m_cellHeight(cellHeight)
+      m_propName(m_bitmapStem + QStringLiteral("prop")), m_source(source), m_cellHeight(cellHeight),
+      m_text(std::make_unique<CGlyphText>())
 {
     // Every array of the font is declared alike but for its code: build the line once and
     // split it where the code goes.
@@ -139,27 +266,60 @@ CGlyphEncoder::CGlyphEncoder(const QString& name, IGlyphSource& source, int32_t 
     m_declarationTail = declaration.mid(at + 1);
 }
 
-bool CGlyphEncoder::RenderGlyph(uint32_t code, QString& bitmapText, QString& record)
+EGlyphResult CGlyphEncoder::RenderGlyph(uint32_t code, QString& bitmapText, QString& record)
 {
-    bitmapText.resize(0);
-    record.resize(0);
-    switch (m_source.GetGlyph(code, m_glyph)) {
-    case EGlyphKind::Inked: {
-        const auto* bits = reinterpret_cast<const uint8_t*>(m_glyph.bits.constData());
-        const auto size = static_cast<size_t>(m_glyph.bits.size());
-        WriteGlyphBitmapArray(code, bits, size, 16, m_glyph.metrics, bitmapText);
-        WriteGlyphProp(m_glyph.metrics, code, size, record);
-        return true;
+    m_problem.clear();
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (m_source.GetGlyphMinSize(code, width, height)) {
+        m_problem = FieldProblem(kWidthField, width);
+        if (m_problem.isEmpty())
+            m_problem = FieldProblem(kHeightField, height);
+        if (!m_problem.isEmpty())
+            return EGlyphResult::TooLarge;
     }
-    case EGlyphKind::Blank:
-        // Only the blank is kept without a bitmap; any other empty glyph is not the character.
-        if (code != 32)
-            return false;
+    const EGlyphKind kind = m_source.GetGlyph(code, m_glyph);
+    // Only the blank is kept without a bitmap; any other empty glyph is not the character.
+    if (kind == EGlyphKind::Missing || (kind == EGlyphKind::Blank && code != 32))
+        return EGlyphResult::Missing;
+    m_problem = RecordProblem(m_glyph.metrics);
+    if (!m_problem.isEmpty())
+        return EGlyphResult::TooLarge;
+    if (kind == EGlyphKind::Blank) {
         WriteGlyphProp(m_glyph.metrics, code, 0, record);
-        return true;
-    case EGlyphKind::Missing: break;
+        return EGlyphResult::Rendered;
     }
-    return false;
+    const auto* bits = reinterpret_cast<const uint8_t*>(m_glyph.bits.constData());
+    const auto size = static_cast<size_t>(m_glyph.bits.size());
+    WriteGlyphBitmapArray(code, bits, size, 16, m_glyph.metrics, bitmapText);
+    WriteGlyphProp(m_glyph.metrics, code, size, record);
+    return EGlyphResult::Rendered;
+}
+
+CRecordValues CGlyphEncoder::RecordValues(const CGlyphMetrics& metrics) const
+{
+    const int64_t originX = metrics.gmptGlyphOrigin.x();
+    const int64_t originY = metrics.gmptGlyphOrigin.y();
+    const int64_t advance = metrics.gmCellIncX;
+    return {
+        std::abs(originX),
+        std::abs(advance) - originX,
+        std::abs(std::abs(int64_t(m_cellHeight)) - originY - m_source.GetDescent()),
+        advance,
+        metrics.gmBlackBoxX,
+        metrics.gmBlackBoxY,
+    };
+}
+
+QString CGlyphEncoder::RecordProblem(const CGlyphMetrics& metrics) const
+{
+    const CRecordValues values = RecordValues(metrics);
+    for (size_t field = 0; field < values.size(); ++field) {
+        QString problem = FieldProblem(field, values[field]);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
 }
 
 void CGlyphEncoder::WriteGlyphBitmapArray(uint32_t code, const uint8_t* bitmap, size_t size, int itemsPerLine,
@@ -170,55 +330,50 @@ void CGlyphEncoder::WriteGlyphBitmapArray(uint32_t code, const uint8_t* bitmap, 
     if (itemsPerLine <= 0
         || !TransposeGlyphBitmap(bitmap, size, metrics.gmBlackBoxX, metrics.gmBlackBoxY, m_bands.data()))
         return;
-    out += QLatin1StringView("/* ");
-    out += CommentChar(code);
-    out += QLatin1StringView(" */");
-    out += kCrlf;
-    out += m_declarationHead;
-    AppendDecimal(out, code);
-    out += m_declarationTail;
-    out += u'{';
-    out += kCrlf;
+    CGlyphText& text = *m_text;
+    text.Clear();
+    text.Add(QLatin1StringView("/* "));
+    text.Add(CommentChar(code));
+    text.Add(QLatin1StringView(" */"));
+    text.Add(kCrlf);
+    text.Add(m_declarationHead);
+    text.Decimal(code);
+    text.Add(m_declarationTail);
+    text.Add(u'{');
+    text.Add(kCrlf);
     for (size_t line = 0; line < count; line += size_t(itemsPerLine)) {
-        out += u'\t';
-        out += line == 0 ? u' ' : u',';
+        text.Add(u'\t');
+        text.Add(line == 0 ? u' ' : u',');
         const size_t lineEnd = std::min(count, line + size_t(itemsPerLine));
         for (size_t i = line; i < lineEnd; ++i) {
             if (i != line)
-                out += u',';
-            AppendHex(out, m_bands[i], 2);
+                text.Add(u',');
+            text.HexByte(m_bands[i]);
         }
-        out += kCrlf;
+        text.Add(kCrlf);
     }
-    out += QLatin1StringView("};");
-    out += kCrlf;
+    text.Add(QLatin1StringView("};"));
+    text.Add(kCrlf);
+    text.AppendTo(out);
 }
 
 void CGlyphEncoder::WriteGlyphProp(const CGlyphMetrics& metrics, uint32_t code, size_t size, QString& out) const
 {
-    const int64_t originX = metrics.gmptGlyphOrigin.x();
-    const int64_t originY = metrics.gmptGlyphOrigin.y();
-    const int64_t advance = metrics.gmCellIncX;
-    const int64_t fields[] = {
-        std::abs(originX),
-        std::abs(advance) - originX,
-        std::abs(std::abs(int64_t(m_cellHeight)) - originY - m_source.GetDescent()),
-        advance,
-        metrics.gmBlackBoxX,
-        metrics.gmBlackBoxY,
-    };
-    out += u'{';
-    for (int64_t field : fields) {
-        AppendHex(out, field, 2);
-        out += u',';
+    CGlyphText& text = *m_text;
+    text.Clear();
+    text.Add(u'{');
+    for (int64_t field : RecordValues(metrics)) {
+        text.Hex(field, 2);
+        text.Add(u',');
     }
     if (size == 0) {
-        out += QLatin1StringView("NULL");
+        text.Add(QLatin1StringView("NULL"));
     } else {
-        out += m_bitmapStem;
-        AppendDecimal(out, code);
+        text.Add(m_bitmapStem);
+        text.Decimal(code);
     }
-    out += u'}';
+    text.Add(u'}');
+    text.AppendTo(out);
 }
 
 QString CGlyphEncoder::WriteFontRangeTable(bool first, uint32_t s, uint32_t e, int glyphCount, int& entryCount) const
@@ -238,21 +393,39 @@ QString CGlyphEncoder::WriteFontRangeTable(bool first, uint32_t s, uint32_t e, i
 bool WriteFontRanges(const CGenContext& context, const QString& name, const QStringList& rangeTexts,
                      IGlyphSource* source, int32_t cellHeight, CFontRangeTexts& out)
 {
-    out = CFontRangeTexts();
+    out.propRows.clear();
+    out.rangeRows.clear();
+    out.entryCount = 0;
+    if (name.isEmpty() || !source)
+        return false;
+    if (rangeTexts.isEmpty()) {
+        context.Report(RangeMessage(QStringLiteral("Font ") + name + QStringLiteral(" has no Font Range!"), name));
+        return false;
+    }
     std::vector<CFontRange> ranges;
-    if (name.isEmpty() || rangeTexts.isEmpty() || !source || !ParseFontRanges(rangeTexts, ranges))
+    bool readable = true;
+    for (qsizetype i = 0; i < rangeTexts.size(); ++i) {
+        CFontRange range;
+        if (ParseFontRange(rangeTexts[i], range)) {
+            ranges.push_back(std::move(range));
+        } else {
+            context.Report(RangeMessage(UnreadableRangeProblem(rangeTexts[i], i), name));
+            readable = false;
+        }
+    }
+    if (!readable)
         return false;
     if (CheckFontRangeOverlap(ranges)) {
         context.Report(RangeMessage(QStringLiteral("Font Range overlay!"), name));
         return false;
     }
     SortFontRanges(ranges);
+    out.glyphArrays.reserve(out.glyphArrays.size() + GlyphArraysRoom(ranges, cellHeight));
 
     CGlyphEncoder encoder(name, *source, cellHeight);
     bool firstRecord = true;
     bool firstRun = true;
     int glyphCount = 0;
-    QString bitmapText;
     QString record;
     auto closeRun = [&](uint32_t s, uint32_t e) {
         out.rangeRows += u'\t';
@@ -271,8 +444,10 @@ bool WriteFontRanges(const CGenContext& context, const QString& name, const QStr
         bool runOpen = false;
         uint32_t runStart = 0;
         for (uint64_t code = range.start; code <= end; ++code) {
-            if (encoder.RenderGlyph(static_cast<uint32_t>(code), bitmapText, record)) {
-                out.glyphArrays += bitmapText;
+            record.resize(0);
+            // The array goes straight into the font's text: a whole font is megabytes.
+            switch (encoder.RenderGlyph(static_cast<uint32_t>(code), out.glyphArrays, record)) {
+            case EGlyphResult::Rendered:
                 out.propRows += u'\t';
                 out.propRows += firstRecord ? u' ' : u',';
                 out.propRows += record;
@@ -282,9 +457,16 @@ bool WriteFontRanges(const CGenContext& context, const QString& name, const QStr
                 if (!runOpen)
                     runStart = static_cast<uint32_t>(code);
                 runOpen = true;
-            } else if (runOpen) {
-                closeRun(runStart, static_cast<uint32_t>(code - 1));
+                break;
+            case EGlyphResult::Missing:
+                if (runOpen)
+                    closeRun(runStart, static_cast<uint32_t>(code - 1));
                 runOpen = false;
+                break;
+            case EGlyphResult::TooLarge:
+                // The rest of the font would be as large: stop before rendering it.
+                context.Report(TooLargeMessage(name, static_cast<uint32_t>(code), encoder.Problem()));
+                return false;
             }
         }
         if (runOpen)

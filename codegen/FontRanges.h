@@ -7,11 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CGenContext;
+class CGlyphText;
 
 // One "a,b" item of a font's range list: first and last character code, both included.
 struct CFontRange
@@ -24,8 +27,10 @@ struct CFontRange
 // The highest character code a range can reach: codes are UTF-16 units.
 constexpr uint32_t kMaxFontCode = 0xFFFF;
 
-// True when every text gave two numbers (read as _wtoi does, kept unsigned); an end beyond
+// True when the text gave two numbers (read as _wtoi does, kept unsigned); an end beyond
 // kMaxFontCode is taken as kMaxFontCode.
+bool ParseFontRange(const QString& text, CFontRange& range);
+// True when every text gave two numbers, as ParseFontRange reads them.
 bool ParseFontRanges(const QStringList& texts, std::vector<CFontRange>& ranges);
 bool RangesOverlap(uint32_t aStart, uint32_t aEnd, uint32_t bStart, uint32_t bEnd);
 // True when some range overlaps another one.
@@ -43,10 +48,18 @@ bool TransposeGlyphBitmap(const uint8_t* data, size_t size, uint32_t width, uint
 // What one font's walk produced.
 struct CFontRangeTexts
 {
-    QString glyphArrays;
+    QString glyphArrays; // appended to: a caller may hand in the text the arrays follow
     QString propRows;
     QString rangeRows;
     int entryCount = 0;
+};
+
+// What became of one character code of a font.
+enum class EGlyphResult
+{
+    Rendered, // its array and record were written
+    Missing,  // the font has no glyph for it: it ends the run
+    TooLarge, // its record's fields do not fit the engine's fields: the font is refused
 };
 
 // The texts of one font, named after it ("hmi_<name>_bitmap_...").
@@ -55,10 +68,19 @@ class CGlyphEncoder
 public:
     // cellHeight: the font's cell height in pixels (the absolute value of its height).
     CGlyphEncoder(const QString& name, IGlyphSource& source, int32_t cellHeight);
+    ~CGlyphEncoder();
+    CGlyphEncoder(const CGlyphEncoder&) = delete;
+    CGlyphEncoder& operator=(const CGlyphEncoder&) = delete;
 
-    // The array text (none for the blank) and the record of code; false when the font has no
-    // glyph for it.
-    bool RenderGlyph(uint32_t code, QString& bitmapText, QString& record);
+    // Appends the array text (none for the blank) and the record of code. A glyph too large
+    // for its record is found from its size before it is rendered where the source can tell,
+    // and appends nothing; Problem() then says which field does not fit.
+    EGlyphResult RenderGlyph(uint32_t code, QString& bitmapText, QString& record);
+    // What the last TooLarge result found, such as "width 273".
+    const QString& Problem() const { return m_problem; }
+    // The field of the record that does not fit the engine's field and its value, such as
+    // "width 273"; empty when every field fits.
+    QString RecordProblem(const CGlyphMetrics& metrics) const;
     // Appends the bitmap array of a glyph (rows as GetGlyph gives them); nothing when the
     // bitmap cannot be transposed.
     void WriteGlyphBitmapArray(uint32_t code, const uint8_t* bitmap, size_t size, int itemsPerLine,
@@ -69,6 +91,9 @@ public:
     QString WriteFontRangeTable(bool first, uint32_t s, uint32_t e, int glyphCount, int& entryCount) const;
 
 private:
+    // The first six fields of the record, as numbers.
+    std::array<int64_t, 6> RecordValues(const CGlyphMetrics& metrics) const;
+
     QString m_bitmapStem;      // "hmi_<name>_bitmap_"
     QString m_propName;        // "hmi_<name>_bitmap_prop"
     QString m_declarationHead; // the array declaration up to the code
@@ -77,9 +102,12 @@ private:
     int32_t m_cellHeight = 0;
     CGlyphBitmap m_glyph;
     mutable std::vector<uint8_t> m_bands; // the glyph being written, transposed
+    std::unique_ptr<CGlyphText> m_text;   // the text being written, before it is appended
+    QString m_problem;
 };
 
-// Walks the ranges of font name, rendering every code. False when the name is empty, there
-// is no range or no source, a range cannot be read, or two ranges overlap (reported).
+// Walks the ranges of font name, rendering every code. False when the name is empty or there
+// is no source, and, reported, when there is no range, a range cannot be read, two ranges
+// overlap, or a glyph is too large for its record (the walk stops there).
 bool WriteFontRanges(const CGenContext& context, const QString& name, const QStringList& rangeTexts,
                      IGlyphSource* source, int32_t cellHeight, CFontRangeTexts& out);

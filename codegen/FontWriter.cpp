@@ -28,14 +28,31 @@ void AppendTable(QString& out, bool isStatic, const QString& type, const QString
     out += kCrlf;
 }
 
-// The cell height of a font of the font list; 0 when it has none.
+// The cell height of a font of the font list, the one its glyphs are rendered in; 0 when the
+// list has no such font.
 uint32_t FontCellHeight(const CMoxDoc& doc, const QString& name)
 {
     CFontDesc desc;
-    return doc.GetFontLogFont(name, desc) ? static_cast<uint32_t>(std::abs(int64_t(desc.lfHeight))) : 0;
+    return doc.GetFontLogFont(name, desc) ? static_cast<uint32_t>(std::abs(int64_t(FontHeightFor(desc.lfHeight)))) : 0;
+}
+
+void ReportNoFontToGenerate(const CGenContext& context)
+{
+    context.Report(QStringLiteral("Generate font is on, but the project has no font to generate! Add a font, or "
+                                  "turn 'Generate font' off"));
 }
 
 } // namespace
+
+bool CFontWriter::CheckFontsToGenerate() const
+{
+    QStringList names;
+    if (!m_context.SelectElements(kFontType, {kName}, {}, names) || names.isEmpty()) {
+        ReportNoFontToGenerate(m_context);
+        return false;
+    }
+    return true;
+}
 
 bool CFontWriter::WriteFontHeader(QString& out)
 {
@@ -74,9 +91,15 @@ bool CFontWriter::WriteFontTables(QString& out)
     CMoxDoc& doc = m_context.Doc();
     QStringList names;
     QList<QStringList> rangeLists;
-    if (!m_context.SelectElements(kFontType, {kName, kRangeKey}, {}, names, rangeLists)
-        || names.size() != rangeLists.size())
+    if (!m_context.SelectElements(kFontType, {kName, kRangeKey}, {}, names, rangeLists)) {
+        ReportNoFontToGenerate(m_context);
         return false;
+    }
+    if (names.size() != rangeLists.size()) {
+        m_context.Report(QStringLiteral("The 'Font Range' attribute of a font is not a range list! Please check the "
+                                        "fonts' 'Font Range' attributes"));
+        return false;
+    }
 
     bool rendered = false;
     bool failed = false;
@@ -84,13 +107,17 @@ bool CFontWriter::WriteFontTables(QString& out)
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString& name = names[i];
         const uint32_t cellHeight = FontCellHeight(doc, name);
+        out += FormatCommentLine(QStringLiteral("/*Font char bitmap data  "));
         CFontRangeTexts texts;
         // A font element missing from the font list is written without glyphs.
         if (const CNamedFont* entry = doc.FindFont(name)) {
             if (entry->HasFont()) {
                 CPlatformGlyphSource source(*entry->GetFont());
                 rendered = true;
+                // The glyph arrays are megabytes: they are written straight after the text so far.
+                texts.glyphArrays = std::move(out);
                 failed |= !WriteFontRanges(m_context, name, rangeLists[i], &source, int32_t(cellHeight), texts);
+                out = std::move(texts.glyphArrays);
             } else {
                 m_context.Report(QStringLiteral("Font ") + name
                                  + QStringLiteral(" cannot be opened! Please check its 'Font name' and 'Font size' "
@@ -99,8 +126,6 @@ bool CFontWriter::WriteFontTables(QString& out)
             }
         }
 
-        out += FormatCommentLine(QStringLiteral("/*Font char bitmap data  "));
-        out += texts.glyphArrays;
         out += FormatCommentLine(QStringLiteral("/*Font char property table  "));
         if (!texts.propRows.isEmpty())
             AppendTable(out, true, QStringLiteral("HMI_FONT_CHAR_PROP"), FontPropTableName(name), texts.propRows);
@@ -117,5 +142,7 @@ bool CFontWriter::WriteFontTables(QString& out)
     out += FormatCommentLine(QStringLiteral("/*Font char table  "));
     // Not static: the header declares the table extern for the engine.
     AppendTable(out, false, kFontTableType, kFontTableName, fontRows);
+    if (!rendered && !failed)
+        ReportNoFontToGenerate(m_context);
     return rendered && !failed;
 }

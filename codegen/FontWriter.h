@@ -12,6 +12,9 @@ public:
     // Each appends its file's whole text to out; false when a font has a problem (reported).
     bool WriteFontHeader(QString& out);
     bool WriteFontData(QString& out);
+    // False, reported, when the project has no font element to write: the font files would
+    // hold nothing the engine can use.
+    bool CheckFontsToGenerate() const;
 
 private:
     // The glyph, property and range tables of every font and the font table; true when at

@@ -21,6 +21,10 @@ public:
     virtual EGlyphKind GetGlyph(uint32_t code, CGlyphBitmap& glyph) = 0;
     // Pixels below the baseline of the font's cell.
     virtual int32_t GetDescent() const = 0;
+    // The least width and height the glyph of code will have, known without rendering it;
+    // false when the source cannot tell. Lets a glyph too large to write be refused before
+    // the time and memory of rendering it are spent.
+    virtual bool GetGlyphMinSize(uint32_t /*code*/, uint32_t& /*width*/, uint32_t& /*height*/) { return false; }
 };
 
 // Glyphs of a font of the document's font list.
@@ -30,6 +34,7 @@ public:
     explicit CPlatformGlyphSource(const CPlatformFont& font) : m_font(font) {}
     EGlyphKind GetGlyph(uint32_t code, CGlyphBitmap& glyph) override;
     int32_t GetDescent() const override;
+    bool GetGlyphMinSize(uint32_t code, uint32_t& width, uint32_t& height) override;
 
 private:
     const CPlatformFont& m_font;

@@ -219,16 +219,56 @@ std::vector<CRankedFile> RankedMatches(const FcPattern* pattern, const char* lan
 
 bool SameFace(const CFontFile& a, const CFontFile& b) { return a.path == b.path && a.faceIndex == b.faceIndex; }
 
+// Family names as fontconfig compares them: case and blanks aside.
+QString FamilyKey(const QString& family)
+{
+    QString key = family.toCaseFolded();
+    key.remove(u' ');
+    return key;
+}
+
+// True when the font declares the family among its names.
+bool DeclaresFamily(const FcPattern* font, const QString& family)
+{
+    const QString wanted = FamilyKey(family);
+    if (wanted.isEmpty())
+        return false;
+    FcChar8* name = nullptr;
+    for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n)
+        if (name && FamilyKey(FcText(name)) == wanted)
+            return true;
+    return false;
+}
+
+// The share of the language's characters that the font has, from 0 to 1.
+double LangShareOf(const FcPattern* font, const char* lang)
+{
+    const FcCharSet* langChars = FcLangGetCharSet(reinterpret_cast<const FcChar8*>(lang));
+    FcCharSet* fontChars = nullptr;
+    if (!langChars || FcPatternGetCharSet(font, FC_CHARSET, 0, &fontChars) != FcResultMatch || !fontChars)
+        return 0;
+    const FcChar32 total = FcCharSetCount(langChars);
+    return total == 0 ? 0 : double(FcCharSetIntersectCount(langChars, fontChars)) / total;
+}
+
+// A named family that has at least this share of the language is kept: fontconfig lists a
+// font under a language only when it has every character of it, and a font for the
+// language that lacks a few symbols is still the font the user chose.
+constexpr double kKeptFamilyLangShare = 0.5;
+
 // The best match for the request. The face and the generic family outrank the language in
 // matching, so when the character set names a language the best match lacks, the most
 // preferred font that covers it is taken: a font without the language would show none of
-// its characters.
-CFontFile BestMatch(const FcPattern* pattern, const char* lang)
+// its characters. A family installed under the name the user gave is kept unless it has
+// little of the language (a Latin-only face asked for Chinese).
+CFontFile BestMatch(const FcPattern* pattern, const char* lang, const QString& face)
 {
     FcResult result = FcResultNoMatch;
     PatternPtr match(FcFontMatch(nullptr, const_cast<FcPattern*>(pattern), &result));
     const CFontFile best = match ? FontFileOf(match.get()) : CFontFile();
     if (!lang || !best.IsValid())
+        return best;
+    if (DeclaresFamily(match.get(), face) && LangShareOf(match.get(), lang) >= kKeptFamilyLangShare)
         return best;
     const std::vector<CRankedFile> ranked = RankedMatches(pattern, lang);
     if (ranked.empty() || ranked.front().cover == CLangCover::None)
@@ -285,7 +325,7 @@ CFontFile MatchFontFile(const CFontDesc& desc)
     if (!EnsureFontconfig())
         return {};
     PatternPtr pattern = BuildMatchPattern(desc);
-    return pattern ? BestMatch(pattern.get(), LangForCharSet(desc.lfCharSet)) : CFontFile();
+    return pattern ? BestMatch(pattern.get(), LangForCharSet(desc.lfCharSet), desc.lfFaceName) : CFontFile();
 }
 
 // ==== FreeType: the font object ====
@@ -351,6 +391,8 @@ struct CPlatformFont::CImpl
     FT_UInt GlyphIndex(char32_t code) const;
     const CGlyphBitmap* Glyph(FT_UInt index) const;
     bool Render(FT_UInt index, CGlyphBitmap& glyph) const;
+    bool Load(FT_UInt index) const;
+    bool MinSize(FT_UInt index, uint32_t& width, uint32_t& height) const;
     void FillRows(QImage& image, int left, int right, int top, int count, QRgb colour, const QRect& clip) const;
 
     std::shared_ptr<CFtLibrary> library;
@@ -416,7 +458,7 @@ bool CPlatformFont::CImpl::Open(const CFontFile& candidate)
     if (cellUnits <= 0)
         return false;
 
-    const int32_t height = desc.lfHeight == 0 ? kDefaultFontHeight : desc.lfHeight;
+    const int32_t height = FontHeightFor(desc.lfHeight);
     int32_t ascent = 0;
     int32_t descent = 0;
     if (height > 0) {
@@ -515,9 +557,9 @@ const CGlyphBitmap* CPlatformFont::CImpl::Glyph(FT_UInt index) const
     return glyphs.emplace(index, std::move(glyph)).first->second.get();
 }
 
-bool CPlatformFont::CImpl::Render(FT_UInt index, CGlyphBitmap& glyph) const
+// Loads the glyph into the face's slot, emboldened as the font asks.
+bool CPlatformFont::CImpl::Load(FT_UInt index) const
 {
-    glyph = CGlyphBitmap();
     if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0)
         return false;
     FT_GlyphSlot slot = face->glyph;
@@ -525,6 +567,42 @@ bool CPlatformFont::CImpl::Render(FT_UInt index, CGlyphBitmap& glyph) const
         FT_Outline_EmboldenXY(&slot->outline, kEmboldenStrength, 0);
         slot->advance.x += kEmboldenStrength;
     }
+    return true;
+}
+
+bool CPlatformFont::CImpl::MinSize(FT_UInt index, uint32_t& width, uint32_t& height) const
+{
+    width = 0;
+    height = 0;
+    if (!Load(index))
+        return false;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
+        width = slot->bitmap.width;
+        height = slot->bitmap.rows;
+        return true;
+    }
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+        return false;
+    // The pixels whose whole square lies inside the outline's box are inside the bitmap,
+    // whichever way the rasteriser rounds the box's edges.
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const auto pixels = [](FT_Pos low, FT_Pos high) {
+        const FT_Pos inner = (high >> 6) - ((low + 63) >> 6);
+        return static_cast<uint32_t>(std::clamp<FT_Pos>(inner, 0, std::numeric_limits<int32_t>::max()));
+    };
+    width = pixels(box.xMin, box.xMax);
+    height = pixels(box.yMin, box.yMax);
+    return true;
+}
+
+bool CPlatformFont::CImpl::Render(FT_UInt index, CGlyphBitmap& glyph) const
+{
+    glyph = CGlyphBitmap();
+    if (!Load(index))
+        return false;
+    FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
         return false;
 
@@ -550,10 +628,19 @@ bool CPlatformFont::CImpl::Render(FT_UInt index, CGlyphBitmap& glyph) const
         const unsigned sourceRow = source.pitch >= 0 ? row : source.rows - 1 - row;
         const uchar* in = source.buffer + size_t(sourceRow) * pitch;
         uchar* out = reinterpret_cast<uchar*>(glyph.bits.data()) + size_t(row) * stride;
+        if (source.pixel_mode == FT_PIXEL_MODE_MONO) {
+            // Already one bit a pixel, leftmost in the top bit: the row as it is, with the bits
+            // past the width cleared.
+            const unsigned bytes = (source.width + 7) / 8;
+            std::copy(in, in + bytes, out);
+            if (source.width % 8)
+                out[bytes - 1] &= uchar(0xFF00 >> (source.width % 8));
+            inked = inked || std::any_of(out, out + bytes, [](uchar byte) { return byte != 0; });
+            continue;
+        }
         for (unsigned x = 0; x < source.width; ++x) {
             bool on = false;
             switch (source.pixel_mode) {
-            case FT_PIXEL_MODE_MONO: on = (in[x / 8] >> (7 - x % 8)) & 1; break;
             case FT_PIXEL_MODE_GRAY: on = in[x] >= 128; break;
             case FT_PIXEL_MODE_BGRA: on = in[x * 4 + 3] >= 128; break;
             default: return false;
@@ -595,7 +682,7 @@ CPlatformFont::CPlatformFont(const CFontDesc& desc) : m_impl(std::make_unique<CI
     if (!pattern)
         return;
     const char* lang = LangForCharSet(desc.lfCharSet);
-    const CFontFile best = BestMatch(pattern.get(), lang);
+    const CFontFile best = BestMatch(pattern.get(), lang, desc.lfFaceName);
     if (best.IsValid() && m_impl->Open(best))
         return;
     // The best match could not be opened (a bitmap-only or damaged file): take the next that can.
@@ -660,11 +747,29 @@ bool CPlatformFont::GetGlyphBitmap(char32_t code, CGlyphBitmap& glyph) const
     const FT_UInt index = m_impl->GlyphIndex(code);
     if (index == 0)
         return false; // the font lacks the character; its default glyph is not it
-    const CGlyphBitmap* rendered = m_impl->Glyph(index);
-    if (!rendered)
+    // The generator asks for each glyph once: one the font does not keep already is rendered
+    // straight into the caller's and not kept.
+    const auto kept = m_impl->glyphs.find(index);
+    if (kept == m_impl->glyphs.end()) {
+        if (m_impl->Render(index, glyph))
+            return true;
+        glyph = CGlyphBitmap();
         return false;
-    glyph = *rendered;
+    }
+    if (!kept->second)
+        return false;
+    glyph = *kept->second;
     return true;
+}
+
+bool CPlatformFont::GetGlyphMinSize(char32_t code, uint32_t& width, uint32_t& height) const
+{
+    width = 0;
+    height = 0;
+    if (!IsValid())
+        return false;
+    const FT_UInt index = m_impl->GlyphIndex(code);
+    return index != 0 && m_impl->MinSize(index, width, height);
 }
 
 void CPlatformFont::DrawText(QImage& image, int x, int top, const QString& text, QRgb colour, const QRect& clip) const

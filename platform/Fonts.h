@@ -31,6 +31,10 @@ constexpr int32_t kMaxFontHeight = 16384;
 // The cell height used for a height of 0 ("any size").
 constexpr int32_t kDefaultFontHeight = 16;
 
+// The height a font of the description's lfHeight is made for: a height of 0 takes the default
+// cell. Whatever needs the height of a font's cell asks here.
+constexpr int32_t FontHeightFor(int32_t lfHeight) { return lfHeight == 0 ? kDefaultFontHeight : lfHeight; }
+
 // number * numerator / denominator in 64 bits, rounded half away from zero; -1 when the
 // denominator is 0 or the result does not fit 32 bits.
 int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator);
@@ -89,7 +93,8 @@ QStringList EnumFontFamilies();
 // is not installed falls back as the font configuration decides; the result is invalid only
 // when no font is installed at all. A character set that names a language (Chinese, Japanese,
 // Korean, Greek, Cyrillic and the like) gets a font that covers the language whenever one is
-// installed, even over the family.
+// installed, even over the family, unless the family is installed under the name given and has
+// most of the language.
 CFontFile MatchFontFile(const QString& family, int32_t weight, bool italic);
 CFontFile MatchFontFile(const CFontDesc& desc);
 
@@ -169,6 +174,10 @@ public:
     // The glyph of a character, rendered mono. False when the font has no glyph for it.
     // A glyph without pixels (the blank) succeeds with empty bits and a 1 x 1 black box.
     bool GetGlyphBitmap(char32_t code, CGlyphBitmap& glyph) const;
+    // The least width and height of the glyph's bitmap, from its outline without rendering it:
+    // a cheap look at a glyph that may be too large to render. False when the font has no
+    // glyph for the character.
+    bool GetGlyphMinSize(char32_t code, uint32_t& width, uint32_t& height) const;
 
     // Draws text with its cell's top-left at (x, top), in colour, without anti-aliasing,
     // with underline and strike-out as the description asks. Only pixels inside clip and the

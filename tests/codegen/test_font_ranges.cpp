@@ -25,6 +25,15 @@ public:
         return glyph.bits.isEmpty() ? EGlyphKind::Blank : EGlyphKind::Inked;
     }
     int32_t GetDescent() const override { return 3; }
+    bool GetGlyphMinSize(uint32_t code, uint32_t& width, uint32_t& height) override
+    {
+        const auto found = minSizes.find(code);
+        if (found == minSizes.end())
+            return false;
+        width = found->second.first;
+        height = found->second.second;
+        return true;
+    }
 
     static CGlyphBitmap Blank()
     {
@@ -55,6 +64,7 @@ public:
     }
 
     std::map<uint32_t, CGlyphBitmap> glyphs;
+    std::map<uint32_t, std::pair<uint32_t, uint32_t>> minSizes; // what GetGlyphMinSize tells
     bool inkAll = false;
     int64_t calls = 0;
 };
@@ -124,27 +134,70 @@ TEST_F(FontRangesTest, RunsEndAtRangesAndAtCharactersTheFontLacks)
     EXPECT_EQ(source.calls, 16); // nothing asked for 90,65
 }
 
-TEST_F(FontRangesTest, RangesThatCannotBeWalkedFailTheFont)
+TEST_F(FontRangesTest, RangesThatCannotBeWalkedFailTheFontNamingTheRange)
 {
+    auto message = [](const QString& problem) {
+        return problem + QStringLiteral(" Please check f font 'Font Range' attribute");
+    };
+    const QString unreadable = QStringLiteral("Font Range \"%1\" cannot be read: it needs two codes \"first,last\"!");
     struct Case
     {
         QStringList ranges;
-        bool reported;
+        QStringList messages;
     };
     const Case cases[] = {
-        {{"65,70", "70,80"}, true}, // the shared 70
-        {{"65,70", "60,66"}, true}, {{"65,70", "65,70"}, true}, {{"65"}, false},
-        {{"65,"}, false},           {{"65;70"}, false},         {{}, false},
+        {{"65,70", "70,80"}, {kOverlap}}, // the shared 70
+        {{"65,70", "60,66"}, {kOverlap}},
+        {{"65,70", "65,70"}, {kOverlap}},
+        {{"65"}, {message(unreadable.arg("65"))}},
+        {{"65,"}, {message(unreadable.arg("65,"))}},
+        {{"65;70"}, {message(unreadable.arg("65;70"))}},
+        // Every item that cannot be read is named, by its text or, when empty, its place.
+        {{"65,70", "", " ", "x"},
+         {message("Font Range item 2 is empty!"), message("Font Range item 3 is empty!"),
+          message(unreadable.arg("x"))}},
+        {{}, {message("Font f has no Font Range!")}},
     };
     for (const Case& c : cases) {
         sink.messages.clear();
         EXPECT_FALSE(Write(c.ranges)) << c.ranges.join('|').toStdString();
-        EXPECT_EQ(sink.messages, c.reported ? QStringList{kOverlap} : QStringList())
-            << c.ranges.join('|').toStdString();
+        EXPECT_EQ(sink.messages, c.messages) << c.ranges.join('|').toStdString();
         EXPECT_EQ(texts.entryCount, 0);
+        EXPECT_EQ(source.calls, 0);
     }
+    // Calls that no project can make are refused without a message.
+    sink.messages.clear();
     EXPECT_FALSE(Write({"65,70"}, QString()));
     EXPECT_FALSE(WriteFontRanges(context, "f", {"65,70"}, nullptr, 16, texts));
+    EXPECT_TRUE(sink.messages.isEmpty());
+}
+
+TEST_F(FontRangesTest, GlyphTooLargeForItsRecordStopsTheFontAndNamesTheCharacter)
+{
+    source.Ink(65, 70);
+    source.glyphs[67] = CStubGlyphSource::Square(273);
+    EXPECT_FALSE(Write({"65,70"}));
+    EXPECT_EQ(sink.messages,
+              QStringList{"Font f: the glyph of the character 'C' (0x0043) does not fit the font tables (right 274, "
+                          "at most 255)! Please check f font 'Font size' attribute"});
+    EXPECT_EQ(source.calls, 3); // nothing after C is rendered
+
+    // A glyph the source measures as too large is refused before it is rendered.
+    sink.messages.clear();
+    source.calls = 0;
+    source.glyphs[67] = CStubGlyphSource::Square(4);
+    source.minSizes[66] = {12, 16000};
+    EXPECT_FALSE(Write({"65,70"}));
+    EXPECT_EQ(sink.messages,
+              QStringList{"Font f: the glyph of the character 'B' (0x0042) does not fit the font tables (height "
+                          "16000, at most 255)! Please check f font 'Font size' attribute"});
+    EXPECT_EQ(source.calls, 1);
+
+    // A size that fits goes on to the rendered glyph.
+    sink.messages.clear();
+    source.minSizes[66] = {255, 255};
+    EXPECT_TRUE(Write({"65,70"}));
+    EXPECT_TRUE(sink.messages.isEmpty());
 }
 
 TEST_F(FontRangesTest, CodesStopAtTheLastUtf16Unit)
@@ -280,4 +333,35 @@ TEST_F(FontRangesTest, PropertyRecordFields)
     encoder.WriteGlyphProp(metrics, 106, 56, record);
     // left 2, right 9 + 2, top |20 - 25 - 3|, advance, width, height
     EXPECT_EQ(record, "{0x02,0x0b,0x08,0x09,0x12c,0x0e,hmi_big_bitmap_106}");
+}
+
+TEST_F(FontRangesTest, RecordFieldsMustFitTheEngineFields)
+{
+    // Cell 16, descent 3: top = |16 - originY - 3|.
+    CGlyphEncoder encoder("f", source, 16);
+    struct Case
+    {
+        int originX, originY, advance;
+        uint32_t width, height;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {1, 13, 6, 4, 4, ""},
+        {-255, 13, 0, 255, 255, ""}, // left and right 255, the largest
+        {-256, 13, 0, 4, 4, "left 256, at most 255"},
+        {7, 13, 6, 4, 4, "right -1, at least 0"}, // a box that starts past the advance
+        {0, 13, 256, 4, 4, "right 256, at most 255"},
+        {0, -243, 6, 4, 4, "top 256, at most 255"},
+        {0, 13, -6, 4, 4, "advance -6, at least 0"},
+        {0, 13, 6, 256, 4, "width 256, at most 255"},
+        {0, 13, 6, 4, 256, "height 256, at most 255"},
+    };
+    for (const Case& c : cases) {
+        CGlyphMetrics metrics;
+        metrics.gmptGlyphOrigin = QPoint(c.originX, c.originY);
+        metrics.gmCellIncX = int16_t(c.advance);
+        metrics.gmBlackBoxX = c.width;
+        metrics.gmBlackBoxY = c.height;
+        EXPECT_EQ(encoder.RecordProblem(metrics), QString::fromLatin1(c.problem)) << c.problem;
+    }
 }

@@ -1,6 +1,7 @@
 // The two font files of a project with DejaVu fonts: header, tables, and the fonts the
 // font list cannot render.
 
+#include "CodegenFixture.h"
 #include "codegen/FontWriter.h"
 #include "codegen/GenContext.h"
 #include "codegen/GlyphSource.h"
@@ -8,6 +9,8 @@
 #include "model/NamedFont.h"
 #include "model/SchemaNames.h"
 #include "platform/MessageSink.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,9 @@ protected:
     CGenContext context{doc, QStringLiteral("/tmp/")};
     CFontWriter writer{context};
 };
+
+const QString kNoFont = QStringLiteral(
+    "Generate font is on, but the project has no font to generate! Add a font, or turn 'Generate font' off");
 
 QString Define(const QString& name, const QString& value)
 {
@@ -124,7 +130,7 @@ TEST_F(FontWriterTest, ProjectWithoutRenderedFontsFails)
     QString text;
     EXPECT_FALSE(Data(text));
     EXPECT_EQ(FontTableRows(text), "\t {0,0,NULL}\r\n\t,{0,0,NULL}\r\n\t,{0,0,NULL}\r\n");
-    EXPECT_TRUE(sink.messages.isEmpty());
+    EXPECT_EQ(sink.messages, QStringList{kNoFont});
 }
 
 TEST_F(FontWriterTest, FontWhoseRangesRenderNothingKeepsItsHeight)
@@ -155,4 +161,69 @@ TEST_F(FontWriterTest, PlatformGlyphsAreInkedBlankOrMissing)
     EXPECT_EQ(source.GetGlyph(0xA0, glyph), EGlyphKind::Blank);
     EXPECT_EQ(source.GetGlyph(0xE000, glyph), EGlyphKind::Missing);
     EXPECT_EQ(source.GetDescent(), entry->GetFont()->GetTextMetrics().tmDescent);
+}
+
+TEST_F(FontWriterTest, FontOfSizeZeroWritesTheCellItIsRenderedIn)
+{
+    // Size 0 asks for the default cell of 16 pixels, the cell of a 12-point font.
+    ASSERT_TRUE(doc.GetElementProperty(kFontType, "ascii", "font_size", kValue) == "12");
+    QString sized;
+    ASSERT_TRUE(Data(sized));
+    ASSERT_TRUE(doc.SetElementProperty(kFontType, "ascii", "font_size", kValue, "0"));
+    ASSERT_TRUE(doc.RebuildFont("ascii"));
+    QString unsized;
+    ASSERT_TRUE(Data(unsized));
+    EXPECT_TRUE(FontTableRows(unsized).startsWith("\t {2,16,hmi_ascii_bitmap_range}\r\n"));
+    EXPECT_EQ(unsized, sized);
+}
+
+TEST_F(FontWriterTest, GlyphTooLargeForItsRecordIsRefusedNamingFontAndCharacter)
+{
+    // At 250 points the W of DejaVu Sans is wider than a byte holds; at 12,000 points every
+    // glyph is, and none may be rendered to find out.
+    ASSERT_TRUE(doc.SetElementProperty(kFontType, "ascii", "range", "list", QString()));
+    ASSERT_TRUE(doc.AddPropertyListItems(kFontType, "ascii", "range", {"range"}, {"87,87"}));
+    for (const char* size : {"250", "12000"}) {
+        sink.messages.clear();
+        ASSERT_TRUE(doc.SetElementProperty(kFontType, "ascii", "font_size", kValue, size));
+        ASSERT_TRUE(doc.RebuildFont("ascii"));
+        ASSERT_TRUE(doc.FindFont("ascii")->HasFont());
+        QString text;
+        EXPECT_FALSE(Data(text));
+        ASSERT_EQ(sink.messages.size(), 1) << size;
+        EXPECT_TRUE(sink.messages[0].startsWith(
+            "Font ascii: the glyph of the character 'W' (0x0057) does not fit the font tables ("))
+            << sink.messages[0].toStdString();
+        EXPECT_TRUE(sink.messages[0].endsWith(", at most 255)! Please check ascii font 'Font size' attribute"))
+            << sink.messages[0].toStdString();
+    }
+}
+
+TEST_F(FontWriterTest, FontRangeThatCannotBeReadIsNamed)
+{
+    ASSERT_TRUE(doc.AddPropertyListItems(kFontType, "Latin", "range", {"range"}, {""}));
+    QString text;
+    EXPECT_FALSE(Data(text));
+    EXPECT_EQ(sink.messages, QStringList{"Font Range item 3 is empty! Please check Latin font 'Font Range' attribute"});
+}
+
+class FontSwitchTest : public CodegenTest
+{};
+
+TEST_F(FontSwitchTest, FontsAskedForInAProjectWithoutFontsWriteNoFontFile)
+{
+    NewProjectInTemp();
+    SetProjectSetting("generate_font", "true");
+    EXPECT_FALSE(generator.OnGenerateCode(doc));
+    EXPECT_EQ(sink.messages, (QStringList{kNoFont, "Generate failure!"}));
+    EXPECT_TRUE(QFileInfo::exists(temp.filePath("hmi_application_data.dac")));
+    for (const char* file : {"hmi_res_font.h", "hmi_res_font.dac"})
+        EXPECT_FALSE(QFileInfo::exists(temp.filePath(file))) << file;
+
+    // The data writer alone says the same.
+    sink.messages.clear();
+    CGenContext context(doc, TempFolder());
+    QString text;
+    EXPECT_FALSE(CFontWriter(context).WriteFontData(text));
+    EXPECT_EQ(sink.messages, QStringList{kNoFont});
 }

@@ -118,6 +118,29 @@ TEST(FontMatch, ACharacterSetThatNamesALanguageGetsAFontWithIt)
     }
 }
 
+TEST(FontMatch, AnInstalledFaceThatHasMostOfTheLanguageIsKept)
+{
+    // Droid Sans Fallback (fonts-droid-fallback) has every GB2312 ideograph but lacks a few of
+    // its symbols, so fontconfig does not list it under Chinese; the face asked for is kept.
+    for (const uint8_t pitchAndFamily : {uint8_t(FF_MODERN), uint8_t(FIXED_PITCH | FF_MODERN), uint8_t(FF_SWISS)}) {
+        CFontDesc desc;
+        desc.lfHeight = 16;
+        desc.lfFaceName = QStringLiteral("Droid Sans Fallback");
+        desc.lfPitchAndFamily = pitchAndFamily;
+        desc.lfCharSet = 134;
+        const CPlatformFont font(desc);
+        ASSERT_TRUE(font.IsValid());
+        EXPECT_EQ(QFileInfo(font.GetFile().path).fileName(), QStringLiteral("DroidSansFallbackFull.ttf"))
+            << int(pitchAndFamily);
+        CGlyphBitmap glyph;
+        EXPECT_TRUE(font.GetGlyphBitmap(U'\u4E2D', glyph));
+        EXPECT_EQ(MatchFontFile(desc).path, font.GetFile().path);
+        // Named as fontconfig compares names.
+        desc.lfFaceName = QStringLiteral("droid sansfallback");
+        EXPECT_EQ(MatchFontFile(desc).path, font.GetFile().path);
+    }
+}
+
 TEST(FontMatch, CharacterSetsOfLanguagesTheFaceCoversKeepTheFace)
 {
     // ANSI, default, symbol and OEM name no language; DejaVu covers Russian, Greek and Polish.
@@ -409,4 +432,40 @@ TEST(PlatformFont, GlyphsPastAFullCacheRenderTheSame)
         ++i;
     }
     EXPECT_EQ(i, first.size());
+}
+
+// The size a glyph is looked at before rendering never exceeds the rendered one.
+TEST(PlatformFont, GlyphMinSizeIsAtMostTheRenderedSize)
+{
+    for (const int32_t cell : {16, -40, -300}) {
+        for (const int32_t weight : {FW_NORMAL, FW_BOLD}) {
+            CFontDesc desc = DejaVuDesc(cell);
+            desc.lfWeight = weight;
+            desc.lfItalic = weight == FW_BOLD ? 1 : 0;
+            const CPlatformFont font(desc);
+            ASSERT_TRUE(font.IsValid());
+            for (char32_t code : {U'W', U'.', U'g', U'|', U'\u00C5'}) {
+                SCOPED_TRACE(testing::Message() << cell << " " << weight << " " << uint32_t(code));
+                uint32_t width = 0, height = 0;
+                ASSERT_TRUE(font.GetGlyphMinSize(code, width, height));
+                CGlyphBitmap glyph;
+                ASSERT_TRUE(font.GetGlyphBitmap(code, glyph));
+                EXPECT_LE(width, glyph.metrics.gmBlackBoxX);
+                EXPECT_LE(height, glyph.metrics.gmBlackBoxY);
+                EXPECT_GE(width + 2, glyph.metrics.gmBlackBoxX);
+                EXPECT_GE(height + 2, glyph.metrics.gmBlackBoxY);
+            }
+        }
+    }
+    const CPlatformFont font(DejaVuDesc(16));
+    uint32_t width = 1, height = 1;
+    EXPECT_TRUE(font.GetGlyphMinSize(U' ', width, height));
+    EXPECT_EQ(width, 0u);
+    EXPECT_FALSE(font.GetGlyphMinSize(0x4E00, width, height));
+    // A huge glyph is measured without rendering it: W at 16,000 pixels.
+    const CPlatformFont huge(DejaVuDesc(16000));
+    ASSERT_TRUE(huge.IsValid());
+    ASSERT_TRUE(huge.GetGlyphMinSize(U'W', width, height));
+    EXPECT_GT(width, 10000u);
+    EXPECT_GT(height, 10000u);
 }
