@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -98,6 +99,8 @@ public:
     explicit CEncodingProbe(const QString& encoding) : m_encoding(encoding)
     {
         const unsigned page = unsigned(CXmlConverter::CodePageOf(encoding));
+        const unsigned resolved = page == CP_ACP || !IsCodePageAvailable(page) ? AnsiCodePage() : page;
+        m_ownConverter = resolved == 1252 || resolved == 28591;
         QString ascii;
         for (char16_t c = 0; c < 0x80; ++c) {
             char16_t back[4] = {};
@@ -116,6 +119,8 @@ public:
     }
 
     bool WritesAsciiAsItself() const { return m_writesAsciiAsItself; }
+    // The program's own converters (1252, ISO-8859-1) read back whatever they write.
+    bool HasOwnConverter() const { return m_ownConverter; }
 
     // True when some ASCII character of text would not be read back as itself.
     bool HasUnreadableAscii(const QString& text) const
@@ -158,6 +163,7 @@ private:
     bool m_readsBack[0x80] = {};
     bool m_writesAsciiAsItself = false;
     bool m_readsAllAsciiBack = true;
+    bool m_ownConverter = false;
     QHash<char32_t, bool> m_holds;
 };
 
@@ -313,6 +319,21 @@ private:
     QString m_refused;
     int64_t m_references = 0;
 };
+
+// True when the loader reads bytes (8-bit, no mark) back as text: it finds the declaration in
+// the head taken as UTF-8, and decoding gives the text.
+bool ReadsBackAs(const QByteArray& bytes, const QString& encoding, const QString& text)
+{
+    const int head = int(std::min<qsizetype>(bytes.size(), kHeadLength));
+    QString headText(head, Qt::Uninitialized);
+    headText.truncate(
+        MultiByteToWideChar(CP_UTF8, bytes.constData(), head, reinterpret_cast<char16_t*>(headText.data()), head));
+    if (ReadEncodingDeclaration(CXmlTextRef(headText)) != encoding || bytes.contains('\0'))
+        return false;
+    QString decoded;
+    CXmlConverter converter(QStringLiteral("UTF-16"), encoding, bytes.constData(), bytes.size());
+    return converter.ConvertToText(decoded) && decoded == text;
+}
 
 } // namespace
 
@@ -768,11 +789,12 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
         m_encoding = QStringLiteral("UTF-8");
         units = converter.Convert(nullptr, m_encoding);
     }
+    std::optional<CEncodingProbe> probe;
     if (!m_encoding.isEmpty() && m_unitSize == 1 && CXmlConverter::CodePageOf(m_encoding) != int32_t(CP_UTF8)) {
-        CEncodingProbe probe(m_encoding);
-        const bool asciiForm = !probe.WritesAsciiAsItself();
-        if (asciiForm || converter.m_lost || probe.HasUnreadableAscii(text))
-            return EncodeWithReferences(text, probe, asciiForm, bytes);
+        probe.emplace(m_encoding);
+        const bool asciiForm = !probe->WritesAsciiAsItself();
+        if (asciiForm || converter.m_lost || probe->HasUnreadableAscii(text))
+            return EncodeWithReferences(text, *probe, asciiForm, bytes);
     }
     const int64_t size = units * CXmlConverter::UnitSize(m_encoding);
     if (units <= 0 || bytes.size() + size > INT_MAX) {
@@ -782,6 +804,12 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     const qsizetype start = bytes.size();
     bytes.resize(start + qsizetype(size));
     converter.Convert(bytes.data() + start);
+    // A stateful encoding may still write what the loader reads otherwise (an escape sequence
+    // the text held as characters): then the ASCII form.
+    if (probe && !probe->HasOwnConverter() && !ReadsBackAs(bytes, m_encoding, text)) {
+        bytes.truncate(start);
+        return EncodeWithReferences(text, *probe, true, bytes);
+    }
     LogEntry("converted_from", QStringLiteral("UTF-16"), XLOG_ENCODING | XLOG_LENGTH, text.size());
     if (converter.m_lost)
         LogEntry("conversion_loss", QString(), 0);
@@ -812,6 +840,12 @@ bool CXmlFile::EncodeWithReferences(const QString& text, CEncodingProbe& probe, 
         CXmlConverter converter(m_encoding, QStringLiteral("UTF-16"), Chars(referenced), referenced.size());
         encoded.resize(qsizetype(converter.Convert(nullptr)));
         converter.Convert(encoded.data());
+        if (!probe.HasOwnConverter() && !ReadsBackAs(encoded, m_encoding, referenced))
+            return EncodeWithReferences(text, probe, true, bytes);
+    }
+    if (asciiForm && !ReadsBackAs(encoded, m_encoding, referenced)) {
+        LogFileError(QStringLiteral("The text would not read back from ") + m_encoding, EILSEQ);
+        return false;
     }
     if (encoded.isEmpty() || bytes.size() + encoded.size() > INT_MAX) {
         LogFileError(QStringLiteral("Cannot convert the text to ") + m_encoding, EILSEQ);

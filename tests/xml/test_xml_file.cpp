@@ -450,6 +450,13 @@ TEST_F(XmlFile, SaveInAnEncodingThatDoesNotKeepAsciiLoadsBackTheSame)
         ASSERT_TRUE(back.SaveFile(Path("again.xml")));
         EXPECT_EQ(Read(Path("again.xml")), saved);
     }
+    // Text that holds an escape sequence as characters: written as they are, they would switch
+    // the reader to another character set.
+    CIndexedXml typed(u"<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><a>\x1B$B\u3042</a>");
+    ASSERT_TRUE(typed.SaveFile(Path("typed.xml")));
+    CIndexedXml back;
+    ASSERT_TRUE(back.LoadFile(Path("typed.xml"))) << Read(Path("typed.xml"));
+    EXPECT_EQ(Decoded(back.GetDocumentText()), typed.GetDocumentText()) << Read(Path("typed.xml"));
 }
 
 // Every stored file saves as it was read; the few whose reading is not reversible save in a
