@@ -10,11 +10,12 @@
 #include "codegen/ValueSafety.h"
 #include "model/ValueHelpers.h"
 #include "platform/CodePage.h"
+#include "platform/FileWrite.h"
 #include "platform/MessageSink.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <climits>
 
@@ -211,12 +212,7 @@ bool WriteTextFile(const QString& path, const QString& text)
 {
     if (path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!WriteTextToDevice(file, text)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    return WriteTextToDevice(buffer, text) && WriteWholeFile(path, buffer.data());
 }

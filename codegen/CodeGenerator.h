@@ -22,5 +22,5 @@ public:
 // Converts text to the ANSI code page ('?' for what it cannot hold) and writes it to device;
 // false on any conversion or write failure.
 bool WriteTextToDevice(QIODevice& device, const QString& text);
-// Writes text to path through QSaveFile, so a failed write leaves the old file as it was.
+// Writes text to path so that a failed write leaves the old file as it was.
 bool WriteTextFile(const QString& path, const QString& text);

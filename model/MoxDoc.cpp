@@ -151,6 +151,22 @@ bool CMoxDoc::OnOpenDocument(const QString& path)
     return true;
 }
 
+namespace {
+// What the engine's log of a failed save tells: markup the file's encoding cannot hold, or the
+// system's reason.
+QString SaveFailureMessage(const CIndexedXml& project, const QString& path)
+{
+    const QString& log = project.GetResultText();
+    const QString message = QStringLiteral("Cannot save the project to \"%1\"").arg(path);
+    if (const auto element = ReadLogAttribute(log, u"unencodable_markup", u"tagname"))
+        return message
+            + QStringLiteral(": the encoding %1 cannot hold the name or markup of the element \"%2\".")
+                  .arg(ReadEncodingDeclaration(project.GetDocumentText()), *element);
+    const QString reason = ReadLogAttribute(log, u"file_error", u"msg").value_or(QString());
+    return message + (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason + u'.');
+}
+} // namespace
+
 bool CMoxDoc::OnSaveDocument(const QString& path)
 {
     // The project holds the run's changes until the run ends; saving them would keep them.
@@ -159,7 +175,7 @@ bool CMoxDoc::OnSaveDocument(const QString& path)
         return false;
     }
     if (!m_xmlProject.SaveFile(path)) {
-        ShowMessage(QStringLiteral("Cannot save the project to \"%1\".").arg(path));
+        ShowMessage(SaveFailureMessage(m_xmlProject, path));
         return false;
     }
     m_pathName = path;

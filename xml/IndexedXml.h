@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Document flags (m_flags)
@@ -264,4 +265,7 @@ void PutUtf16CodePoint(uint32_t codePoint, char16_t*& output, int32_t& count);
 void SwapBytes16(char16_t* units, int32_t n);
 
 QString ReadEncodingDeclaration(CXmlTextRef text);
+// The value of an attribute of the first entry of that name in a result log: empty when the
+// entry lacks it, nothing when there is no such entry.
+std::optional<QString> ReadLogAttribute(const QString& log, const char16_t* entry, const char16_t* attribute);
 bool IsValidUtf8(const unsigned char* bytes, int32_t count);

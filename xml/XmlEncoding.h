@@ -44,6 +44,8 @@ private:
     static int32_t ByteOrderedPage(const QString& encoding);
 };
 
+class CEncodingProbe;
+
 // The file of one LoadFile or SaveFile, with the log it writes on the way.
 class CXmlFile
 {
@@ -77,6 +79,7 @@ private:
     bool DecodeUnits(CByteSpan data, bool bigEndian, int unitSize, QString& buffer, QString& text);
     bool DecodeBytes(CByteSpan data, QString& buffer, QString& text, uint32_t& flags);
     bool EncodeText(const QString& text, uint32_t flags, QByteArray& bytes);
+    bool EncodeWithReferences(const QString& text, CEncodingProbe& probe, bool asciiForm, QByteArray& bytes);
     void LogFileError(const QString& message, int code);
     void LogFileError(const QFileDevice& file, int savedErrno);
     void LogEntry(const char* name, const QString& text, uint32_t logFlags, int64_t number = -1);

@@ -2,16 +2,20 @@
 #include "xml/XmlChars.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileWrite.h"
 #include "platform/TextUtil.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -83,6 +87,252 @@ uint32_t LoadUnit(const unsigned char* p, int unitSize, bool bigEndian)
     for (int k = 0; k < unitSize; ++k)
         v = v << 8 | p[bigEndian ? k : unitSize - 1 - k];
     return v;
+}
+
+} // namespace
+
+// How an 8-bit encoding writes characters: whether it writes ASCII as itself, which ASCII
+// bytes it reads back as themselves, and (asked one by one, remembered) which characters it holds.
+class CEncodingProbe
+{
+public:
+    explicit CEncodingProbe(const QString& encoding) : m_encoding(encoding)
+    {
+        const unsigned page = unsigned(CXmlConverter::CodePageOf(encoding));
+        const unsigned resolved = page == CP_ACP || !IsCodePageAvailable(page) ? AnsiCodePage() : page;
+        m_ownConverter = resolved == 1252 || resolved == 28591;
+        QString ascii;
+        for (char16_t c = 0; c < 0x80; ++c) {
+            char16_t back[4] = {};
+            const char byte = char(c);
+            m_readsBack[c] = c != 0 && MultiByteToWideChar(page, &byte, 1, back, 4) == 1 && back[0] == c;
+            m_readsAllAsciiBack = m_readsAllAsciiBack && (c == 0 || m_readsBack[c]);
+            if (c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c < 0x7F))
+                ascii += QChar(c);
+        }
+        const QByteArray expected = ascii.toLatin1();
+        QByteArray written(expected.size() * 8, Qt::Uninitialized);
+        bool lost = false;
+        const int length =
+            WideCharToMultiByte(page, Chars(ascii), int(ascii.size()), written.data(), int(written.size()), &lost);
+        m_writesAsciiAsItself = !lost && written.left(length) == expected;
+    }
+
+    bool WritesAsciiAsItself() const { return m_writesAsciiAsItself; }
+    // The program's own converters (1252, ISO-8859-1) read back whatever they write.
+    bool HasOwnConverter() const { return m_ownConverter; }
+
+    // True when some ASCII character of text would not be read back as itself.
+    bool HasUnreadableAscii(const QString& text) const
+    {
+        if (m_readsAllAsciiBack)
+            return false;
+        for (const QChar c : text)
+            if (c.unicode() < 0x80 && !m_readsBack[c.unicode()])
+                return true;
+        return false;
+    }
+
+    // True when the character goes into the file and comes back as itself; in ASCII form only
+    // ASCII characters are written as they are.
+    bool Fits(char32_t c, bool asciiForm)
+    {
+        if (c < 0x80)
+            return m_readsBack[c];
+        if (asciiForm)
+            return false;
+        const auto known = m_holds.constFind(c);
+        if (known != m_holds.cend())
+            return *known;
+        char16_t units[2];
+        const int n = QChar::requiresSurrogates(c) ? 2 : 1;
+        if (n == 2) {
+            units[0] = QChar::highSurrogate(c);
+            units[1] = QChar::lowSurrogate(c);
+        } else {
+            units[0] = char16_t(c);
+        }
+        CXmlConverter one(m_encoding, QStringLiteral("UTF-16"), units, n);
+        const bool holds = one.Convert(nullptr) > 0 && !one.m_lost;
+        m_holds.insert(c, holds);
+        return holds;
+    }
+
+private:
+    QString m_encoding;
+    bool m_readsBack[0x80] = {};
+    bool m_writesAsciiAsItself = false;
+    bool m_readsAllAsciiBack = true;
+    bool m_ownConverter = false;
+    QHash<char32_t, bool> m_holds;
+};
+
+namespace {
+
+// Copies text, writing each character the probe rejects as a character reference. XML has
+// references only in text and attribute values: a rejected character anywhere else (a tag's
+// name, a comment, a processing instruction) makes the result false, with refusedElement the
+// name of the element whose markup holds it.
+class CCharacterReferencer
+{
+public:
+    CCharacterReferencer(const QString& text, CEncodingProbe& probe, bool asciiForm)
+        : m_text(Chars(text)), m_length(text.size()), m_probe(probe), m_asciiForm(asciiForm)
+    {}
+
+    int64_t References() const { return m_references; }
+
+    bool Run(QString& out, QString& refusedElement)
+    {
+        m_out.reserve(m_length + m_length / 8);
+        bool ok = true;
+        for (qsizetype i = 0; ok && i < m_length;) {
+            if (m_text[i] != u'<') {
+                const qsizetype end = Find(u"<", i);
+                ok = Copy(i, end, true);
+                m_refused = ok || m_open.isEmpty() ? QString() : m_open.last();
+                i = end;
+            } else if (StartsWith(i, u"<!--")) {
+                ok = CopyMarkup(i, Find(u"-->", i + 4, 3));
+            } else if (StartsWith(i, u"<![CDATA[")) {
+                ok = CopyMarkup(i, Find(u"]]>", i + 9, 3));
+            } else if (StartsWith(i, u"<?")) {
+                ok = CopyMarkup(i, Find(u"?>", i + 2, 2));
+            } else if (StartsWith(i, u"<!")) {
+                ok = CopyMarkup(i, DeclarationEnd(i + 2));
+            } else {
+                ok = CopyTag(i);
+            }
+        }
+        refusedElement = m_refused;
+        if (ok)
+            out = std::move(m_out);
+        return ok;
+    }
+
+private:
+    bool StartsWith(qsizetype i, std::u16string_view prefix) const
+    {
+        return std::u16string_view(m_text + i, size_t(m_length - i)).starts_with(prefix);
+    }
+
+    // Position just past what, searched from from; the end of the text when it is missing.
+    qsizetype Find(std::u16string_view what, qsizetype from, qsizetype skip = 0) const
+    {
+        const std::u16string_view rest(m_text, size_t(m_length));
+        const size_t at = from < m_length ? rest.find(what, size_t(from)) : std::u16string_view::npos;
+        return at == std::u16string_view::npos ? m_length : qsizetype(at) + skip;
+    }
+
+    // A declaration ends at the first '>' outside its internal subset.
+    qsizetype DeclarationEnd(qsizetype i) const
+    {
+        int depth = 0;
+        for (; i < m_length; ++i) {
+            if (m_text[i] == u'[')
+                ++depth;
+            else if (m_text[i] == u']' && depth > 0)
+                --depth;
+            else if (m_text[i] == u'>' && depth == 0)
+                return i + 1;
+        }
+        return m_length;
+    }
+
+    // Markup without references, named after the innermost open element.
+    bool CopyMarkup(qsizetype& i, qsizetype end)
+    {
+        const bool ok = Copy(i, end, false);
+        if (!ok)
+            m_refused = m_open.isEmpty() ? QString() : m_open.last();
+        i = end;
+        return ok;
+    }
+
+    // A start or end tag: its quoted attribute values take references, the rest does not.
+    bool CopyTag(qsizetype& i)
+    {
+        const bool endTag = i + 1 < m_length && m_text[i + 1] == u'/';
+        qsizetype k = i + (endTag ? 2 : 1);
+        const qsizetype nameStart = k;
+        while (k < m_length && !xmlchars::EndsTagName(m_text[k]) && m_text[k] != u'<')
+            ++k;
+        const QString name = CopyUnits(m_text + nameStart, k - nameStart);
+        m_refused = name;
+        qsizetype from = i;
+        while (k < m_length && m_text[k] != u'>' && m_text[k] != u'<') {
+            const char16_t quote = m_text[k];
+            if (quote != u'"' && quote != u'\'') {
+                ++k;
+                continue;
+            }
+            const qsizetype valueEnd = Find(std::u16string_view(&quote, 1), k + 1);
+            if (!Copy(from, k + 1, false) || !Copy(k + 1, valueEnd, true))
+                return false;
+            from = valueEnd;
+            k = std::min(valueEnd + 1, m_length);
+        }
+        const qsizetype end = k < m_length && m_text[k] == u'>' ? k + 1 : k;
+        if (!Copy(from, end, false))
+            return false;
+        const bool empty = end - i >= 2 && m_text[end - 2] == u'/' && m_text[end - 1] == u'>';
+        if (endTag) {
+            if (!m_open.isEmpty() && m_open.last() == name)
+                m_open.removeLast();
+        } else if (!empty) {
+            m_open.append(name);
+        }
+        i = end;
+        return true;
+    }
+
+    // Copies [from, to); a character that does not fit becomes a reference where refer is set,
+    // and stops the copy elsewhere.
+    bool Copy(qsizetype from, qsizetype to, bool refer)
+    {
+        for (qsizetype k = from; k < to;) {
+            char32_t c = m_text[k];
+            qsizetype n = 1;
+            if (QChar::isHighSurrogate(c) && k + 1 < to && QChar::isLowSurrogate(m_text[k + 1])) {
+                c = QChar::surrogateToUcs4(m_text[k], m_text[k + 1]);
+                n = 2;
+            }
+            if (m_probe.Fits(c, m_asciiForm)) {
+                m_out.append(reinterpret_cast<const QChar*>(m_text + k), n);
+            } else if (refer) {
+                m_out += QStringLiteral("&#x") + QString::number(uint(c), 16).toUpper() + u';';
+                ++m_references;
+            } else {
+                return false;
+            }
+            k += n;
+        }
+        return true;
+    }
+
+    const char16_t* m_text;
+    qsizetype m_length;
+    CEncodingProbe& m_probe;
+    bool m_asciiForm;
+    QString m_out;
+    QStringList m_open;
+    QString m_refused;
+    int64_t m_references = 0;
+};
+
+// True when the loader reads bytes (8-bit, no mark) back as text: it finds the declaration in
+// the head taken as UTF-8, and decoding gives the text.
+bool ReadsBackAs(const QByteArray& bytes, const QString& encoding, const QString& text)
+{
+    const int head = int(std::min<qsizetype>(bytes.size(), kHeadLength));
+    QString headText(head, Qt::Uninitialized);
+    headText.truncate(
+        MultiByteToWideChar(CP_UTF8, bytes.constData(), head, reinterpret_cast<char16_t*>(headText.data()), head));
+    if (ReadEncodingDeclaration(CXmlTextRef(headText)) != encoding || bytes.contains('\0'))
+        return false;
+    QString decoded;
+    CXmlConverter converter(QStringLiteral("UTF-16"), encoding, bytes.constData(), bytes.size());
+    return converter.ConvertToText(decoded) && decoded == text;
 }
 
 } // namespace
@@ -336,13 +586,10 @@ void CXmlFile::LogFileError(const QString& message, int code)
     LogEntry("file_error", FirstLine(message), XLOG_MSG | XLOG_N, code);
 }
 
-// The system's error number when the message is the system's own text for it (errno may be
-// left over from elsewhere otherwise), else the file device's error code.
 void CXmlFile::LogFileError(const QFileDevice& file, int savedErrno)
 {
-    const QString message = FirstLine(file.errorString());
-    const bool fromSystem = savedErrno != 0 && message == QString::fromLocal8Bit(std::strerror(savedErrno));
-    LogFileError(message, fromSystem ? savedErrno : int(file.error()));
+    const CWriteFailure failure = DescribeFileError(file, savedErrno);
+    LogFileError(failure.message, failure.code);
 }
 
 // The file is read into the upper half of the text's own buffer (one unit per byte) and
@@ -542,6 +789,13 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
         m_encoding = QStringLiteral("UTF-8");
         units = converter.Convert(nullptr, m_encoding);
     }
+    std::optional<CEncodingProbe> probe;
+    if (!m_encoding.isEmpty() && m_unitSize == 1 && CXmlConverter::CodePageOf(m_encoding) != int32_t(CP_UTF8)) {
+        probe.emplace(m_encoding);
+        const bool asciiForm = !probe->WritesAsciiAsItself();
+        if (asciiForm || converter.m_lost || probe->HasUnreadableAscii(text))
+            return EncodeWithReferences(text, *probe, asciiForm, bytes);
+    }
     const int64_t size = units * CXmlConverter::UnitSize(m_encoding);
     if (units <= 0 || bytes.size() + size > INT_MAX) {
         LogFileError(QStringLiteral("Cannot convert the text to ") + m_encoding, EILSEQ);
@@ -550,10 +804,57 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     const qsizetype start = bytes.size();
     bytes.resize(start + qsizetype(size));
     converter.Convert(bytes.data() + start);
+    // A stateful encoding may still write what the loader reads otherwise (an escape sequence
+    // the text held as characters): then the ASCII form.
+    if (probe && !probe->HasOwnConverter() && !ReadsBackAs(bytes, m_encoding, text)) {
+        bytes.truncate(start);
+        return EncodeWithReferences(text, *probe, true, bytes);
+    }
     LogEntry("converted_from", QStringLiteral("UTF-16"), XLOG_ENCODING | XLOG_LENGTH, text.size());
     if (converter.m_lost)
         LogEntry("conversion_loss", QString(), 0);
     m_writeLength = units;
+    return true;
+}
+
+// Characters the declared encoding cannot hold become character references, so that the file
+// keeps its encoding and reads back as the text. An encoding that does not write ASCII as
+// itself (UTF-7 writes '<' as "+ADw-", ISO-2022-KR starts with an escape sequence) would make a
+// file the loader cannot read: such text is written in the form it is read in, ASCII, with
+// references for everything else.
+bool CXmlFile::EncodeWithReferences(const QString& text, CEncodingProbe& probe, bool asciiForm, QByteArray& bytes)
+{
+    QString referenced;
+    QString element;
+    CCharacterReferencer referencer(text, probe, asciiForm);
+    if (!referencer.Run(referenced, element)) {
+        LogEntry("unencodable_markup", element, 0);
+        LogFileError(QStringLiteral("The encoding ") + m_encoding + QStringLiteral(" cannot hold a name or markup"),
+                     EILSEQ);
+        return false;
+    }
+    QByteArray encoded;
+    if (asciiForm) {
+        encoded = referenced.toLatin1();
+    } else {
+        CXmlConverter converter(m_encoding, QStringLiteral("UTF-16"), Chars(referenced), referenced.size());
+        encoded.resize(qsizetype(converter.Convert(nullptr)));
+        converter.Convert(encoded.data());
+        if (!probe.HasOwnConverter() && !ReadsBackAs(encoded, m_encoding, referenced))
+            return EncodeWithReferences(text, probe, true, bytes);
+    }
+    if (asciiForm && !ReadsBackAs(encoded, m_encoding, referenced)) {
+        LogFileError(QStringLiteral("The text would not read back from ") + m_encoding, EILSEQ);
+        return false;
+    }
+    if (encoded.isEmpty() || bytes.size() + encoded.size() > INT_MAX) {
+        LogFileError(QStringLiteral("Cannot convert the text to ") + m_encoding, EILSEQ);
+        return false;
+    }
+    bytes += encoded;
+    LogEntry("converted_from", QStringLiteral("UTF-16"), XLOG_ENCODING | XLOG_LENGTH, text.size());
+    LogEntry("character_references", QString(), XLOG_COUNT, referencer.References());
+    m_writeLength = encoded.size();
     return true;
 }
 
@@ -562,21 +863,9 @@ bool CXmlFile::WriteText(const QString& text, uint32_t flags)
     QByteArray bytes;
     if (!EncodeText(text, flags, bytes))
         return false;
-    QSaveFile file(m_path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        LogFileError(file, errno);
-        return false;
-    }
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        LogFileError(file, errno);
-        file.cancelWriting();
-        return false;
-    }
-    errno = 0;
-    if (!file.commit()) {
-        LogFileError(file, errno);
+    CWriteFailure failure;
+    if (!WriteWholeFile(m_path, bytes, &failure)) {
+        LogFileError(failure.message, failure.code);
         return false;
     }
     m_position = bytes.size();

@@ -535,6 +535,24 @@ done:
     return type;
 }
 
+std::optional<QString> ReadLogAttribute(const QString& log, const char16_t* entry, const char16_t* attribute)
+{
+    CXmlScanner scanner(reinterpret_cast<const char16_t*>(log.utf16()), 0);
+    CXmlToken token;
+    for (;;) {
+        const int32_t type = scanner.NextToken(token);
+        if (type == XTOKEN_END_OF_TEXT || type == XTOKEN_SYNTAX_ERROR)
+            return std::nullopt;
+        if (type != XNODE_ELEMENT || !scanner.TokenEquals(entry))
+            continue;
+        scanner.m_cursor = scanner.m_mark;
+        if (!scanner.FindAttribute(attribute))
+            return QString();
+        const QString value = scanner.GetToken();
+        return DecodeEntities(reinterpret_cast<const char16_t*>(value.utf16()), int32_t(value.size()));
+    }
+}
+
 void CIndexedXml::LogResult(QString& log, const char* name, CXmlTextRef text, uint32_t flags, int32_t number,
                             int32_t number2)
 {

@@ -1,5 +1,7 @@
 #include "CodegenFixture.h"
 
+#include "FileSizeLimit.h"
+
 #include "codegen/GenContext.h"
 #include "codegen/TextFormat.h"
 #include "model/ValueHelpers.h"
@@ -163,6 +165,24 @@ TEST_F(CodegenTest, FailedFileKeepsEarlierFilesAndLeavesLaterOnesUntouched)
     EXPECT_EQ(ReadBytes(temp.filePath("hmi_application_data.dac")), "old");
     for (const QString& file : kFontFiles)
         EXPECT_FALSE(QFileInfo::exists(temp.filePath(file)));
+}
+
+TEST_F(CodegenTest, FileThatRunsOutOfRoomKeepsItsOldTextAndIsNamed)
+{
+    NewProjectInTemp();
+    ASSERT_TRUE(WriteBytes(temp.filePath("hmi_element_id.h"), "old"));
+    bool generated = true;
+    {
+        // As on a disk with a few bytes free: the header waits in the write buffer until the end.
+        CFileSizeLimit limit(16);
+        ASSERT_TRUE(limit.IsSet());
+        generated = generator.OnGenerateCode(doc);
+    }
+    EXPECT_FALSE(generated);
+    EXPECT_EQ(sink.messages,
+              QStringList({"Cannot write the file \"" + TempFolder() + "hmi_element_id.h\".", "Generate failure!"}));
+    EXPECT_EQ(ReadBytes(temp.filePath("hmi_element_id.h")), "old");
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("hmi_action_data.dac")));
 }
 
 TEST(CodeGeneratorEntry, DocumentHandsTheCommandToTheInstalledGenerator)

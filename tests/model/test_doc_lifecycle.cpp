@@ -1,6 +1,8 @@
 // New, Open, Save, the modified flag and path, and the run mode with its backup.
 #include "test_doc_fixture.h"
 
+#include "FileSizeLimit.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -127,6 +129,82 @@ TEST_F(DocLifecycleTest, FailedSaveKeepsFlagAndOldFile)
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), ModelFixture("project.xml"));
     EXPECT_EQ(sink.messages.size(), 1);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+TEST_F(DocLifecycleTest, SaveThatRunsOutOfRoomKeepsTheOldFileAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("saved.xml");
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    const QByteArray old = ReadAll(path);
+    doc.SetElementProperty("text", "text1", "teststring", "value", QString(6000, u'x'));
+    doc.SetModifiedFlag();
+    {
+        // The grown project no longer fits: as on a disk with only the old file's room.
+        CFileSizeLimit limit(rlim_t(old.size()));
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_FALSE(doc.OnSaveDocument(path));
+    }
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(sink.messages, QStringList{"Cannot save the project to \"" + path + "\": File too large."});
+}
+
+// The fixture project declared in another encoding, with extra bytes before its end tag.
+QString WriteProjectIn(const QTemporaryDir& dir, const QByteArray& encoding, const QByteArray& extra = {})
+{
+    QByteArray bytes = ReadAll(ModelFixture("project.xml"));
+    bytes.replace("encoding=\"UTF-8\"", "encoding=\"" + encoding + '"');
+    bytes.replace("</HMI_TOOL_PRJ>", extra + "</HMI_TOOL_PRJ>");
+    const QString path = dir.filePath(encoding + ".xml");
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+}
+
+// A project stored in an 8-bit encoding keeps it: typed characters the encoding lacks are
+// written as character references and read back as typed.
+TEST_F(DocLifecycleTest, CharactersTheEncodingLacksSurviveASave)
+{
+    QTemporaryDir dir;
+    const QString path = WriteProjectIn(dir, "ISO-8859-1");
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    const QString typed =
+        QString::fromUtf16(u"\u4E2D\u6587 \u03A9\u03BC\u03AD\u03B3\u03B1 \u2713 \U0001F600 caf\u00E9");
+    doc.SetElementProperty("text", "text1", "teststring", "value", typed);
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_TRUE(sink.messages.isEmpty());
+    const QByteArray saved = ReadAll(path);
+    EXPECT_TRUE(saved.contains("&#x2713; &#x1F600; caf\xE9")) << saved.toStdString();
+
+    CMoxDoc reopened;
+    reopened.SetTemplateFolder(ModelFixture("templates"));
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    EXPECT_EQ(reopened.GetElementValue("text", "text1", "teststring"), typed);
+}
+
+// A name holds no character reference: a save that would need one is refused, with the element
+// named, and the old file stays.
+TEST_F(DocLifecycleTest, NameTheEncodingCannotHoldRefusesTheSave)
+{
+    QTemporaryDir dir;
+    // 0x98 is no character of windows-1251: the name reads as "note\uFFFD".
+    const QString path = WriteProjectIn(dir, "windows-1251", "<note\x98/>");
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    const QByteArray old = ReadAll(path);
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(
+        sink.messages,
+        QStringList{"Cannot save the project to \"" + path
+                    + "\": the encoding windows-1251 cannot hold the name or markup of the element \"note\uFFFD\"."});
 }
 
 TEST_F(DocLifecycleTest, RunBackupRestoresTheProjectExactly)

@@ -3,7 +3,9 @@
 #include "xml/IndexedXml.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -240,8 +242,8 @@ TEST_F(XmlFile, SaveChoosesTheDeclaredEncoding)
         {"no declaration: utf-8", u"<a>\u00E9</a>", "<a>\xC3\xA9</a>", false},
         {"unknown name: ANSI page", u"<?xml encoding=\"bogus\"?><a>\u00E9</a>", "<?xml encoding=\"bogus\"?><a>\xE9</a>",
          false},
-        {"loss is logged and replaced", u"<?xml encoding=\"ISO-8859-1\"?><a>\u20AC</a>",
-         "<?xml encoding=\"ISO-8859-1\"?><a>?</a>", true},
+        {"a character the encoding lacks becomes a reference", u"<?xml encoding=\"ISO-8859-1\"?><a>\u20AC</a>",
+         "<?xml encoding=\"ISO-8859-1\"?><a>&#x20AC;</a>", false},
         {"utf-32 without mark, little-endian", u"<?xml encoding=\"UTF-32\"?>",
          std::string("<\0\0\0?\0\0\0x\0\0\0m\0\0\0l\0\0\0 \0\0\0e\0\0\0", 28), false},
         {"utf-16 without mark is never 0 bytes", u"<?xml encoding=\"utf-16\"?>",
@@ -338,8 +340,8 @@ TEST_F(XmlFile, LogEntriesTellWhatLoadingAndSavingDid)
     xml.SetDocumentText(u"<?xml encoding=\"latin1\"?><a>\u0100</a>");
     ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
     EXPECT_EQ(xml.GetResultText(),
-              "<converted_from encoding=\"UTF-16\" length=\"33\"/><conversion_loss/>"
-              "<write encoding=\"latin1\" length=\"33\"/>");
+              "<converted_from encoding=\"UTF-16\" length=\"33\"/><character_references count=\"1\"/>"
+              "<write encoding=\"latin1\" length=\"39\"/>");
     EXPECT_FALSE(xml.SaveFile(m_dir.path()));
     EXPECT_FALSE(xml.GetResultText().contains("<write")) << xml.GetResultText().toStdString();
 }
@@ -353,6 +355,145 @@ TEST_F(XmlFile, EmptyTextSavesOnlyTheMark)
     xml.SetFlags(0);
     ASSERT_TRUE(xml.SaveFile(Path("a.xml")));
     EXPECT_EQ(Read(Path("a.xml")), "");
+}
+
+QString Decoded(const QString& text)
+{
+    return DecodeEntities(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
+}
+
+TEST_F(XmlFile, CharactersTheEncodingLacksAreWrittenAsReferences)
+{
+    const QString typed = QString::fromUtf16(u"\u4E2D\u6587 \u03A9\u03BC\u03AD\u03B3\u03B1 \u2713 \U0001F600");
+    const struct
+    {
+        const char* encoding;
+        const char* referenced; // characters of typed that must be written as references
+        const char* kept;       // ... and that must not
+    } cases[] = {
+        {"ISO-8859-1", "&#x4E2D;&#x6587; &#x3A9;&#x3BC;&#x3AD;&#x3B3;&#x3B1; &#x2713; &#x1F600;", ""},
+        {"windows-1252", "&#x4E2D;&#x6587; &#x3A9;&#x3BC;&#x3AD;&#x3B3;&#x3B1; &#x2713; &#x1F600;", ""},
+        {"windows-1251", "&#x4E2D;&#x6587; &#x3A9;&#x3BC;&#x3AD;&#x3B3;&#x3B1; &#x2713; &#x1F600;", ""},
+        {"Shift_JIS", "&#x3AD;", "&#x4E2D;"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<a t=\"%2\">%2 \u00E9</a>")
+                                 .arg(QLatin1String(c.encoding), typed);
+        CIndexedXml xml{CXmlTextRef(text)};
+        ASSERT_TRUE(xml.SaveFile(Path("out.xml"))) << c.encoding;
+        EXPECT_FALSE(xml.GetResultText().contains("conversion_loss")) << c.encoding;
+        const std::string bytes = Read(Path("out.xml"));
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '?'), 2) << c.encoding << ": " << bytes;
+        EXPECT_NE(bytes.find(c.referenced), std::string::npos) << c.encoding << ": " << bytes;
+        if (*c.kept) {
+            EXPECT_EQ(bytes.find(c.kept), std::string::npos) << c.encoding << ": " << bytes;
+        }
+
+        CIndexedXml back;
+        ASSERT_TRUE(back.LoadFile(Path("out.xml"))) << c.encoding;
+        EXPECT_EQ(Decoded(back.GetDocumentText()), text) << c.encoding;
+    }
+    // Exactly: references where the encoding lacks the character, its own bytes elsewhere.
+    EXPECT_EQ(Read(Path("out.xml")).substr(0, 40), "<?xml version=\"1.0\" encoding=\"Shift_JIS\"");
+    CIndexedXml latin(u"<?xml encoding=\"ISO-8859-1\"?><a t=\"\u00E9\u0100\">\u00E9\U0001F600;</a>");
+    ASSERT_TRUE(latin.SaveFile(Path("latin.xml")));
+    EXPECT_EQ(Read(Path("latin.xml")), "<?xml encoding=\"ISO-8859-1\"?><a t=\"\xE9&#x100;\">\xE9&#x1F600;;</a>");
+}
+
+TEST_F(XmlFile, MarkupTheEncodingLacksRefusesTheSaveAndNamesTheElement)
+{
+    const struct
+    {
+        const char16_t* body;
+        const char16_t* element;
+    } cases[] = {
+        {u"<\u4E2D\u6587>x</\u4E2D\u6587>", u"\u4E2D\u6587"},
+        {u"<a><b \u2713=\"1\"/></a>", u"b"},
+        {u"<a><b><!-- \u2713 --></b></a>", u"b"},
+        {u"<a><![CDATA[\u2713]]></a>", u"a"},
+        {u"<a><?pi \u2713?></a>", u"a"},
+    };
+    const std::string old = "<a>old</a>";
+    for (const auto& c : cases) {
+        const QString text =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + QString::fromUtf16(c.body);
+        Write("old.xml", old);
+        CIndexedXml xml{CXmlTextRef(text)};
+        EXPECT_FALSE(xml.SaveFile(Path("old.xml"))) << text.toStdString();
+        EXPECT_EQ(Read(Path("old.xml")), old);
+        EXPECT_EQ(ReadLogAttribute(xml.GetResultText(), u"unencodable_markup", u"tagname"),
+                  QString::fromUtf16(c.element))
+            << xml.GetResultText().toStdString();
+        EXPECT_FALSE(xml.GetResultText().contains("<write")) << xml.GetResultText().toStdString();
+    }
+}
+
+// Encodings in which ASCII is not itself (UTF-7 writes '<' as "+ADw-", ISO-2022-KR writes an
+// escape sequence first) save the text in the ASCII form it is read in, with references.
+TEST_F(XmlFile, SaveInAnEncodingThatDoesNotKeepAsciiLoadsBackTheSame)
+{
+    const std::string cases[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-7\"?><a b=\"1+-2\">x+ZeVnLIqe- ~\\</a>",
+        "<?xml version=\"1.0\" encoding=\"ISO-2022-KR\"?>\r\n<a>\x0E\x30\x21\x0F</a>",
+        "\x1B$)C<?xml version=\"1.0\" encoding=\"ISO-2022-KR\"?>\r\n<a>\x0E\x30\x21\x0F</a>",
+        "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><a>\x1B$B$\"\x1B(B</a>",
+    };
+    for (const std::string& bytes : cases) {
+        CIndexedXml xml;
+        ASSERT_TRUE(xml.LoadFile(Write("in.xml", bytes))) << bytes;
+        const QString text = xml.GetDocumentText();
+        ASSERT_TRUE(xml.SaveFile(Path("out.xml"))) << bytes;
+        CIndexedXml back;
+        ASSERT_TRUE(back.LoadFile(Path("out.xml"))) << bytes << " -> " << Read(Path("out.xml"));
+        EXPECT_EQ(Decoded(back.GetDocumentText()), text) << bytes << " -> " << Read(Path("out.xml"));
+        const std::string saved = Read(Path("out.xml"));
+        ASSERT_TRUE(back.SaveFile(Path("again.xml")));
+        EXPECT_EQ(Read(Path("again.xml")), saved);
+    }
+    // Text that holds an escape sequence as characters: written as they are, they would switch
+    // the reader to another character set.
+    CIndexedXml typed(u"<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><a>\x1B$B\u3042</a>");
+    ASSERT_TRUE(typed.SaveFile(Path("typed.xml")));
+    CIndexedXml back;
+    ASSERT_TRUE(back.LoadFile(Path("typed.xml"))) << Read(Path("typed.xml"));
+    EXPECT_EQ(Decoded(back.GetDocumentText()), typed.GetDocumentText()) << Read(Path("typed.xml"));
+}
+
+// Every stored file saves as it was read; the few whose reading is not reversible save in a
+// form that reads back the same.
+TEST_F(XmlFile, LoadThenSaveOfEveryFixtureAndCorpusFile)
+{
+    // Loading removes zero bytes; UTF-7 "+AAA-" is a zero character.
+    const QSet<QString> notReversible = {
+        "fuzz_xml_index/tolerant.xml", "fuzz_xml_index/fragments.xml", "fuzz_xml_index/doctype.xml",
+        "fuzz_xml_index/project.xml",  "fuzz_xml_index/utf16.xml",     "fuzz_xml_index/prolog.xml",
+        "fuzz_xml_file/utf7.xml",
+    };
+    int files = 0;
+    for (const QString& root :
+         {QStringLiteral(ZL_FIXTURES_DIR), QStringLiteral(ZL_FIXTURES_DIR "/../../fuzz/corpus")}) {
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const bool corpus = path.contains("/fuzz/corpus/");
+            if (!corpus && !path.endsWith(".xml"))
+                continue;
+            ++files;
+            CIndexedXml xml;
+            xml.LoadFile(path);
+            ASSERT_TRUE(xml.SaveFile(Path("out.xml"))) << path.toStdString();
+            const std::string saved = Read(Path("out.xml"));
+            const QString name = QDir(root).relativeFilePath(path);
+            if (!notReversible.contains(name)) {
+                EXPECT_EQ(saved, Read(path)) << name.toStdString();
+                continue;
+            }
+            CIndexedXml back;
+            back.LoadFile(Path("out.xml"));
+            EXPECT_EQ(Decoded(back.GetDocumentText()), Decoded(xml.GetDocumentText())) << name.toStdString();
+        }
+    }
+    EXPECT_GT(files, 40);
 }
 
 TEST(XmlEncodingDeclaration, ReadsXmlAndHtmlDeclarations)
