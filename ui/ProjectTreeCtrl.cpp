@@ -678,9 +678,10 @@ void CProjectTreeCtrl::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_F3)
         m_f3Held = true;
     if (m_drag.IsDragging()) {
-        if (e->key() == Qt::Key_Escape)
+        if (e->key() == Qt::Key_Escape) {
             CancelDrag();
-        else
+            m_pressItem = nullptr; // no new drag from this press: it ends with the release
+        } else
             UpdateDragTarget(m_lastDragPos, e->modifiers());
         e->accept();
         return;
@@ -711,6 +712,10 @@ void CProjectTreeCtrl::keyReleaseEvent(QKeyEvent* e)
 
 QModelIndex CProjectTreeCtrl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
+    // The focus coming to a tree without a selection asks for a first item: only the user or
+    // the document chooses what is selected.
+    if (m_focusComing)
+        return QModelIndex();
     const QModelIndex next = QTreeWidget::moveCursor(cursorAction, modifiers);
     if (next.isValid() && next != currentIndex() && !AllowSelectionChange())
         return currentIndex();
@@ -730,7 +735,9 @@ void CProjectTreeCtrl::focusInEvent(QFocusEvent* e)
     m_focusArrived = true;
     if (e->reason() != Qt::MouseFocusReason)
         m_vetoPress = false;
+    m_focusComing = true;
     QTreeWidget::focusInEvent(e);
+    m_focusComing = false;
 }
 
 void CProjectTreeCtrl::focusOutEvent(QFocusEvent* e)
@@ -788,6 +795,11 @@ void CProjectTreeCtrl::mouseReleaseEvent(QMouseEvent* e)
         return;
     }
     QTreeWidget::mouseReleaseEvent(e);
+    // A release away from the pressed item selects the item under it without making it
+    // current; the highlight must stay on the item the commands act on.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->selectedIndexes() != QModelIndexList{current})
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void CProjectTreeCtrl::BeginDrag(QTreeWidgetItem* item)

@@ -152,5 +152,6 @@ private:
     // but has not arrived comes from the grid edit that the focus change ended.
     bool m_focusArrived = false;
     bool m_vetoPress = false;
+    bool m_focusComing = false; // inside the focus-in event
     std::function<bool()> m_selectionChangeCheck;
 };

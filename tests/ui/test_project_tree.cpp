@@ -53,6 +53,8 @@ class ProjectTreeTest : public TreeDocTest
 protected:
     void Open(const TabSetup& setup)
     {
+        if (refresher)
+            doc.RemoveObserver(refresher.get());
         window = std::make_unique<QMainWindow>();
         tree = new CProjectTreeCtrl(window.get());
         window->setCentralWidget(tree);
@@ -245,6 +247,39 @@ TEST_F(ProjectTreeTest, AVetoedSelectionChangeKeepsTheSelectedItem)
     EXPECT_EQ(tree->currentItem(), pageTwo);
 }
 
+TEST_F(ProjectTreeTest, ASlideFromTheSelectedItemKeepsHighlightCurrentItemAndDocumentAsOne)
+{
+    // Press on the selected item, slide onto another one and release there, in a tab without
+    // dragging: the highlight never parts from the selection that Delete acts on.
+    const struct
+    {
+        QStringList from, over;
+    } cases[] = {
+        {ResPath("texts", {"text", "text_b"}), ResPath("texts", {"text", "text_c"})},
+        {ResPath("texts", {"text", "text_b"}), ResPath("fonts", {"font", "font_a"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from.join('/').toStdString() + " -> " + c.over.join('/').toStdString());
+        Open(kResource);
+        QTreeWidgetItem* from = Item(c.from);
+        QTreeWidgetItem* over = Item(c.over);
+        tree->setCurrentItem(from);
+        const QPoint start = OnLabel(from);
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(tree->viewport(), start + QPoint(0, 2));
+        QTest::mouseMove(tree->viewport(), OnLabel(over));
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, OnLabel(over));
+
+        const QList<QTreeWidgetItem*> highlighted = tree->selectedItems();
+        ASSERT_EQ(highlighted.size(), 1);
+        EXPECT_EQ(highlighted.first(), tree->currentItem());
+        QStringList current, stored;
+        tree->GetItemPath(tree->currentItem(), current);
+        doc.GetResSelPath(stored);
+        EXPECT_EQ(current, stored);
+    }
+}
+
 TEST_F(ProjectTreeTest, TheTreeClaimsItsKeysBeforeTheWindowsShortcuts)
 {
     Open(kApplication);
@@ -383,6 +418,32 @@ TEST_F(ProjectTreeTest, F3EscapeAndTheDraggedItemItselfDropNothing)
     EXPECT_EQ(Children("page", "page_two"), QStringList{"logo"});
     EXPECT_EQ(Children("container", "inner"), QStringList{"text_c"});
     EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(ProjectTreeTest, EscEndsADragUntilTheButtonIsReleased)
+{
+    Open(kApplication);
+    QTreeWidgetItem* box = Item(AppPath({"page", "page_main", "container", "box"}));
+    QTreeWidgetItem* pageTwo = Item(AppPath({"page", "page_two"}));
+    const QPoint start = OnLabel(box);
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(tree->viewport(), RightOf(pageTwo));
+    ASSERT_TRUE(tree->IsDragging());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(tree->IsDragging());
+    // The hand still holds the button: a few more pixels start nothing, the release drops nothing.
+    QTest::mouseMove(tree->viewport(), RightOf(pageTwo) + QPoint(0, 3));
+    EXPECT_FALSE(tree->IsDragging());
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, RightOf(pageTwo) + QPoint(0, 3));
+    EXPECT_EQ(Children("page", "page_two"), QStringList{"logo"});
+    EXPECT_FALSE(doc.IsModified());
+
+    // The next press drags again.
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, OnLabel(box));
+    QTest::mouseMove(tree->viewport(), RightOf(pageTwo));
+    EXPECT_TRUE(tree->IsDragging());
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, RightOf(pageTwo));
+    EXPECT_EQ(Children("page", "page_two"), (QStringList{"logo", "box"}));
 }
 
 TEST_F(ProjectTreeTest, NoDragWithoutTheDragFeature)
