@@ -9,11 +9,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -518,6 +520,52 @@ TEST_F(CyclicTreeTest, ContainersSharingTheirChildrenLevelAfterLevelFillABounded
     for (const QTreeWidgetItem* item = found.first(); item->childCount() > 0; item = item->child(0))
         ++depth;
     EXPECT_EQ(depth, levels);
+}
+
+TEST_F(ProjectTreeTest, AChainOfTimersLinkedEachUnderTheOneBeforeFillsAtAnyDepth)
+{
+    // Built as text: a chain of timers hangs below the timer collection.
+    const int length = 50000;
+    QFile fixture(TreeFixture(ProjectFile()));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(fixture.readAll());
+    QString entities, links;
+    for (int i = 0; i < length; ++i) {
+        const QString name = QStringLiteral("chain%1").arg(i);
+        entities += QStringLiteral("<%1><attr><name><value>%1</value></name></attr></%1>\n").arg(name);
+        links += i + 1 < length ? QStringLiteral("<%1><element><chain%2/></element></%1>\n").arg(name).arg(i + 1)
+                                : QStringLiteral("<%1><element/></%1>\n").arg(name);
+    }
+    text.replace("<T3><attr>", entities + "<T3><attr>");
+    text.replace("<T3><element>", links + "<T3><element>");
+    text.replace("<T1/><T2/><T3/></element></timer_actions>", "<T1/><T2/><T3/><chain0/></element></timer_actions>");
+    QTemporaryDir dir;
+    QFile deep(dir.filePath("deep.xml"));
+    ASSERT_TRUE(deep.open(QIODevice::WriteOnly));
+    deep.write(text.toUtf8());
+    deep.close();
+    ASSERT_TRUE(doc.OnOpenDocument(deep.fileName()));
+
+    Open(kEventAction);
+    QTreeWidgetItem* item = tree->findItems("chain0", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(item, nullptr);
+    for (; item->childCount() > 0; item = item->child(0))
+        ;
+    // The tree stops at a depth the item view can lay out, shows the deepest node, and says so once.
+    tree->setCurrentItem(item);
+    const int shownDepth = tree->CalculateLevel();
+    EXPECT_GE(shownDepth, 1000);
+    EXPECT_LT(shownDepth, length);
+    EXPECT_EQ(item->text(0), QStringLiteral("chain%1").arg(shownDepth - 3));
+    ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_TRUE(sink.messages.first().contains("too large to show in full")) << sink.messages.first().toStdString();
+    tree->ExpandAll();
+    QApplication::processEvents();
+    // A rebuild keeps the expanded chain and tells nothing again.
+    doc.NotifyElementLinked("timer_action", "T3", "set_action", "set_1");
+    QApplication::processEvents();
+    EXPECT_TRUE(tree->findItems("chain0", Qt::MatchExactly | Qt::MatchRecursive).value(0)->isExpanded());
+    EXPECT_EQ(sink.messages.size(), 1);
 }
 
 } // namespace
