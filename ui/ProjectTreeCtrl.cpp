@@ -396,11 +396,17 @@ void CProjectTreeCtrl::RefreshTree(const QStringList* pairs)
         return;
     const int horizontal = horizontalScrollBar()->value();
     const int vertical = verticalScrollBar()->value();
+    QStringList selectedBefore, selectedAfter;
+    GetItemPath(currentItem(), selectedBefore);
     setUpdatesEnabled(false);
     FillTreeFromRelation(m_rootType, m_rootName, true, pairs);
     executeDelayedItemsLayout(); // the scroll ranges of the new items, before the old positions return
     horizontalScrollBar()->setValue(horizontal);
     verticalScrollBar()->setValue(vertical);
+    // A selection that moved (the fallback after a delete) is shown.
+    GetItemPath(currentItem(), selectedAfter);
+    if (currentItem() != nullptr && selectedAfter != selectedBefore)
+        scrollToItem(currentItem());
     setUpdatesEnabled(true);
 }
 

@@ -343,6 +343,24 @@ TEST_F(ProjectTreeTest, DeleteKeyAndMoveKeysEditTheProject)
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(ProjectTreeTest, AfterADeleteTheFallbackSelectionIsShown)
+{
+    Open(kApplication);
+    window->resize(420, 110);
+    QApplication::processEvents();
+    QTreeWidgetItem* textA = Item(AppPath({"page", "page_main", "text", "text_a"}));
+    QTreeWidgetItem* fill = Item(AppPath({"page", "page_main", "fill_rect", "fill_1"}));
+    tree->scrollToItem(fill, QAbstractItemView::PositionAtTop);
+    ASSERT_FALSE(tree->viewport()->rect().intersects(tree->visualItemRect(textA)));
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(Children("page", "page_main"), (QStringList{"text_a", "box"}));
+    QStringList selected;
+    tree->GetItemPath(tree->currentItem(), selected);
+    EXPECT_NE(selected, AppPath({"page", "page_main", "fill_rect", "fill_1"}));
+    EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualItemRect(tree->currentItem())))
+        << selected.join('/').toStdString();
+}
+
 TEST_F(ProjectTreeTest, RunAndStopKeysInTheEventActionTab)
 {
     Open(kEventAction);
