@@ -405,7 +405,7 @@ void CProjectTreeCtrl::RefreshTree(const QStringList* pairs)
     verticalScrollBar()->setValue(vertical);
     // A selection that moved (the fallback after a delete) is shown.
     GetItemPath(currentItem(), selectedAfter);
-    if (currentItem() != nullptr && selectedAfter != selectedBefore)
+    if (currentItem() != nullptr && !selectedBefore.isEmpty() && selectedAfter != selectedBefore)
         scrollToItem(currentItem());
     setUpdatesEnabled(true);
 }
