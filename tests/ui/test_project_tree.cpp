@@ -359,6 +359,8 @@ TEST_F(ProjectTreeTest, AfterADeleteTheFallbackSelectionIsShown)
     EXPECT_NE(selected, AppPath({"page", "page_main", "fill_rect", "fill_1"}));
     EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualItemRect(tree->currentItem())))
         << selected.join('/').toStdString();
+    ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(window->grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/tree_after_delete.png")));
 }
 
 TEST_F(ProjectTreeTest, RunAndStopKeysInTheEventActionTab)
