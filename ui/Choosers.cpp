@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 
@@ -46,15 +47,44 @@ bool CDialogChoosers::PickColor(QColor& colour)
     return true;
 }
 
+namespace {
+
+// The family's own name for a weight and slant: the dialog opens on the style the font
+// names, and a family's upright style is not always called "Regular" ("Book" for DejaVu
+// Sans). Oblique counts as slanted; between equals the plainest name wins ("Bold", not
+// "Condensed Bold").
+QString StyleOfChoice(const QString& family, int weight, bool italic)
+{
+    QString best;
+    int bestDistance = 0;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const bool slanted = QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal;
+        if (slanted != italic)
+            continue;
+        const int distance = std::abs(QFontDatabase::weight(family, style) - weight);
+        if (best.isEmpty() || distance < bestDistance || (distance == bestDistance && style.size() < best.size())) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 QFont FontOfChoice(const CChosenFont& font)
 {
     QFont initial(font.faceName);
     if (font.pointSize > 0)
         initial.setPointSize(font.pointSize);
-    initial.setBold(font.weight >= kChosenFontBold);
+    const bool bold = font.weight >= kChosenFontBold;
+    initial.setBold(bold);
     initial.setItalic(font.italic);
     initial.setStrikeOut(font.strikeout);
     initial.setUnderline(font.underline);
+    const QString style = StyleOfChoice(font.faceName, bold ? QFont::Bold : QFont::Normal, font.italic);
+    if (!style.isEmpty())
+        initial.setStyleName(style);
     return initial;
 }
 

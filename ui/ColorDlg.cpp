@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The radio buttons by tooltip format.
@@ -59,6 +61,13 @@ CColorPickerDlg::CColorPickerDlg(QWidget* parent) : QDialog(parent)
 
     // The dialog shows its starting colour, and OK without a choice returns that colour.
     m_colorText = new QLabel(RgbText(m_color), this);
+    // As wide as the widest text, so that the dialog keeps its size while the colour changes.
+    int widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest,
+                          m_colorText->fontMetrics().horizontalAdvance(
+                              QStringLiteral("RGB(%1,%1,%1)").arg(QString(3, QLatin1Char(digit)))));
+    m_colorText->setFixedWidth(widest + 2 * m_colorText->margin() + 2);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -9,6 +9,8 @@
 #include "ui/preview/PreviewDlg.h"
 
 #include <QPalette>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -69,6 +71,7 @@ void CFormViewInfoRight::DeleteConfigPage()
 {
     delete m_pConfigPage;
     m_pConfigPage = nullptr;
+    CentreConfigPage(); // hides the scroll bars
 }
 
 void CFormViewInfoRight::DeletePreview(CPreviewDlg*& preview)
@@ -138,10 +141,42 @@ void CFormViewInfoRight::ShowConfigPage()
     m_pConfigPage->setFocus();
 }
 
+// The page sits in the middle of the pane, as a centred child window does; where the pane is
+// smaller it starts at the pane's edge and the pane's scroll bars reach the rest.
 void CFormViewInfoRight::CentreConfigPage()
 {
-    if (m_pConfigPage != nullptr)
-        m_pConfigPage->move((width() - m_pConfigPage->width()) / 2, (height() - m_pConfigPage->height()) / 2);
+    if (m_pConfigPage == nullptr) {
+        for (QScrollBar* bar : {m_pConfigScrollX, m_pConfigScrollY})
+            if (bar != nullptr)
+                bar->hide();
+        return;
+    }
+    if (m_pConfigScrollX == nullptr) {
+        m_pConfigScrollX = new QScrollBar(Qt::Horizontal, this);
+        m_pConfigScrollY = new QScrollBar(Qt::Vertical, this);
+        for (QScrollBar* bar : {m_pConfigScrollX, m_pConfigScrollY})
+            connect(bar, &QScrollBar::valueChanged, this, &CFormViewInfoRight::CentreConfigPage);
+    }
+    const QSize page = m_pConfigPage->size();
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool wide = page.width() > width();
+    const bool tall = page.height() > height() - (wide ? extent : 0);
+    wide = page.width() > width() - (tall ? extent : 0);
+    const int viewWidth = width() - (tall ? extent : 0);
+    const int viewHeight = height() - (wide ? extent : 0);
+    const auto place = [](QScrollBar* bar, bool needed, int view, int length, const QRect& where) {
+        const QSignalBlocker block(bar);
+        bar->setVisible(needed);
+        bar->setGeometry(where);
+        bar->setRange(0, needed ? length - view : 0);
+        bar->setPageStep(view);
+        bar->raise();
+    };
+    place(m_pConfigScrollX, wide, viewWidth, page.width(), QRect(0, viewHeight, viewWidth, extent));
+    place(m_pConfigScrollY, tall, viewHeight, page.height(), QRect(viewWidth, 0, extent, viewHeight));
+    const int x = wide ? -m_pConfigScrollX->value() : (viewWidth - page.width()) / 2;
+    const int y = tall ? -m_pConfigScrollY->value() : (viewHeight - page.height()) / 2;
+    m_pConfigPage->move(x, y);
 }
 
 void CFormViewInfoRight::resizeEvent(QResizeEvent* event)

@@ -11,6 +11,7 @@
 class CConfigSectionPage;
 class CMoxDoc;
 class CPreviewDlg;
+class QScrollBar;
 
 class CFormViewInfoRight : public QWidget, public IDocObserver
 {
@@ -56,6 +57,8 @@ private:
 
     CDocumentRef m_pDoc;
     CConfigSectionPage* m_pConfigPage = nullptr;
+    QScrollBar* m_pConfigScrollX = nullptr; // the pane's scroll bars for a page larger than it
+    QScrollBar* m_pConfigScrollY = nullptr;
     CPreviewDlg* m_pAppPreview = nullptr;
     CPreviewDlg* m_pResPreview = nullptr;
     CPreviewDlg* m_pEventPreview = nullptr;

@@ -16,8 +16,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSet>
 
 #include <array>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -103,6 +105,10 @@ constexpr std::array<AddCommand, 11> kAddCommands = {{
     {ID_ADD_SET_ACTION, "set_action"},
     {ID_ADD_CUSTOM_EVENT, "custom_event"},
 }};
+
+// The deepest level the tree shows: the item view lays out expanded items recursively, and a
+// chain of links can be as long as the project is large.
+constexpr int kMaxTreeDepth = 2048;
 
 // Space the item view leaves around an item's icon and text.
 constexpr int kLabelMargin = 6;
@@ -259,8 +265,7 @@ bool CProjectTreeCtrl::FillTreeFromRelation(const QString& rootType, const QStri
     }
     QTreeWidgetItem* root = InsertKindItem(rootName, nullptr, rootType);
     m_itemsFilled = 0;
-    QStringList chain{rootType, rootName};
-    const bool result = FillChildren(old, root, rootType, rootName, pairs, chain);
+    const bool result = FillChildren(old, root, rootType, rootName, pairs);
     if (old != nullptr) {
         // A click on the tree ended a grid edit that renamed: the click must not go on into
         // the rebuilt tree.
@@ -274,42 +279,115 @@ bool CProjectTreeCtrl::FillTreeFromRelation(const QString& rootType, const QStri
     return result;
 }
 
+namespace {
+
+// One relation node whose children the fill is adding.
+struct FillLevel
+{
+    QTreeWidgetItem* oldItem;
+    QTreeWidgetItem* newItem;
+    QString key; // kind and name, for the chain of nodes being filled
+    QStringList names;
+    int next = 0;
+    bool result = false;
+    bool stopped = false;
+};
+
+QString ChainKey(const QString& type, const QString& name) { return type + QLatin1Char('\n') + name; }
+
+} // namespace
+
+QString CProjectTreeCtrl::TypeOfName(const QString& name)
+{
+    if (m_typeOfName.isEmpty()) {
+        CMoxDoc* doc = GetDocument();
+        QStringList types;
+        doc->GetEntityTypes(types);
+        for (const QString& type : types) {
+            QStringList names;
+            doc->GetEntityNames(type, names);
+            // The first type that holds a name is its type.
+            for (const QString& entity : names)
+                if (!m_typeOfName.contains(entity))
+                    m_typeOfName.insert(entity, type);
+        }
+    }
+    return m_typeOfName.value(name);
+}
+
+// Walks the links with a stack of its own: a chain of nodes each linked under the one before
+// can be as deep as the project is large.
 bool CProjectTreeCtrl::FillChildren(QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem, const QString& type,
-                                    const QString& name, const QStringList* pairs, QStringList& chain)
+                                    const QString& name, const QStringList* pairs)
 {
     CMoxDoc* doc = GetDocument();
-    QStringList names;
-    if (!doc->GetRelationChildren(type, name, names))
+    m_typeOfName.clear();
+    std::vector<FillLevel> levels;
+    // A hand-edited file may link a node into its own subtree: it is shown, not entered again.
+    QSet<QString> chain;
+    const auto enter = [&](QTreeWidgetItem* old, QTreeWidgetItem* item, const QString& t, const QString& n) {
+        QStringList names;
+        if (!doc->GetRelationChildren(t, n, names))
+            return false;
+        const bool empty = names.isEmpty();
+        levels.push_back({old, item, ChainKey(t, n), std::move(names), 0, empty, false});
+        chain.insert(levels.back().key);
+        return true;
+    };
+    if (!enter(oldItem, newItem, type, name))
         return false;
-    bool result = names.isEmpty();
-    for (const QString& child : names) {
-        if (m_itemsFilled >= kMaxExpandedElements)
-            break;
-        const QString childType = doc->FindElementType(child, false);
-        if (childType.isEmpty())
+    for (;;) {
+        bool entered = false;
+        while (!entered && levels.back().next < levels.back().names.size() && !levels.back().stopped) {
+            FillLevel& level = levels.back();
+            if (m_itemsFilled >= kMaxExpandedElements) {
+                ReportFillBound();
+                break;
+            }
+            const QString child = level.names[level.next++];
+            const QString childType = TypeOfName(child);
+            if (childType.isEmpty())
+                continue;
+            QTreeWidgetItem* item = InsertKindItem(child, level.newItem, childType);
+            ++m_itemsFilled;
+            level.result = true;
+            if (!IsRelationNodeType(childType) || chain.contains(ChainKey(childType, child)))
+                continue;
+            if (static_cast<int>(levels.size()) >= kMaxTreeDepth) {
+                ReportFillBound();
+                continue;
+            }
+            QTreeWidgetItem* old = FindChildItem(level.oldItem, childType, child);
+            if (old == nullptr && pairs != nullptr)
+                old = FindChildItem(level.oldItem, childType, GetPairedName(*pairs, child));
+            entered = enter(old, item, childType, child);
+            if (!entered) {
+                // A relation node without an element list ends the fill at every level.
+                level.result = false;
+                level.stopped = true;
+            }
+        }
+        if (entered)
             continue;
-        QTreeWidgetItem* item = InsertKindItem(child, newItem, childType);
-        ++m_itemsFilled;
-        result = true;
-        if (!IsRelationNodeType(childType))
-            continue;
-        // A hand-edited file may link a node into its own subtree: it is shown, not entered again.
-        bool onChain = false;
-        for (int at = 0; at + 1 < chain.size() && !onChain; at += 2)
-            onChain = chain[at] == childType && chain[at + 1] == child;
-        if (onChain)
-            continue;
-        QTreeWidgetItem* old = FindChildItem(oldItem, childType, child);
-        if (old == nullptr && pairs != nullptr)
-            old = FindChildItem(oldItem, childType, GetPairedName(*pairs, child));
-        chain << childType << child;
-        result = FillChildren(old, item, childType, child, pairs, chain);
-        chain.resize(chain.size() - 2);
-        if (!result)
-            break;
+        const FillLevel done = std::move(levels.back());
+        levels.pop_back();
+        chain.remove(done.key);
+        done.newItem->setExpanded(done.oldItem != nullptr && done.oldItem->isExpanded());
+        if (levels.empty())
+            return done.result;
+        levels.back().result = done.result;
+        levels.back().stopped = !done.result;
     }
-    newItem->setExpanded(oldItem != nullptr && oldItem->isExpanded());
-    return result;
+}
+
+void CProjectTreeCtrl::ReportFillBound()
+{
+    if (std::exchange(m_boundReported, true))
+        return;
+    ShowMessage(QStringLiteral("This project is too large to show in full: the tree shows at most %1 elements and %2 "
+                               "levels.")
+                    .arg(kMaxExpandedElements)
+                    .arg(kMaxTreeDepth));
 }
 
 void CProjectTreeCtrl::RefreshTree(const QStringList* pairs)
@@ -318,11 +396,17 @@ void CProjectTreeCtrl::RefreshTree(const QStringList* pairs)
         return;
     const int horizontal = horizontalScrollBar()->value();
     const int vertical = verticalScrollBar()->value();
+    QStringList selectedBefore, selectedAfter;
+    GetItemPath(currentItem(), selectedBefore);
     setUpdatesEnabled(false);
     FillTreeFromRelation(m_rootType, m_rootName, true, pairs);
     executeDelayedItemsLayout(); // the scroll ranges of the new items, before the old positions return
     horizontalScrollBar()->setValue(horizontal);
     verticalScrollBar()->setValue(vertical);
+    // A selection that moved (the fallback after a delete) is shown.
+    GetItemPath(currentItem(), selectedAfter);
+    if (currentItem() != nullptr && !selectedBefore.isEmpty() && selectedAfter != selectedBefore)
+        scrollToItem(currentItem());
     setUpdatesEnabled(true);
 }
 
@@ -420,11 +504,17 @@ void CProjectTreeCtrl::OnCurrentItemChanged(QTreeWidgetItem* current)
     SelectInDocument(current);
 }
 
+// Each item before its children, without recursion: a chain of items may be very deep.
 void CProjectTreeCtrl::ExpandItems(QTreeWidgetItem* item, bool expand)
 {
-    item->setExpanded(expand);
-    for (int i = 0; i < item->childCount(); ++i)
-        ExpandItems(item->child(i), expand);
+    std::vector<QTreeWidgetItem*> pending{item};
+    while (!pending.empty()) {
+        QTreeWidgetItem* at = pending.back();
+        pending.pop_back();
+        at->setExpanded(expand);
+        for (int i = at->childCount() - 1; i >= 0; --i)
+            pending.push_back(at->child(i));
+    }
 }
 
 void CProjectTreeCtrl::ExpandAll()
@@ -443,9 +533,15 @@ void CProjectTreeCtrl::CollapseAll()
 
 int CProjectTreeCtrl::CountItems(const QTreeWidgetItem* item) const
 {
-    int count = 1;
-    for (int i = 0; i < item->childCount(); ++i)
-        count += CountItems(item->child(i));
+    int count = 0;
+    std::vector<const QTreeWidgetItem*> pending{item};
+    while (!pending.empty()) {
+        const QTreeWidgetItem* at = pending.back();
+        pending.pop_back();
+        ++count;
+        for (int i = 0; i < at->childCount(); ++i)
+            pending.push_back(at->child(i));
+    }
     return count;
 }
 
@@ -678,9 +774,10 @@ void CProjectTreeCtrl::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_F3)
         m_f3Held = true;
     if (m_drag.IsDragging()) {
-        if (e->key() == Qt::Key_Escape)
+        if (e->key() == Qt::Key_Escape) {
             CancelDrag();
-        else
+            m_pressItem = nullptr; // no new drag from this press: it ends with the release
+        } else
             UpdateDragTarget(m_lastDragPos, e->modifiers());
         e->accept();
         return;
@@ -711,6 +808,10 @@ void CProjectTreeCtrl::keyReleaseEvent(QKeyEvent* e)
 
 QModelIndex CProjectTreeCtrl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
+    // The focus coming to a tree without a selection asks for a first item: only the user or
+    // the document chooses what is selected.
+    if (m_focusComing)
+        return QModelIndex();
     const QModelIndex next = QTreeWidget::moveCursor(cursorAction, modifiers);
     if (next.isValid() && next != currentIndex() && !AllowSelectionChange())
         return currentIndex();
@@ -730,7 +831,9 @@ void CProjectTreeCtrl::focusInEvent(QFocusEvent* e)
     m_focusArrived = true;
     if (e->reason() != Qt::MouseFocusReason)
         m_vetoPress = false;
+    m_focusComing = true;
     QTreeWidget::focusInEvent(e);
+    m_focusComing = false;
 }
 
 void CProjectTreeCtrl::focusOutEvent(QFocusEvent* e)
@@ -788,6 +891,11 @@ void CProjectTreeCtrl::mouseReleaseEvent(QMouseEvent* e)
         return;
     }
     QTreeWidget::mouseReleaseEvent(e);
+    // A release away from the pressed item selects the item under it without making it
+    // current; the highlight must stay on the item the commands act on.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->selectedIndexes() != QModelIndexList{current})
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void CProjectTreeCtrl::BeginDrag(QTreeWidgetItem* item)

@@ -5,6 +5,7 @@
 
 #include "ui/TreeDrag.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -113,7 +114,11 @@ protected:
 
 private:
     bool FillChildren(QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem, const QString& type, const QString& name,
-                      const QStringList* pairs, QStringList& chain);
+                      const QStringList* pairs);
+    // The entity type of a name, looked up once per fill.
+    QString TypeOfName(const QString& name);
+    // Tells the user once that a fill stopped at one of its bounds.
+    void ReportFillBound();
     void ExpandItems(QTreeWidgetItem* item, bool expand);
     int CountItems(const QTreeWidgetItem* item) const;
     void OnCurrentItemChanged(QTreeWidgetItem* current);
@@ -134,7 +139,9 @@ private:
     CMoxDoc* m_pDoc = nullptr;
     QString m_rootType;
     QString m_rootName;
-    int m_itemsFilled = 0; // items of the fill in progress, capped at kMaxExpandedElements
+    int m_itemsFilled = 0;                // items of the fill in progress, capped at kMaxExpandedElements
+    QHash<QString, QString> m_typeOfName; // of the fill in progress
+    bool m_boundReported = false;
     int m_labelLimit = 0;
     CTreeDrag m_drag;
     QTreeWidgetItem* m_hDragItem = nullptr;
@@ -152,5 +159,6 @@ private:
     // but has not arrived comes from the grid edit that the focus change ended.
     bool m_focusArrived = false;
     bool m_vetoPress = false;
+    bool m_focusComing = false; // inside the focus-in event
     std::function<bool()> m_selectionChangeCheck;
 };

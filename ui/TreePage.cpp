@@ -72,6 +72,7 @@ constexpr int kHorzBarRange = 80;
 
 constexpr int kTabHeaderHeight = 25;
 constexpr int kMinGridHeight = 60;
+constexpr int kMinGridWidth = 80;
 constexpr int kTreeLabelLimit = 100;
 
 } // namespace
@@ -111,6 +112,8 @@ void CTreePage::OnInitDialog()
     m_editHelp = new QPlainTextEdit(this);
     m_editHelp->setReadOnly(true);
     m_editHelp->setGeometry(DialogUnitsToPixels(m_spec.help));
+    m_helpTop = m_editHelp->y();
+    m_vertBarHome = m_barVert->geometry().center().x();
     m_bInitialized = true;
 }
 
@@ -195,14 +198,15 @@ void CTreePage::LayoutControls(int cx, int cy)
     QRect help = m_editHelp->geometry();
     const int width = std::max(0, cx - oldGrid.left());
     // On a page shorter than the template the help box would vanish below the grid; it keeps
-    // its template height instead, taken from the grid.
+    // its template height instead, taken from the grid. On a taller page it goes back to where
+    // the template (or the user's bar) put it.
     const int helpHeight = DialogUnitsToPixels(m_spec.help).height();
-    const int raise =
-        std::min(help.top() - (cy - m_spec.helpBottomMargin - helpHeight), help.top() - oldGrid.top() - kMinGridHeight);
-    if (raise > 0) {
-        help.moveTop(help.top() - raise);
-        m_barHorz->move(m_barHorz->x(), m_barHorz->y() - raise);
+    const int fit = cy - m_spec.helpBottomMargin - helpHeight;
+    const int top = m_helpTop > fit ? std::max(fit, std::min(m_helpTop, oldGrid.top() + kMinGridHeight)) : m_helpTop;
+    if (top != help.top()) {
+        m_barHorz->move(m_barHorz->x(), m_barHorz->y() + top - help.top());
         m_barHorz->SetRangeAroundCenter(kHorzBarRange, kHorzBarRange);
+        help.moveTop(top);
     }
     m_grid->setGeometry(oldGrid.left(), oldGrid.top(), width, std::max(0, help.top() - oldGrid.top() - 12));
     m_editHelp->setGeometry(help.left(), help.top(), std::max(0, std::min(width, cx - help.left())),
@@ -215,6 +219,17 @@ void CTreePage::LayoutControls(int cx, int cy)
     QRect bar = m_barVert->geometry();
     bar.setBottom(tree.bottom());
     m_barVert->setGeometry(bar);
+    LimitVertBar(cx);
+}
+
+// The vertical bar moves within its range around where the template put it, and never so far
+// right that the grid would shrink below a usable width or leave the page.
+void CTreePage::LimitVertBar(int cx)
+{
+    const int lowest = m_vertBarHome - kVertBarBefore;
+    const int gridGap = m_grid->x() - m_barVert->geometry().center().x();
+    const int highest = std::max(lowest, std::min(m_vertBarHome + kVertBarAfter, cx - kMinGridWidth - gridGap));
+    m_barVert->SetRangeAroundCenter(m_vertBarHome - lowest, highest - m_vertBarHome, m_vertBarHome);
 }
 
 void CTreePage::OnBarMoved(int id, int distance)
@@ -228,6 +243,7 @@ void CTreePage::OnBarMoved(int id, int distance)
     } else if (id == m_spec.horzBarId) {
         CSplitterBar::ChangeHeight(m_grid, distance, CSplitterBar::EdgeBottom);
         CSplitterBar::ChangeHeight(m_editHelp, -distance, CSplitterBar::EdgeTop);
+        m_helpTop = m_editHelp->y();
     }
     update();
 }

@@ -82,6 +82,7 @@ private:
     void CreateGrid(const QRect& rect);
     void LayoutControls(int cx, int cy);
     void OnBarMoved(int id, int distance);
+    void LimitVertBar(int cx);
 
     CTreePageSpec m_spec;
     CDocumentRef m_pDoc;
@@ -91,6 +92,8 @@ private:
     bool m_bInitialized = false;
     CSplitterBar* m_barVert = nullptr;
     CSplitterBar* m_barHorz = nullptr;
+    int m_helpTop = 0;     // where the help box's top belongs on a page tall enough
+    int m_vertBarHome = 0; // the vertical bar's centre line in the template
 };
 
 class CApplicationPage : public CTreePage

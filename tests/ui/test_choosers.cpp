@@ -13,6 +13,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QTimer>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -178,6 +182,32 @@ TEST(FontChoice, KeepsCharacterSetAndColourAndMeasuresAt96Dpi)
     EXPECT_EQ(initial.pointSize(), 12);
     EXPECT_TRUE(initial.bold());
     EXPECT_TRUE(initial.italic());
+}
+
+TEST(FontChoice, OkInTheFontDialogWithoutAChangeKeepsWeightAndSlant)
+{
+    CDialogChoosers dialogs;
+    for (const bool bold : {false, true})
+        for (const bool italic : {false, true}) {
+            SCOPED_TRACE(std::string(bold ? "bold " : "") + (italic ? "italic" : "upright"));
+            CChosenFont font;
+            font.faceName = QStringLiteral("DejaVu Sans");
+            font.pointSize = 12;
+            font.weight = bold ? kChosenFontBold : kChosenFontNormal;
+            font.italic = italic;
+            QString openedOn;
+            QTimer::singleShot(0, [&openedOn] {
+                auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr);
+                openedOn = QFontDatabase::styleString(dialog->currentFont());
+                dialog->accept();
+            });
+            ASSERT_TRUE(dialogs.ChooseFont(font));
+            EXPECT_EQ(font.faceName, QStringLiteral("DejaVu Sans"));
+            EXPECT_EQ(font.pointSize, 12);
+            EXPECT_EQ(font.weight, bold ? kChosenFontBold : kChosenFontNormal) << openedOn.toStdString();
+            EXPECT_EQ(font.italic, italic) << openedOn.toStdString();
+        }
 }
 
 class StoredFontChoice : public GridDocTest

@@ -5,6 +5,8 @@
 #include "ui/ColorSpectrumCtrl.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -162,6 +164,29 @@ TEST(ColorPickerDlg, TooltipRadiosSetTheSpectrumFormat)
     EXPECT_EQ(dialog.TooltipFormat(), CColorSpectrumCtrl::TooltipHsl);
     EXPECT_EQ(dialog.Spectrum()->GetTooltipFormat(), CColorSpectrumCtrl::TooltipHsl);
     EXPECT_EQ(dialog.TooltipButtons()->button(0)->text(), QStringLiteral("None"));
+}
+
+TEST(ColorPickerDlg, TheDialogKeepsItsWidthWhileTheColourTextGrows)
+{
+    CColorPickerDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const int width = dialog.width();
+    for (const uint32_t colour : {RgbToColorref(0, 0, 0), RgbToColorref(255, 255, 255), RgbToColorref(188, 188, 188)}) {
+        dialog.OnColorSelChange(colour, CColorPickerDlg::kSpectrumId);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.width(), width) << dialog.ColorText().toStdString();
+    }
+    // The widest text still shows whole.
+    dialog.OnColorSelChange(RgbToColorref(255, 255, 255), CColorPickerDlg::kSpectrumId);
+    const QLabel* shown = nullptr;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text() == dialog.ColorText())
+            shown = label;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GE(shown->width(), shown->fontMetrics().horizontalAdvance(shown->text()));
+    ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/color_dialog_white.png")));
 }
 
 TEST(ColorPickerDlg, Screenshot)

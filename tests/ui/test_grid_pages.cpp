@@ -11,10 +11,13 @@
 #include "ui/MyGrid.h"
 #include "ui/NaviViewLeft.h"
 #include "ui/ProjectTreeCtrl.h"
+#include "ui/SplitterBar.h"
 #include "ui/TreePage.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QApplication>
 #include <QTabWidget>
 #include <QTest>
 
@@ -239,6 +242,49 @@ TEST_F(GridPagesTest, AConfigurationPageCommitsIntoItsSection)
 
     Doc()->SetConfigSection(QStringLiteral("directories"));
     SaveScreenshot(QStringLiteral("grid_config_page.png"));
+}
+
+TEST_F(GridPagesTest, ATreePagesLayoutComesBackWhenTheWindowGrowsAgain)
+{
+    ShowTab(TAB_APPLICATION);
+    CTreePage* page = Page(TAB_APPLICATION);
+    auto* help = page->findChild<QPlainTextEdit*>();
+    ASSERT_NE(help, nullptr);
+    const auto layout = [&] {
+        QApplication::processEvents();
+        return QList<QRect>{Grid(TAB_APPLICATION)->geometry(), help->geometry(), page->HorzBar()->geometry()};
+    };
+    Frame()->resize(1000, 820);
+    const QList<QRect> tall = layout();
+    Frame()->resize(1000, 420);
+    const QList<QRect> shortPage = layout();
+    EXPECT_LT(shortPage[1].top(), tall[1].top()); // the help box rose to stay on the page
+    EXPECT_LE(shortPage[1].bottom(), page->height());
+    Frame()->resize(1000, 820);
+    EXPECT_EQ(layout(), tall);
+    ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(Frame()->grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/tree_page_grown_again.png")));
+}
+
+TEST_F(GridPagesTest, TheTreePagesVerticalBarStaysInsideThePage)
+{
+    ShowTab(TAB_APPLICATION);
+    Frame()->resize(1000, 720);
+    QApplication::processEvents();
+    CTreePage* page = Page(TAB_APPLICATION);
+    CSplitterBar* bar = page->VertBar();
+    const QPoint grip = bar->rect().center();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(bar, grip + QPoint(2000, 0));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, grip + QPoint(2000, 0));
+    QApplication::processEvents();
+    const QRect grid = Grid(TAB_APPLICATION)->geometry();
+    EXPECT_LE(bar->geometry().right(), grid.left());
+    EXPECT_GE(grid.width(), 80);
+    EXPECT_LE(grid.right(), page->width());
+    EXPECT_GT(page->ProjectTree()->width(), 0);
+    ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(Frame()->grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/tree_page_bar_right.png")));
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -53,6 +55,8 @@ class ProjectTreeTest : public TreeDocTest
 protected:
     void Open(const TabSetup& setup)
     {
+        if (refresher)
+            doc.RemoveObserver(refresher.get());
         window = std::make_unique<QMainWindow>();
         tree = new CProjectTreeCtrl(window.get());
         window->setCentralWidget(tree);
@@ -245,6 +249,39 @@ TEST_F(ProjectTreeTest, AVetoedSelectionChangeKeepsTheSelectedItem)
     EXPECT_EQ(tree->currentItem(), pageTwo);
 }
 
+TEST_F(ProjectTreeTest, ASlideFromTheSelectedItemKeepsHighlightCurrentItemAndDocumentAsOne)
+{
+    // Press on the selected item, slide onto another one and release there, in a tab without
+    // dragging: the highlight never parts from the selection that Delete acts on.
+    const struct
+    {
+        QStringList from, over;
+    } cases[] = {
+        {ResPath("texts", {"text", "text_b"}), ResPath("texts", {"text", "text_c"})},
+        {ResPath("texts", {"text", "text_b"}), ResPath("fonts", {"font", "font_a"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from.join('/').toStdString() + " -> " + c.over.join('/').toStdString());
+        Open(kResource);
+        QTreeWidgetItem* from = Item(c.from);
+        QTreeWidgetItem* over = Item(c.over);
+        tree->setCurrentItem(from);
+        const QPoint start = OnLabel(from);
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(tree->viewport(), start + QPoint(0, 2));
+        QTest::mouseMove(tree->viewport(), OnLabel(over));
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, OnLabel(over));
+
+        const QList<QTreeWidgetItem*> highlighted = tree->selectedItems();
+        ASSERT_EQ(highlighted.size(), 1);
+        EXPECT_EQ(highlighted.first(), tree->currentItem());
+        QStringList current, stored;
+        tree->GetItemPath(tree->currentItem(), current);
+        doc.GetResSelPath(stored);
+        EXPECT_EQ(current, stored);
+    }
+}
+
 TEST_F(ProjectTreeTest, TheTreeClaimsItsKeysBeforeTheWindowsShortcuts)
 {
     Open(kApplication);
@@ -304,6 +341,26 @@ TEST_F(ProjectTreeTest, DeleteKeyAndMoveKeysEditTheProject)
     EXPECT_EQ(Children("page", "page_main"), (QStringList{"box", "fill_1"}));
     EXPECT_EQ(Item(AppPath({"page", "page_main"}))->childCount(), 2);
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(ProjectTreeTest, AfterADeleteTheFallbackSelectionIsShown)
+{
+    Open(kApplication);
+    window->resize(420, 110);
+    QApplication::processEvents();
+    QTreeWidgetItem* textA = Item(AppPath({"page", "page_main", "text", "text_a"}));
+    QTreeWidgetItem* fill = Item(AppPath({"page", "page_main", "fill_rect", "fill_1"}));
+    tree->scrollToItem(fill, QAbstractItemView::PositionAtTop);
+    ASSERT_FALSE(tree->viewport()->rect().intersects(tree->visualItemRect(textA)));
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(Children("page", "page_main"), (QStringList{"text_a", "box"}));
+    QStringList selected;
+    tree->GetItemPath(tree->currentItem(), selected);
+    EXPECT_NE(selected, AppPath({"page", "page_main", "fill_rect", "fill_1"}));
+    EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualItemRect(tree->currentItem())))
+        << selected.join('/').toStdString();
+    ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(window->grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/tree_after_delete.png")));
 }
 
 TEST_F(ProjectTreeTest, RunAndStopKeysInTheEventActionTab)
@@ -385,6 +442,32 @@ TEST_F(ProjectTreeTest, F3EscapeAndTheDraggedItemItselfDropNothing)
     EXPECT_FALSE(doc.IsModified());
 }
 
+TEST_F(ProjectTreeTest, EscEndsADragUntilTheButtonIsReleased)
+{
+    Open(kApplication);
+    QTreeWidgetItem* box = Item(AppPath({"page", "page_main", "container", "box"}));
+    QTreeWidgetItem* pageTwo = Item(AppPath({"page", "page_two"}));
+    const QPoint start = OnLabel(box);
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(tree->viewport(), RightOf(pageTwo));
+    ASSERT_TRUE(tree->IsDragging());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(tree->IsDragging());
+    // The hand still holds the button: a few more pixels start nothing, the release drops nothing.
+    QTest::mouseMove(tree->viewport(), RightOf(pageTwo) + QPoint(0, 3));
+    EXPECT_FALSE(tree->IsDragging());
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, RightOf(pageTwo) + QPoint(0, 3));
+    EXPECT_EQ(Children("page", "page_two"), QStringList{"logo"});
+    EXPECT_FALSE(doc.IsModified());
+
+    // The next press drags again.
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, Qt::NoModifier, OnLabel(box));
+    QTest::mouseMove(tree->viewport(), RightOf(pageTwo));
+    EXPECT_TRUE(tree->IsDragging());
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, RightOf(pageTwo));
+    EXPECT_EQ(Children("page", "page_two"), (QStringList{"logo", "box"}));
+}
+
 TEST_F(ProjectTreeTest, NoDragWithoutTheDragFeature)
 {
     Open(kResource);
@@ -457,6 +540,52 @@ TEST_F(CyclicTreeTest, ContainersSharingTheirChildrenLevelAfterLevelFillABounded
     for (const QTreeWidgetItem* item = found.first(); item->childCount() > 0; item = item->child(0))
         ++depth;
     EXPECT_EQ(depth, levels);
+}
+
+TEST_F(ProjectTreeTest, AChainOfTimersLinkedEachUnderTheOneBeforeFillsAtAnyDepth)
+{
+    // Built as text: a chain of timers hangs below the timer collection.
+    const int length = 50000;
+    QFile fixture(TreeFixture(ProjectFile()));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(fixture.readAll());
+    QString entities, links;
+    for (int i = 0; i < length; ++i) {
+        const QString name = QStringLiteral("chain%1").arg(i);
+        entities += QStringLiteral("<%1><attr><name><value>%1</value></name></attr></%1>\n").arg(name);
+        links += i + 1 < length ? QStringLiteral("<%1><element><chain%2/></element></%1>\n").arg(name).arg(i + 1)
+                                : QStringLiteral("<%1><element/></%1>\n").arg(name);
+    }
+    text.replace("<T3><attr>", entities + "<T3><attr>");
+    text.replace("<T3><element>", links + "<T3><element>");
+    text.replace("<T1/><T2/><T3/></element></timer_actions>", "<T1/><T2/><T3/><chain0/></element></timer_actions>");
+    QTemporaryDir dir;
+    QFile deep(dir.filePath("deep.xml"));
+    ASSERT_TRUE(deep.open(QIODevice::WriteOnly));
+    deep.write(text.toUtf8());
+    deep.close();
+    ASSERT_TRUE(doc.OnOpenDocument(deep.fileName()));
+
+    Open(kEventAction);
+    QTreeWidgetItem* item = tree->findItems("chain0", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(item, nullptr);
+    for (; item->childCount() > 0; item = item->child(0))
+        ;
+    // The tree stops at a depth the item view can lay out, shows the deepest node, and says so once.
+    tree->setCurrentItem(item);
+    const int shownDepth = tree->CalculateLevel();
+    EXPECT_GE(shownDepth, 1000);
+    EXPECT_LT(shownDepth, length);
+    EXPECT_EQ(item->text(0), QStringLiteral("chain%1").arg(shownDepth - 3));
+    ASSERT_EQ(sink.messages.size(), 1);
+    EXPECT_TRUE(sink.messages.first().contains("too large to show in full")) << sink.messages.first().toStdString();
+    tree->ExpandAll();
+    QApplication::processEvents();
+    // A rebuild keeps the expanded chain and tells nothing again.
+    doc.NotifyElementLinked("timer_action", "T3", "set_action", "set_1");
+    QApplication::processEvents();
+    EXPECT_TRUE(tree->findItems("chain0", Qt::MatchExactly | Qt::MatchRecursive).value(0)->isExpanded());
+    EXPECT_EQ(sink.messages.size(), 1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -106,6 +107,53 @@ TEST_F(TreeInWindowTest, TheTreesFollowTheDocumentsSelection)
     QStringList selected;
     tree->GetItemPath(tree->currentItem(), selected);
     EXPECT_EQ(selected, (QStringList{"proj", "proj", "pages", "pages", "page", "page_main"}));
+}
+
+TEST_F(TreeInWindowTest, TheFirstVisitToATabKeepsTheApplicationSelection)
+{
+    CProjectTreeCtrl* tree = ShowTree(TAB_APPLICATION);
+    const QStringList textA{"proj", "proj", "pages", "pages", "page", "page_main", "text", "text_a"};
+    tree->SelectPath(textA);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(tree->currentItem()).center());
+    ASSERT_TRUE(tree->hasFocus());
+    QTabBar* tabs = Frame()->LeftView()->Tabs()->tabBar();
+    const auto clickTab = [tabs](int tab) {
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(tab).center());
+    };
+    const auto selectedIn = [](int tab) {
+        QStringList path;
+        Frame()->LeftView()->TreePage(tab)->ProjectTree()->GetItemPath(
+            Frame()->LeftView()->TreePage(tab)->ProjectTree()->currentItem(), path);
+        return path;
+    };
+
+    // Each tab seen for the first time selects its own root, and only its own.
+    const struct
+    {
+        int tab;
+        QStringList root;
+        void (CMoxDoc::*stored)(QStringList&) const;
+    } visits[] = {
+        {TAB_RESOURCE, {"resource", "resource"}, &CMoxDoc::GetResSelPath},
+        {TAB_EVENT_ACTION, {"action_list", "action_list"}, &CMoxDoc::GetEventSelPath},
+    };
+    for (const auto& visit : visits) {
+        clickTab(visit.tab);
+        ASSERT_EQ(Doc()->GetTabMode(), visit.tab);
+        QStringList stored;
+        (Doc()->*visit.stored)(stored);
+        EXPECT_EQ(stored, visit.root) << visit.tab;
+        EXPECT_EQ(selectedIn(visit.tab), visit.root) << visit.tab;
+
+        clickTab(TAB_APPLICATION);
+        ASSERT_EQ(Doc()->GetTabMode(), TAB_APPLICATION);
+        Doc()->GetAppSelPath(stored);
+        EXPECT_EQ(stored, textA) << visit.tab;
+        EXPECT_EQ(selectedIn(TAB_APPLICATION), textA) << visit.tab;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualItemRect(tree->currentItem()).center());
+    }
 }
 
 } // namespace

@@ -13,8 +13,11 @@
 #include "ui/TreePage.h"
 #include "ui/preview/PreviewDlg.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabWidget>
 
 namespace {
@@ -116,6 +119,32 @@ TEST_F(CUiTest, TheConfigurationPageStaysCentredWhenThePaneResizes)
         Right()->resize(size);
         EXPECT_EQ(Right()->ConfigPage()->geometry().center(), Right()->rect().center()) << size.width();
     }
+}
+
+TEST_F(CUiTest, AConfigurationPageWiderThanThePaneScrollsInsideIt)
+{
+    Left()->Tabs()->setCurrentIndex(TAB_CONFIGURE);
+    Doc()->SetConfigSection("Target_CPU");
+    CConfigSectionPage* page = Right()->ConfigPage();
+    ASSERT_NE(page, nullptr);
+    Frame()->show();
+    Right()->resize(page->width() / 2, page->height() / 2);
+    QScrollBar* across = nullptr;
+    QScrollBar* down = nullptr;
+    for (QScrollBar* bar : Right()->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+        (bar->orientation() == Qt::Horizontal ? across : down) = bar;
+    ASSERT_NE(across, nullptr);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(page->pos(), QPoint(0, 0)); // the page's left and top edges show
+    ASSERT_TRUE(across->isVisible());
+    ASSERT_TRUE(down->isVisible());
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    // and scrolled to the end, its right and bottom edges, beside the bars
+    EXPECT_EQ(page->geometry().bottomRight() + QPoint(1, 1), QPoint(down->x(), across->y()));
+    ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(Right()->grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/config_page_narrow_pane.png")));
+    Right()->resize(900, 700);
 }
 
 TEST_F(CUiTest, EnterAndEscNeverHideAnEmbeddedPage)
