@@ -1,7 +1,9 @@
 #include "platform/PictureCache.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QMutexLocker>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -15,13 +17,14 @@ CPictureCache& CPictureCache::Shared()
 
 bool CPictureCache::Load(const QString& path, CKitImage& image)
 {
-    const QFileInfo info(path);
-    if (!info.isFile()) {
+    // One stat call, with no time-zone work: a scene asks this for every picture it shows.
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
         image.SetPicture(QImage());
         return false;
     }
-    const qint64 fileSize = info.size();
-    const QDateTime modified = info.lastModified();
+    const qint64 fileSize = info.st_size;
+    const qint64 modified = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
     QMutexLocker lock(&m_mutex);
     if (const CEntry* entry = m_entries.object(path);
         entry && entry->fileSize == fileSize && entry->modified == modified) {

@@ -7,7 +7,6 @@
 #include "platform/ImageKit.h"
 
 #include <QCache>
-#include <QDateTime>
 #include <QImage>
 #include <QMutex>
 #include <QString>
@@ -36,7 +35,7 @@ private:
     struct CEntry
     {
         qint64 fileSize = 0;
-        QDateTime modified;
+        qint64 modified = 0; // nanoseconds since the epoch
         QImage pixels;
         QString loadError;
     };

@@ -26,9 +26,9 @@ const QString kFontSampleText = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ-01234
 class CElementReader
 {
 public:
-    explicit CElementReader(CMoxDoc& doc) : m_doc(doc), m_store(doc.GetProjectXml()) {}
+    explicit CElementReader(CMoxDoc& doc) : m_doc(doc), m_store(doc.GetProjectXml()) { ReadValues(); }
 
-    QString Value(const QString& key) const { return GetAttrValue({key, kValue}, false, m_store); }
+    QString Value(const QString& key) const { return m_values.value(key); }
     int Int(const QString& key) const { return Wtoi(Value(key)); }
     uint8_t Byte(const QString& key) const { return static_cast<uint8_t>(Int(key)); }
     bool IsTrue(const QString& key) const { return Value(key) == kTrue; }
@@ -37,8 +37,30 @@ public:
     QString OptionTag(const QString& key) const { return m_doc.GetAttrComboText({key, kValue}, true, m_store); }
 
 private:
+    // Every property's value in one walk: a filler reads a dozen, and a lookup of each would
+    // walk the element's properties again. The first property of a name counts.
+    void ReadValues()
+    {
+        CCursorGuard guard(m_store);
+        if (!m_store.Descend() || !m_store.NextElement(kAttr) || !m_store.Descend())
+            return;
+        while (m_store.NextElement()) {
+            const QString key = m_store.GetTag();
+            if (m_values.contains(key))
+                continue;
+            QString value;
+            if (m_store.Descend()) {
+                if (m_store.NextElement(kValue))
+                    value = m_store.GetText();
+                m_store.Ascend();
+            }
+            m_values.insert(key, value);
+        }
+    }
+
     CMoxDoc& m_doc;
     CIndexedXml& m_store;
+    QHash<QString, QString> m_values;
 };
 
 // The character height of a font-list entry's font; 0 without an entry or a font.
