@@ -2,8 +2,9 @@
 // the run scene built again from the document (an action changed the project) and the
 // canvas painted. The project is made from the templates: about 500 elements, the shown page
 // holding 200 of them (10 containers of 12 texts and 7 fills), and a repeating timer whose 20
-// set actions move and rewrite texts of that page on every step. Reported as a share of the
-// 40 ms step.
+// set actions move and rewrite texts of that page on every step. With pictures, 100 of the
+// shown page's fills and texts are images instead, each of its own 28 x 8 PNG file. Reported as
+// a share of the 40 ms step.
 
 #include "model/ActionManager.h"
 #include "model/ModelTypes.h"
@@ -31,6 +32,8 @@ constexpr int kOtherPages = 9;
 constexpr int kFillsPerOtherPage = 30;
 constexpr int kMovedTexts = 10;
 constexpr int kRewrittenTexts = 10;
+// With pictures: every fill of a container, and its last texts, are images.
+constexpr int kPictureTextsPerContainer = 3;
 
 // The types whose elements hold children.
 const QStringList kParentTypes = {"page", "container", "stand_event", "action_group", "timer_action"};
@@ -66,8 +69,21 @@ private:
 
 QString Text(int c, int i) { return QStringLiteral("txt_%1_%2").arg(c).arg(i); }
 
-void MakeProject(CProjectBuilder& b)
+// An image element of its own picture file, written into folder.
+void AddPicture(CProjectBuilder& b, const QString& folder, const QString& name, const QString& box, int x, int y)
 {
+    QImage picture(28, 8, QImage::Format_ARGB32);
+    picture.fill(qRgb(x % 256, y % 256, 128));
+    const QString file = name + QStringLiteral(".png");
+    picture.save(folder + QLatin1Char('/') + file, "PNG");
+    b.Add("image", name, "container", box,
+          {{"x", QString::number(x)}, {"y", QString::number(y)}, {"image_path", file}});
+}
+
+// pictureFolder empty: no pictures.
+void MakeProject(CProjectBuilder& b, const QString& pictureFolder)
+{
+    const bool pictures = !pictureFolder.isEmpty();
     const QString page = QStringLiteral("page");
     const QString container = QStringLiteral("container");
     b.Add("font", "font_main", "", "", {{"font_name", "DejaVu Sans"}, {"font_size", "9"}});
@@ -75,20 +91,30 @@ void MakeProject(CProjectBuilder& b)
     for (int c = 0; c < kContainers; ++c) {
         const QString box = QStringLiteral("box_%1").arg(c);
         b.Add(container, box, page, "p_shown");
-        for (int i = 0; i < kTextsPerContainer; ++i)
+        for (int i = 0; i < kTextsPerContainer; ++i) {
+            if (pictures && i >= kTextsPerContainer - kPictureTextsPerContainer) {
+                AddPicture(b, pictureFolder, QStringLiteral("pic_t_%1_%2").arg(c).arg(i), box, 32 * c, 20 * i);
+                continue;
+            }
             b.Add("text", Text(c, i), container, box,
                   {{"x", QString::number(32 * c)},
                    {"y", QString::number(20 * i)},
                    {"width", "30"},
                    {"teststring", QStringLiteral("v%1").arg(i)},
                    {"static_mode", "false"}});
-        for (int i = 0; i < kFillsPerContainer; ++i)
+        }
+        for (int i = 0; i < kFillsPerContainer; ++i) {
+            if (pictures) {
+                AddPicture(b, pictureFolder, QStringLiteral("pic_f_%1_%2").arg(c).arg(i), box, 32 * c, 34 * i);
+                continue;
+            }
             b.Add("fill_rect", QStringLiteral("fill_%1_%2").arg(c).arg(i), container, box,
                   {{"x", QString::number(32 * c)},
                    {"y", QString::number(34 * i)},
                    {"width", "28"},
                    {"height", "8"},
                    {"drawColor", QStringLiteral("%1,80,160").arg(20 * c)}});
+        }
     }
     for (int p = 0; p < kOtherPages; ++p) {
         const QString other = QStringLiteral("p_other_%1").arg(p);
@@ -117,8 +143,10 @@ int CountImages(const CElementImage* image)
     return count;
 }
 
+// state.range(0): 1 for the case with pictures.
 void BM_RunFrame(benchmark::State& state)
 {
+    const bool pictures = state.range(0) != 0;
     CRecordingMessageSink sink;
     SetMessageSink(&sink);
     QTemporaryDir dir;
@@ -131,7 +159,7 @@ void BM_RunFrame(benchmark::State& state)
         return;
     }
     CProjectBuilder builder(doc);
-    MakeProject(builder);
+    MakeProject(builder, pictures ? dir.path() : QString());
     if (!builder.IsOk()) {
         state.SkipWithError("cannot build the generated project");
         return;
@@ -158,12 +186,13 @@ void BM_RunFrame(benchmark::State& state)
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
     state.counters["elements"] = builder.Count();
     state.counters["shown_elements"] = shown;
+    state.counters["pictures"] = pictures ? kContainers * (kFillsPerContainer + kPictureTextsPerContainer) : 0;
     if (state.iterations() > 0)
         state.counters["percent_of_40ms"] = 100.0 * spent.count() / double(state.iterations()) / 0.040;
     doc.SetMode(MODE_EDIT);
     SetMessageSink(nullptr);
 }
-BENCHMARK(BM_RunFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFrame)->ArgName("pictures")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -206,7 +206,8 @@ QString CApplicationDataWriter::ImageToMonoArray(const QString& arrayName, const
 {
     CKitImage image;
     if (!LoadImage(imagePath, image)) {
-        m_context.Report(QStringLiteral("Open ") + imagePath + QStringLiteral(" failed"));
+        const QString& why = image.GetLoadError();
+        m_context.Report(why.isEmpty() ? QStringLiteral("Open ") + imagePath + QStringLiteral(" failed") : why);
         return QString();
     }
     const int width = image.GetWidth();

@@ -1,7 +1,11 @@
 #include "platform/ImageKit.h"
 
+#include "platform/Fonts.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <Magick++.h>
 #include <openjpeg.h>
@@ -108,15 +112,90 @@ MagickPassFail ConfirmAccess(const MagickLib::ConfirmAccessMode mode, const char
     return allowed ? MagickPass : MagickFail;
 }
 
+// GraphicsMagick's limits belong to the process: the kit changes them around a header read
+// (see PingFirstFrame), so every use of GraphicsMagick in the kit holds this lock.
+std::mutex& MagickLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+void SetPictureLimits(int64_t side, int64_t pixels)
+{
+    MagickLib::SetMagickResourceLimit(MagickLib::WidthResource, side);
+    MagickLib::SetMagickResourceLimit(MagickLib::HeightResource, side);
+    MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, pixels);
+}
+
+// GraphicsMagick draws a metafile's text in the standard PostScript faces, which its own type
+// map looks for under file names the installed fonts no longer have: the text would fail the
+// whole picture. The kit hands it a map of the same faces as fontconfig finds them.
+struct StandardFace
+{
+    const char* name;
+    const char* family;
+    const char* installedFamily;
+    int weight;
+    bool italic;
+};
+// clang-format off
+constexpr StandardFace kStandardFaces[] = {
+    {"Helvetica", "Helvetica", "Nimbus Sans", 400, false},
+    {"Helvetica-Bold", "Helvetica", "Nimbus Sans", 700, false},
+    {"Helvetica-Oblique", "Helvetica", "Nimbus Sans", 400, true},
+    {"Helvetica-BoldOblique", "Helvetica", "Nimbus Sans", 700, true},
+    {"Times-Roman", "Times", "Nimbus Roman", 400, false},
+    {"Times-Bold", "Times", "Nimbus Roman", 700, false},
+    {"Times-Italic", "Times", "Nimbus Roman", 400, true},
+    {"Times-BoldItalic", "Times", "Nimbus Roman", 700, true},
+    {"Courier", "Courier", "Nimbus Mono PS", 400, false},
+    {"Courier-Bold", "Courier", "Nimbus Mono PS", 700, false},
+    {"Courier-Oblique", "Courier", "Nimbus Mono PS", 400, true},
+    {"Courier-BoldOblique", "Courier", "Nimbus Mono PS", 700, true},
+    {"Symbol", "Symbol", "Standard Symbols PS", 400, false},
+};
+// clang-format on
+
+QByteArray StandardTypeMap()
+{
+    QByteArray map("<?xml version=\"1.0\"?>\n<typemap>\n");
+    for (const StandardFace& face : kStandardFaces) {
+        const CFontFile file = MatchFontFile(QString::fromLatin1(face.installedFamily), face.weight, face.italic);
+        if (!file.IsValid())
+            continue;
+        map += QStringLiteral("  <type name=\"%1\" fullname=\"%1\" family=\"%2\" weight=\"%3\" style=\"%4\" "
+                              "stretch=\"normal\" format=\"type1\" glyphs=\"%5\" />\n")
+                   .arg(QLatin1String(face.name), QLatin1String(face.family), QString::number(face.weight),
+                        face.italic ? QStringLiteral("italic") : QStringLiteral("normal"), file.path.toHtmlEscaped())
+                   .toUtf8();
+    }
+    return map + "</typemap>\n";
+}
+
+// Writes the type map into a folder of the process's own and puts that folder first on
+// GraphicsMagick's configuration path; nothing when the folder cannot be written.
+void InstallStandardTypeMap()
+{
+    static QTemporaryDir folder;
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("type.mgk")));
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(StandardTypeMap()) < 0)
+        return;
+    file.close();
+    QByteArray path = QFile::encodeName(folder.path());
+    const QByteArray before = qgetenv("MAGICK_CONFIGURE_PATH");
+    if (!before.isEmpty())
+        path += ':' + before;
+    qputenv("MAGICK_CONFIGURE_PATH", path);
+}
+
 void InitializeMagickOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        InstallStandardTypeMap();
         Magick::InitializeMagick(nullptr);
         MagickLib::MagickSetConfirmAccessHandler(ConfirmAccess);
-        MagickLib::SetMagickResourceLimit(MagickLib::WidthResource, kMaxImageSide);
-        MagickLib::SetMagickResourceLimit(MagickLib::HeightResource, kMaxImageSide);
-        MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, kMaxImagePixels);
+        SetPictureLimits(kMaxImageSide, kMaxImagePixels);
         MagickLib::SetMagickResourceLimit(MagickLib::MemoryResource, kMaxImageMemory);
         MagickLib::SetMagickResourceLimit(MagickLib::MapResource, kMaxImageMemory);
         MagickLib::SetMagickResourceLimit(MagickLib::ReadResource, kMaxImageMemory);
@@ -151,15 +230,109 @@ bool WithinLimits(int64_t width, int64_t height)
         && width * height <= kMaxImagePixels;
 }
 
+// The size a picture's header declares; 0 x 0 when no header was read.
+struct DeclaredSize
+{
+    int64_t width = 0;
+    int64_t height = 0;
+
+    bool IsOverLimits() const
+    {
+        return width > kMaxImageSide || height > kMaxImageSide
+            || (width > 0 && height > 0 && width * height > kMaxImagePixels);
+    }
+};
+
+QString FileLabel(const QString& fileName)
+{
+    return fileName.isEmpty() ? QStringLiteral("The picture") : QStringLiteral("The picture \"%1\"").arg(fileName);
+}
+
+QString OverSizeMessage(const QString& fileName, const DeclaredSize& size)
+{
+    return QStringLiteral("%1 is %2 x %3 pixels: a picture may have at most %4 pixels a side and %5 pixels in all "
+                          "(2048 x 2048).")
+        .arg(FileLabel(fileName))
+        .arg(size.width)
+        .arg(size.height)
+        .arg(kMaxImageSide)
+        .arg(kMaxImagePixels);
+}
+
+QString OverFileSizeMessage(const QString& fileName, int64_t bytes)
+{
+    return QStringLiteral("%1 is %2 bytes: a picture file may have at most %3 bytes.")
+        .arg(FileLabel(fileName))
+        .arg(bytes)
+        .arg(kMaxImageFileSize);
+}
+
 // ==== GraphicsMagick ====
+
+void SelectFirstFrame(Magick::Image& image, const char* coder)
+{
+    image.subImage(0);
+    image.subRange(1);
+    image.magick(coder);
+}
+
+// Limits while only a header is read: far above the kit's, so that a picture over the kit's
+// limits still tells its size, which the message names.
+constexpr int64_t kHeaderSideLimit = int64_t(1) << 24;
+constexpr int64_t kHeaderPixelLimit = int64_t(1) << 40;
+
+// The kit's limits are set again however the header read ends.
+struct HeaderLimits
+{
+    HeaderLimits() { SetPictureLimits(kHeaderSideLimit, kHeaderPixelLimit); }
+    ~HeaderLimits() { SetPictureLimits(kMaxImageSide, kMaxImagePixels); }
+    HeaderLimits(const HeaderLimits&) = delete;
+    HeaderLimits& operator=(const HeaderLimits&) = delete;
+};
+
+uint32_t BigEndian32(const QByteArray& data, qsizetype at)
+{
+    uint32_t value = 0;
+    for (qsizetype i = at; i < at + 4; ++i)
+        value = value << 8 | uint8_t(data[i]);
+    return value;
+}
+
+// An MNG's frame size, from its MNG header chunk, which follows the 8-byte signature.
+bool ReadMngHeader(const QByteArray& data, DeclaredSize& declared)
+{
+    if (data.size() < 24 || data.mid(12, 4) != "MHDR")
+        return false;
+    declared = {BigEndian32(data, 16), BigEndian32(data, 20)};
+    return true;
+}
+
+// The size of the first frame as its header declares it, without decoding a pixel; false
+// when the header cannot be read. GraphicsMagick pings an MNG by decoding its frames, so an
+// MNG's size comes from its own header.
+bool PingFirstFrame(const QByteArray& data, const char* coder, DeclaredSize& declared)
+{
+    if (std::strcmp(coder, "MNG") == 0)
+        return ReadMngHeader(data, declared);
+    Magick::Image image;
+    SelectFirstFrame(image, coder);
+    try {
+        const HeaderLimits limits;
+        image.ping(Magick::Blob(data.constData(), size_t(data.size())));
+    } catch (const Magick::Warning&) {
+        // The header was read; what follows it is judged by the full read.
+    } catch (const std::exception&) {
+        return false;
+    }
+    declared = {int64_t(image.columns()), int64_t(image.rows())};
+    return true;
+}
 
 // Reads the first frame of data with the given coder; errors are thrown.
 bool ReadFirstFrame(Magick::Image& image, const QByteArray& data, const char* coder)
 {
     Magick::Blob blob(data.constData(), size_t(data.size()));
-    image.subImage(0);
-    image.subRange(1);
-    image.magick(coder);
+    SelectFirstFrame(image, coder);
     try {
         image.read(blob);
     } catch (const Magick::WarningCorruptImage&) {
@@ -172,9 +345,12 @@ bool ReadFirstFrame(Magick::Image& image, const QByteArray& data, const char* co
     return FindFormat(QByteArray::fromStdString(image.magick())) == FindFormat(coder);
 }
 
-QImage DecodeWithMagick(const QByteArray& data, const char* coder)
+QImage DecodeWithMagick(const QByteArray& data, const char* coder, DeclaredSize& declared)
 {
+    const std::lock_guard<std::mutex> lock(MagickLock());
     try {
+        if (!PingFirstFrame(data, coder, declared) || declared.IsOverLimits())
+            return {};
         Magick::Image image;
         if (!ReadFirstFrame(image, data, coder))
             return {};
@@ -303,7 +479,7 @@ QImage Jpeg2000ToImage(const opj_image_t& image)
     return pixels;
 }
 
-QImage DecodeWithOpenJpeg(const QByteArray& data, Decoder decoder)
+QImage DecodeWithOpenJpeg(const QByteArray& data, Decoder decoder, DeclaredSize& declared)
 {
     MemoryStream input{&data, 0};
     Jpeg2000Decoding decoding;
@@ -330,6 +506,7 @@ QImage DecodeWithOpenJpeg(const QByteArray& data, Decoder decoder)
     const int64_t width = int64_t(decoding.image->x1) - decoding.image->x0;
     const int64_t height = int64_t(decoding.image->y1) - decoding.image->y0;
     const int64_t components = decoding.image->numcomps;
+    declared = {width, height};
     if (!WithinLimits(width, height) || components < 1 || components > 4
         || width * height * components * int64_t(sizeof(OPJ_INT32)) > kMaxImageMemory)
         return {};
@@ -348,14 +525,21 @@ CKitImage::~CKitImage() = default;
 bool CKitImage::Load(const QString& path)
 {
     m_pixels = QImage();
+    m_loadError.clear();
     // Only a regular file: a device never ends (/dev/zero) and a pipe blocks the open.
     if (!QFileInfo(path).isFile())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxImageFileSize)
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray data = file.read(kMaxImageFileSize + 1);
-    if (file.error() != QFileDevice::NoError || data.size() > kMaxImageFileSize)
+    // The read asks for the checked size: Qt reserves as many bytes as a read requests.
+    const int64_t size = file.size();
+    if (size > kMaxImageFileSize) {
+        m_loadError = OverFileSizeMessage(path, size);
+        return false;
+    }
+    const QByteArray data = file.read(size);
+    if (file.error() != QFileDevice::NoError)
         return false;
     return LoadFromMemory(data, path);
 }
@@ -363,14 +547,24 @@ bool CKitImage::Load(const QString& path)
 bool CKitImage::LoadFromMemory(const QByteArray& data, const QString& fileName)
 {
     m_pixels = QImage();
+    m_loadError.clear();
     if (data.isEmpty())
         return false;
     const KitFormat* format = DetectFormat(data, fileName);
     if (!format)
         return false;
-    m_pixels = format->decoder == Decoder::Magick ? DecodeWithMagick(data, format->coder)
-                                                  : DecodeWithOpenJpeg(data, format->decoder);
+    DeclaredSize declared;
+    m_pixels = format->decoder == Decoder::Magick ? DecodeWithMagick(data, format->coder, declared)
+                                                  : DecodeWithOpenJpeg(data, format->decoder, declared);
+    if (declared.IsOverLimits())
+        m_loadError = OverSizeMessage(fileName, declared);
     return IsValid();
+}
+
+void CKitImage::SetPicture(const QImage& pixels, const QString& loadError)
+{
+    m_pixels = pixels.format() == QImage::Format_ARGB32 ? pixels : pixels.convertToFormat(QImage::Format_ARGB32);
+    m_loadError = loadError;
 }
 
 QRgb CKitImage::GetPixelColor(int32_t x, int32_t y) const
@@ -383,6 +577,7 @@ QRgb CKitImage::GetPixelColor(int32_t x, int32_t y) const
 void CKitImage::Destroy()
 {
     m_pixels = QImage();
+    m_loadError.clear();
     m_layers.clear();
 }
 

@@ -6,8 +6,10 @@
 // Pictures are decoded by GraphicsMagick (BMP, JPEG, TIFF, TGA, PNG, ICO, PCX, WMF, Sun raster,
 // MNG, GIF, PNM) and OpenJPEG (JPEG 2000). The file is read here and handed over as bytes, so
 // its name never selects a decoder: the format comes from the content, or, for the formats
-// that have no signature (TGA, ICO), from the file's extension. Anything else is refused, and
-// pictures larger than the limits below fail to load instead of exhausting memory.
+// that have no signature (TGA, ICO), from the file's extension. Anything else is refused. The
+// size a picture declares is read from its header before any pixel is decoded: a picture larger
+// than the limits below is refused at once, since a file of a few hundred bytes can declare one
+// that takes seconds and gigabytes to decode.
 
 #include <QByteArray>
 #include <QImage>
@@ -18,11 +20,12 @@
 #include <memory>
 #include <vector>
 
-// Limits of a picture that loads; display pictures are far below them.
-constexpr int32_t kMaxImageSide = 16384;
-constexpr int64_t kMaxImagePixels = int64_t(1) << 26;     // 64 M pixels
-constexpr int64_t kMaxImageMemory = int64_t(512) << 20;   // decoder working memory, bytes
-constexpr int64_t kMaxImageFileSize = int64_t(256) << 20; // bytes read from one file
+// Limits of a picture that loads: pictures are shown on small displays, so these are far
+// above any real one and keep a load within a second and a few hundred megabytes.
+constexpr int32_t kMaxImageSide = 8192;
+constexpr int64_t kMaxImagePixels = int64_t(2048) * 2048;
+constexpr int64_t kMaxImageMemory = int64_t(128) << 20;  // decoder working memory, bytes
+constexpr int64_t kMaxImageFileSize = int64_t(64) << 20; // bytes read from one file
 
 class CKitImage
 {
@@ -35,8 +38,14 @@ public:
     // Reads the picture in path (its first frame for animations and multi-page files),
     // replacing the one held; false, with no picture held, when it cannot be read.
     bool Load(const QString& path);
-    // The same from bytes already in memory; fileName only serves formats without a signature.
+    // The same from bytes already in memory; fileName only serves formats without a signature
+    // and the error text.
     bool LoadFromMemory(const QByteArray& data, const QString& fileName);
+    // Why the last load failed, for the user, naming the file: set when the file or the
+    // picture it declares is over the limits; empty otherwise.
+    const QString& GetLoadError() const { return m_loadError; }
+    // Holds pixels (of any format) as if loaded; the layers stay.
+    void SetPicture(const QImage& pixels, const QString& loadError = QString());
 
     bool IsValid() const { return !m_pixels.isNull(); }
     int32_t GetWidth() const { return m_pixels.width(); }
@@ -66,6 +75,7 @@ protected:
 
 private:
     QImage m_pixels; // ARGB32, not premultiplied
+    QString m_loadError;
     std::vector<std::unique_ptr<CKitImage>> m_layers;
     CKitImage* m_parent = nullptr;
 };

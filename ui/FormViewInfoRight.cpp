@@ -114,12 +114,9 @@ void CFormViewInfoRight::SwitchPaneMode(int tab)
             DeletePreview(PreviewOf(other));
         CPreviewDlg* preview = MakePreview();
         PreviewOf(tab) = preview;
-        if (tab == TAB_APPLICATION) {
-            const QStringList fromTree{QStringLiteral("false")};
-            OnApplicationSelection(&fromTree);
-        } else if (tab == TAB_RESOURCE) {
+        // The Application tab's preview builds its scene as it is made: not a second time here.
+        if (tab == TAB_RESOURCE)
             RefreshResourcePreview();
-        }
         preview->show();
     }
     update();

@@ -8,8 +8,12 @@
 #include <openjpeg.h>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -38,6 +42,43 @@ QByteArray WriteWithMagick(const char* coder)
     const std::vector<uint8_t> rgb = PatternRgb();
     Magick::Image image(kWidth, kHeight, "RGB", Magick::CharPixel, rgb.data());
     image.depth(8);
+    image.magick(coder);
+    Magick::Blob blob;
+    image.write(&blob);
+    return QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
+}
+
+// The limits the kit sets on GraphicsMagick, lifted while a test writes a picture over them.
+class LiftedLimits
+{
+public:
+    LiftedLimits()
+    {
+        for (MagickLib::ResourceType type : kTypes) {
+            m_saved.push_back(MagickLib::GetMagickResourceLimit(type));
+            MagickLib::SetMagickResourceLimit(type, int64_t(1) << 40);
+        }
+    }
+    ~LiftedLimits()
+    {
+        for (size_t i = 0; i < std::size(kTypes); ++i)
+            MagickLib::SetMagickResourceLimit(kTypes[i], m_saved[i]);
+    }
+
+private:
+    static constexpr MagickLib::ResourceType kTypes[] = {MagickLib::WidthResource, MagickLib::HeightResource,
+                                                         MagickLib::PixelsResource};
+    std::vector<MagickLib::magick_int64_t> m_saved;
+};
+
+// A picture of one colour in the given format.
+QByteArray WriteSolid(const char* coder, int width, int height)
+{
+    Magick::InitializeMagick(nullptr);
+    const LiftedLimits lifted;
+    Magick::Image image(Magick::Geometry(unsigned(width), unsigned(height)), Magick::Color("red"));
+    image.depth(8);
+    image.compressType(Magick::LZWCompression); // kept small where the format compresses
     image.magick(coder);
     Magick::Blob blob;
     image.write(&blob);
@@ -89,6 +130,53 @@ QByteArray EmptyCodestream(uint32_t width, uint32_t height, uint32_t components)
     out.append(QByteArray(16, '\0'));
     out.append("\xFF\xD9", 2);
     return out;
+}
+
+// A Windows metafile with a placeable header whose frame is right x bottom units of inch units
+// an inch: a white rectangle over the frame and, with text set, a line of text.
+QByteArray WriteMetafile(uint16_t right, uint16_t bottom, uint16_t inch, const QByteArray& text)
+{
+    QByteArray records;
+    uint32_t largest = 0; // record size in words, which the header must give exactly
+    auto record = [&records, &largest](uint16_t function, const QByteArray& parameters) {
+        const uint32_t size = uint32_t(3 + parameters.size() / 2);
+        largest = std::max(largest, size);
+        AppendLe(records, {{size, 4}, {function, 2}});
+        records += parameters;
+    };
+    auto words = [](std::initializer_list<uint32_t> values) {
+        QByteArray out;
+        for (uint32_t value : values)
+            AppendLe(out, {{value, 2}});
+        return out;
+    };
+    record(0x020B, words({0, 0}));                // window origin
+    record(0x020C, words({bottom, right}));       // window extent
+    record(0x041B, words({bottom, right, 0, 0})); // rectangle
+    if (!text.isEmpty()) {
+        QByteArray font = words({uint32_t(bottom / 2), 0, 0, 0, 400}); // height, width, angles, weight
+        font += QByteArray(8, '\0');                                   // italic ... pitch and family
+        QByteArray face("Helvetica");
+        face.append(QByteArray(32 - face.size(), '\0'));
+        record(0x02FB, font + face); // create the font
+        record(0x012D, words({0}));  // select it
+        QByteArray line = words({uint32_t(text.size())}) + text;
+        if (line.size() % 2)
+            line.append('\0');
+        record(0x0521, line + words({uint32_t(bottom / 4), 2})); // text out at (2, bottom / 4)
+    }
+    record(0x0000, QByteArray()); // end
+
+    QByteArray placeable;
+    AppendLe(placeable, {{0x9AC6CDD7u, 4}, {0, 2}, {0, 2}, {0, 2}, {right, 2}, {bottom, 2}, {inch, 2}, {0, 4}});
+    uint16_t checksum = 0;
+    for (int i = 0; i < placeable.size(); i += 2)
+        checksum ^= uint16_t(uint8_t(placeable[i]) | uint8_t(placeable[i + 1]) << 8);
+    AppendLe(placeable, {{checksum, 2}});
+    QByteArray header;
+    const uint32_t words32 = uint32_t(9 + records.size() / 2);
+    AppendLe(header, {{1, 2}, {9, 2}, {0x0300, 2}, {words32, 4}, {text.isEmpty() ? 0u : 1u, 2}, {largest, 4}, {0, 2}});
+    return placeable + header + records;
 }
 
 // A bitmap information header of 24 or 32 bits per pixel with no palette.
@@ -259,7 +347,6 @@ TEST_F(ImageKitFiles, BadFilesFailWithoutAPicture)
         {"wide.ppm", QByteArray("P6\n20000 1\n255\n") + QByteArray(60000, 'x')}, // whole, but too wide
         {"script.png", QByteArray("%!PS-Adobe-3.0\n0 0 moveto showpage\n")},
         {"vector.png", QByteArray("<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>")},
-        // Within the side limits, but its decoder would need a gigabyte.
         {"bomb.j2k", EmptyCodestream(8192, 8192, 3)},
         {"components.j2k", EmptyCodestream(8, 8, 5)},
     };
@@ -349,4 +436,102 @@ TEST(ImageKitLayers, LayersAreOwnedChildrenOfTheirImagesKind)
     EXPECT_EQ(dynamic_cast<CTaggedImage*>(grandChild)->tag, 7);
     root.DeleteAllLayers();
     EXPECT_EQ(root.GetNumLayers(), 0);
+}
+
+TEST_F(ImageKitFiles, PicturesOverTheSizeLimitsAreRefusedFromTheirHeader)
+{
+    // Small files that declare pictures over 8192 a side or 2048 x 2048 in all; the message
+    // names the file and the size its header declares.
+    struct Case
+    {
+        const char* fileName;
+        std::function<QByteArray()> write;
+        const char* size;
+    };
+    const std::vector<Case> cases = {
+        {"wide.bmp", [] { return WriteSolid("BMP", 8193, 1); }, "8193 x 1"},
+        {"tall.jpg", [] { return WriteSolid("JPEG", 1, 8193); }, "1 x 8193"},
+        {"wide.tif", [] { return WriteSolid("TIFF", 8193, 1); }, "8193 x 1"},
+        {"wide.tga", [] { return WriteSolid("TGA", 8193, 1); }, "8193 x 1"},
+        {"wide.png", [] { return WriteSolid("PNG", 8193, 1); }, "8193 x 1"},
+        {"wide.pcx", [] { return WriteSolid("PCX", 8193, 1); }, "8193 x 1"},
+        {"wide.ras", [] { return WriteSolid("SUN", 8193, 1); }, "8193 x 1"},
+        {"wide.mng", [] { return WriteSolid("MNG", 8193, 1); }, "8193 x 1"},
+        {"wide.gif", [] { return WriteSolid("GIF", 8193, 1); }, "8193 x 1"},
+        {"wide.ppm", [] { return QByteArray("P6\n8193 1\n255\n") + QByteArray(3 * 8193, 'x'); }, "8193 x 1"},
+        {"wide.wmf", [] { return WriteMetafile(16386, 10, 144, {}); }, "8193 x 5"},
+        // Within the sides, over the pixels in all.
+        {"square.png", [] { return WriteSolid("PNG", 2049, 2048); }, "2049 x 2048"},
+        {"square.gif", [] { return WriteSolid("GIF", 2048, 2049); }, "2048 x 2049"},
+        {"square.tif", [] { return WriteSolid("TIFF", 4096, 1025); }, "4096 x 1025"},
+        {"square.ppm", [] { return QByteArray("P6\n7000 7000\n255\n") + QByteArray(64, 'x'); }, "7000 x 7000"},
+        // JPEG 2000 of one, two and three components declaring more than it holds.
+        {"grey.j2k", [] { return EmptyCodestream(8192, 8192, 1); }, "8192 x 8192"},
+        {"alpha.j2k", [] { return EmptyCodestream(2049, 2048, 2); }, "2049 x 2048"},
+        {"wide.j2k", [] { return EmptyCodestream(8193, 1, 3); }, "8193 x 1"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray data = c.write();
+        ASSERT_FALSE(data.isEmpty()) << c.fileName;
+        EXPECT_LT(data.size(), 64 * 1024) << c.fileName;
+        const QString path = Write(c.fileName, data);
+        CKitImage image;
+        EXPECT_FALSE(image.Load(path)) << c.fileName;
+        EXPECT_FALSE(image.IsValid()) << c.fileName;
+        const QString error = image.GetLoadError();
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.size))) << c.fileName << ": " << error.toStdString();
+    }
+    // At the limits a picture loads, and a load that succeeds or fails for another reason
+    // tells nothing.
+    CKitImage image;
+    EXPECT_TRUE(image.Load(Write("edge.png", WriteSolid("PNG", 8192, 1))));
+    EXPECT_EQ(image.GetWidth(), 8192);
+    EXPECT_TRUE(image.Load(Write("full.gif", WriteSolid("GIF", 2048, 2048))));
+    EXPECT_TRUE(image.GetLoadError().isEmpty());
+    EXPECT_FALSE(image.Load(Write("junk.png", "junk")));
+    EXPECT_TRUE(image.GetLoadError().isEmpty());
+}
+
+TEST_F(ImageKitFiles, MetafileWithTextIsRead)
+{
+    const QString path = Write("text.wmf", WriteMetafile(400, 100, 144, "Zorvane"));
+    CKitImage image;
+    ASSERT_TRUE(image.Load(path)) << image.GetLoadError().toStdString();
+    EXPECT_EQ(image.GetWidth(), 200);
+    EXPECT_EQ(image.GetHeight(), 50);
+    // The text is drawn in black over the white rectangle.
+    int dark = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            dark += qGray(image.GetPixelColor(x, y)) < 128;
+    EXPECT_GT(dark, 20);
+}
+
+TEST_F(ImageKitFiles, LoadReservesNoMoreThanTheFileHolds)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#else
+    // A child process with 128 MB of address space left: a load that asks for the largest
+    // file size at once instead of the file's own runs out of memory.
+    // Not a picture: the child reads it but decodes nothing, since the decoder's threads are
+    // not the child's.
+    const QString path = Write("small.dat", QByteArray(312, 'x'));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QFile statm("/proc/self/statm");
+        statm.open(QIODevice::ReadOnly);
+        const rlim_t used = rlim_t(statm.readAll().split(' ').value(0).toLongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+        const rlimit limit{used + (rlim_t(128) << 20), used + (rlim_t(128) << 20)};
+        setrlimit(RLIMIT_AS, &limit);
+        CKitImage image;
+        image.Load(path);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with status " << status;
+#endif
 }

@@ -3,6 +3,11 @@
 
 #include "PreviewFixture.h"
 #include "model/RecordingObserver.h"
+#include "platform/PictureCache.h"
+#include "ui/NaviViewLeft.h"
+#include "ui/UiFixture.h"
+
+#include <QTabWidget>
 
 #include <QFile>
 
@@ -125,26 +130,102 @@ TEST_F(PreviewDocTest, MissingOrMistypedElementsLeaveTheImageUnfilled)
     EXPECT_EQ(image->m_type, "fill_rect");
 }
 
-TEST_F(PreviewDocTest, PictureIsLoadedOnceAndKeptWhileItsPathStays)
+TEST_F(PreviewDocTest, PicturesAreDecodedOnceForEveryScene)
 {
+    CPictureCache& cache = CPictureCache::Shared();
+    const int decodes = cache.DecodeCount();
     const auto image = Build("image", "img_logo");
     ASSERT_TRUE(image->IsValid());
     EXPECT_EQ(image->m_rect, (CTrackRect{200, 20, 224, 36}));
     EXPECT_EQ(image->m_props.image.m_path, "logo.png");
 
-    // Moving the image re-fills it without reading the file again.
-    ASSERT_TRUE(QFile::remove(dir.filePath("logo.png")));
+    // Moved, and in a scene built again by another builder (as the run's is): not decoded again.
     Set("image", "img_logo", "x", "100");
     CSceneBuilder builder(doc);
     ASSERT_TRUE(builder.FillPreviewItem("image", "img_logo", image.get()));
-    EXPECT_TRUE(image->IsValid());
     EXPECT_EQ(image->m_rect, (CTrackRect{100, 20, 124, 36}));
+    EXPECT_EQ(Build("page", "p1")->GetNumLayers(), 6);
+    EXPECT_EQ(cache.DecodeCount(), decodes + 1);
+
+    // The file changed on disk: read again.
+    QImage wider(30, 16, QImage::Format_ARGB32);
+    wider.fill(Qt::red);
+    ASSERT_TRUE(wider.save(dir.filePath("logo.png"), "PNG"));
+    ASSERT_TRUE(builder.FillPreviewItem("image", "img_logo", image.get()));
+    EXPECT_EQ(image->m_rect, (CTrackRect{100, 20, 130, 36}));
+    EXPECT_EQ(cache.DecodeCount(), decodes + 2);
 
     // A picture that cannot be read leaves an image of no size.
     Set("image", "img_logo", "image_path", "gone.png");
     ASSERT_TRUE(builder.FillPreviewItem("image", "img_logo", image.get()));
     EXPECT_FALSE(image->IsValid());
     EXPECT_EQ(image->m_rect, (CTrackRect{100, 20, 100, 20}));
+}
+
+TEST_F(PreviewDocTest, CoordinatesNearTheIntLimitsGiveOrderedRectangles)
+{
+    const int limit = (1 << 30) - 1; // the bound a scene keeps its coordinates to
+    const struct
+    {
+        const char* type;
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> props;
+        bool clip;
+    } cases[] = {
+        {"fill_rect",
+         "f_back",
+         {{"x", "2147483647"}, {"width", "10"}, {"y", "2147483600"}, {"height", "2147483647"}},
+         false},
+        {"fill_rect", "f_back", {{"x", "-2147483648"}, {"width", "10"}, {"y", "-5"}, {"height", "2147483647"}}, false},
+        {"text", "t_top", {{"x", "2147483647"}, {"width", "2147483647"}, {"y", "2147483647"}}, false},
+        {"image", "img_logo", {{"x", "2147483647"}, {"y", "2147483640"}}, false},
+        {"image",
+         "img_logo",
+         {{"x_clip", "2147483647"}, {"width_clip", "1"}, {"y_clip", "-2147483648"}, {"height_clip", "0"}},
+         true},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [key, value] : c.props)
+            Set(c.type, c.name, key, value);
+        const auto image = Build(c.type, c.name);
+        const CTrackRect rect = c.clip ? image->m_props.image.m_rcClip : image->m_rect;
+        SCOPED_TRACE(testing::Message() << c.type << " " << rect.left << "," << rect.top << "," << rect.right << ","
+                                        << rect.bottom);
+        for (int coordinate : {rect.left, rect.top, rect.right, rect.bottom}) {
+            EXPECT_LE(coordinate, limit);
+            EXPECT_GE(coordinate, -limit);
+        }
+        EXPECT_LE(rect.left, rect.right);
+        EXPECT_LE(rect.top, rect.bottom);
+    }
+}
+
+TEST_F(PreviewDocTest, ASceneOfDeeplyNestedContainersStopsAtItsDepthBound)
+{
+    // A chain of containers, each holding the next, deeper than a scene goes.
+    const int levels = kMaxSceneDepth + 50;
+    QString parentType = "page";
+    QString parent = "p_cycle";
+    for (int level = 0; level < levels; ++level) {
+        const QString name = QStringLiteral("deep%1").arg(level);
+        ASSERT_TRUE(doc.AddEntityFromTemplate("container", name));
+        ASSERT_TRUE(doc.CreateRelationNode("container", name, false));
+        Set("container", name, "static_mode", "true");
+        ASSERT_TRUE(doc.LinkChild(parentType, parent, "container", name));
+        parentType = "container";
+        parent = name;
+    }
+    const auto page = Build("page", "p_cycle");
+    int depth = 0;
+    const CElementImage* deepest = page.get();
+    while (deepest->GetNumLayers() > 0) {
+        deepest = deepest->GetElementLayer(deepest->GetNumLayers() - 1);
+        ++depth;
+    }
+    EXPECT_EQ(depth, kMaxSceneDepth);
+    EXPECT_EQ(deepest->m_name, QStringLiteral("deep%1").arg(kMaxSceneDepth - 1));
+    // Every image of the scene has a path the preview can select by.
+    EXPECT_FALSE(GetImagePath(deepest).isEmpty());
 }
 
 TEST_F(PreviewDocTest, WriteBackStoresTheGeometryAndNotifies)
@@ -185,3 +266,14 @@ TEST(ElementImageTest, LayersAreElementImagesAndDestroyDropsTheTracker)
 }
 
 } // namespace
+
+TEST_F(CUiTest, ComingBackToTheApplicationTabBuildsItsSceneOnce)
+{
+    CUiTest::Frame()->LeftView()->Tabs()->setCurrentIndex(TAB_APPLICATION);
+    for (int away : {TAB_RESOURCE, TAB_EVENT_ACTION, TAB_CONFIGURE}) {
+        CUiTest::Frame()->LeftView()->Tabs()->setCurrentIndex(away);
+        const int before = CSceneBuilder::BuildsStarted();
+        CUiTest::Frame()->LeftView()->Tabs()->setCurrentIndex(TAB_APPLICATION);
+        EXPECT_EQ(CSceneBuilder::BuildsStarted() - before, 1) << "back from tab " << away;
+    }
+}

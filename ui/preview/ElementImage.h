@@ -108,6 +108,9 @@ constexpr unsigned kTrackerSelectedStyles = CRectTracker::dottedLine | CRectTrac
 
 // A scene path of this many images or more is not taken.
 constexpr int kMaxScenePathImages = 400;
+// Levels of layers a built scene holds below the element it starts from: with the run scene's
+// root above a page, every path of a scene stays shorter than kMaxScenePathImages.
+constexpr int kMaxSceneDepth = kMaxScenePathImages - 3;
 
 // The topmost image whose tracker is hit at point: layers from the last to the first, each
 // recursively, before the image itself. Null when none.

@@ -6,6 +6,7 @@
 #include "model/SchemaNames.h"
 #include "model/ValueHelpers.h"
 #include "platform/Fonts.h"
+#include "platform/PictureCache.h"
 #include "platform/TextUtil.h"
 #include "ui/preview/ElementImage.h"
 
@@ -25,9 +26,9 @@ const QString kFontSampleText = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ-01234
 class CElementReader
 {
 public:
-    explicit CElementReader(CMoxDoc& doc) : m_doc(doc), m_store(doc.GetProjectXml()) {}
+    explicit CElementReader(CMoxDoc& doc) : m_doc(doc), m_store(doc.GetProjectXml()) { ReadValues(); }
 
-    QString Value(const QString& key) const { return GetAttrValue({key, kValue}, false, m_store); }
+    QString Value(const QString& key) const { return m_values.value(key); }
     int Int(const QString& key) const { return Wtoi(Value(key)); }
     uint8_t Byte(const QString& key) const { return static_cast<uint8_t>(Int(key)); }
     bool IsTrue(const QString& key) const { return Value(key) == kTrue; }
@@ -36,8 +37,30 @@ public:
     QString OptionTag(const QString& key) const { return m_doc.GetAttrComboText({key, kValue}, true, m_store); }
 
 private:
+    // Every property's value in one walk: a filler reads a dozen, and a lookup of each would
+    // walk the element's properties again. The first property of a name counts.
+    void ReadValues()
+    {
+        CCursorGuard guard(m_store);
+        if (!m_store.Descend() || !m_store.NextElement(kAttr) || !m_store.Descend())
+            return;
+        while (m_store.NextElement()) {
+            const QString key = m_store.GetTag();
+            if (m_values.contains(key))
+                continue;
+            QString value;
+            if (m_store.Descend()) {
+                if (m_store.NextElement(kValue))
+                    value = m_store.GetText();
+                m_store.Ascend();
+            }
+            m_values.insert(key, value);
+        }
+    }
+
     CMoxDoc& m_doc;
     CIndexedXml& m_store;
+    QHash<QString, QString> m_values;
 };
 
 // The character height of a font-list entry's font; 0 without an entry or a font.
@@ -47,6 +70,21 @@ int FontHeightOf(const CNamedFont* entry)
         return 0;
     return std::abs(entry->GetFont()->GetDesc().lfHeight);
 }
+
+// A hand-edited file may hold any int as a coordinate or size: a scene's coordinates are kept
+// within this bound, so that every right, bottom, width and height of its rectangles is an int.
+constexpr int64_t kMaxSceneCoordinate = (int64_t(1) << 30) - 1;
+
+int ClampCoordinate(int64_t value) { return int(std::clamp(value, -kMaxSceneCoordinate, kMaxSceneCoordinate)); }
+
+} // namespace
+
+CTrackRect SceneRect(int64_t x, int64_t y, int64_t width, int64_t height)
+{
+    return {ClampCoordinate(x), ClampCoordinate(y), ClampCoordinate(x + width), ClampCoordinate(y + height)};
+}
+
+namespace {
 
 // m_x, m_y, m_width and m_height from the element's properties.
 void ReadGeometry(const CElementReader& read, CElementImage& image)
@@ -107,7 +145,7 @@ bool CSceneBuilder::FillTextItem(CElementImage* image)
     const CNamedFont* entry = m_doc.GetFontAt(read.Int(QStringLiteral("fontID")));
     text.m_fontName = entry != nullptr && entry->HasFont() ? entry->m_name : QString();
     // The font decides the height; the text's own "height" does not.
-    image->m_rect = {image->m_x, image->m_y, image->m_x + image->m_width, image->m_y + FontHeightOf(entry)};
+    image->m_rect = SceneRect(image->m_x, image->m_y, image->m_width, FontHeightOf(entry));
 
     text.m_numberOfLines = read.Byte(QStringLiteral("NumberOfLines"));
     text.m_numberChars = read.Int(QStringLiteral("NumberChars"));
@@ -128,7 +166,7 @@ bool CSceneBuilder::FillRectItem(CElementImage* image)
     const CElementReader read(m_doc);
     ELEMENT_FILL_PROPS& fill = image->m_props.fill;
     ReadGeometry(read, *image);
-    image->m_rect = {image->m_x, image->m_y, image->m_x + image->m_width, image->m_y + image->m_height};
+    image->m_rect = SceneRect(image->m_x, image->m_y, image->m_width, image->m_height);
     image->m_name = read.Value(kName);
     image->m_type = kFillRectType;
     fill.m_color = read.Rgb(QStringLiteral("drawColor"));
@@ -159,14 +197,13 @@ bool CSceneBuilder::FillImageItem(CElementImage* image)
     ELEMENT_IMAGE_PROPS& picture = image->m_props.image;
     const int x = read.Int(QStringLiteral("x"));
     const int y = read.Int(QStringLiteral("y"));
-    // The picture is loaded again only when its path changed, so moving an image is cheap.
+    // Pictures come from the cache the scenes share: a scene is built again on every edit and
+    // run step, and only a file that changed on disk is decoded again.
     const QString stored = read.Value(QStringLiteral("image_path"));
-    if (stored != picture.m_path) {
-        const QString path = stored.isEmpty() ? QString() : m_doc.ResolveProjectPath(stored);
-        if (path.isEmpty() || !image->Load(path))
-            image->CKitImage::Destroy();
-        picture.m_path = stored;
-    }
+    const QString path = stored.isEmpty() ? QString() : m_doc.ResolveProjectPath(stored);
+    if (path.isEmpty() || !CPictureCache::Shared().Load(path, *image))
+        image->CKitImage::Destroy();
+    picture.m_path = stored;
     // Destroy above also drops the layers; an image element has none.
     const int w = image->IsValid() ? image->GetWidth() : 0;
     const int h = image->IsValid() ? image->GetHeight() : 0;
@@ -174,13 +211,13 @@ bool CSceneBuilder::FillImageItem(CElementImage* image)
     image->m_y = y;
     image->m_width = w;
     image->m_height = h;
-    image->m_rect = {x, y, x + w, y + h};
+    image->m_rect = SceneRect(x, y, w, h);
     image->m_name = read.Value(kName);
     image->m_type = kImageType;
     const int xClip = read.Int(QStringLiteral("x_clip"));
     const int yClip = read.Int(QStringLiteral("y_clip"));
-    picture.m_rcClip = {xClip, yClip, xClip + read.Int(QStringLiteral("width_clip")),
-                        yClip + read.Int(QStringLiteral("height_clip"))};
+    picture.m_rcClip =
+        SceneRect(xClip, yClip, read.Int(QStringLiteral("width_clip")), read.Int(QStringLiteral("height_clip")));
     picture.m_bDynamicXY = read.IsTrue(QStringLiteral("image_dynamic_xy"));
     picture.m_globalAlpha = read.Byte(QStringLiteral("image_global_alpha"));
     picture.m_compression = read.OptionTag(QStringLiteral("image_compression"));
@@ -244,6 +281,8 @@ bool CSceneBuilder::BuildPreviewItem(CElementImage* image, QString type, const Q
 {
     if (image == nullptr)
         return false;
+    if (m_buildPath.isEmpty())
+        ++s_buildsStarted;
     if (type.isEmpty())
         type = ElementTypeOf(name);
     const bool result = FillPreviewItem(type, name, image);
@@ -295,7 +334,11 @@ QString CSceneBuilder::ElementTypeOf(const QString& name)
 
 void CSceneBuilder::BuildChild(CElementImage* image, const QString& type, const QString& name, bool recursive)
 {
-    if (m_imagesBuilt >= kMaxExpandedElements || m_buildPath.contains(PathKey(type, name)))
+    // Deeper levels are left out: every walk over a scene (painting, hit tests, freeing) goes
+    // down its layers, and a scene no deeper than a path the preview takes keeps them all
+    // within the stack.
+    if (m_imagesBuilt >= kMaxExpandedElements || m_buildPath.size() > kMaxSceneDepth
+        || m_buildPath.contains(PathKey(type, name)))
         return;
     ++m_imagesBuilt;
     BuildPreviewItem(image->AppendElementLayer(), type, name, recursive);

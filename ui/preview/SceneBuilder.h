@@ -8,9 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 class CElementImage;
 class CMoxDoc;
 struct CTrackRect;
+
+// The rectangle at (x, y) of that width and height, its coordinates clamped to the range a
+// scene keeps to.
+CTrackRect SceneRect(int64_t x, int64_t y, int64_t width, int64_t height);
 
 class CSceneBuilder
 {
@@ -21,6 +27,10 @@ public:
     // recursive set, its children as layers. Returns the fill result (false when the element
     // is missing or of another type).
     bool BuildPreviewItem(CElementImage* image, QString type, const QString& name, bool recursive);
+    // Builds started from outside a build (whole scenes or single items), in this process; for
+    // the callers that check a scene is not built more often than needed.
+    static int BuildsStarted() { return s_buildsStarted; }
+
     // Fills image with one element, children aside.
     bool FillPreviewItem(const QString& type, const QString& name, CElementImage* image);
 
@@ -47,6 +57,8 @@ private:
     // The type of an element name, as FindElementType answers it; read from the project once
     // per builder, since a scene asks it for every child.
     QString ElementTypeOf(const QString& name);
+
+    static inline int s_buildsStarted = 0;
 
     CMoxDoc& m_doc;
     QHash<QString, QString> m_typeOfName;
