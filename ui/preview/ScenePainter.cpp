@@ -2,6 +2,7 @@
 
 #include "model/MoxDoc.h"
 #include "model/NamedFont.h"
+#include "model/ShownText.h"
 #include "model/SchemaNames.h"
 #include "platform/Fonts.h"
 #include "ui/preview/ElementImage.h"
@@ -11,19 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-// The font a text without a usable font is drawn in: the screen's standard font.
-const CPlatformFont& FallbackFont()
-{
-    static const CPlatformFont font([] {
-        CFontDesc desc;
-        desc.lfHeight = kDefaultFontHeight;
-        desc.lfWeight = FW_NORMAL;
-        desc.lfFaceName = QStringLiteral("DejaVu Sans");
-        return desc;
-    }());
-    return font;
-}
 
 QRect ToQRect(const CTrackRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
@@ -140,8 +128,7 @@ void CScenePainter::DrawTextElement(const CElementImage& image)
     if (r.right < r.left || r.bottom < r.top)
         return;
     const ELEMENT_TEXT_PROPS& props = image.m_props.text;
-    const CNamedFont* entry = m_doc != nullptr ? m_doc->FindFont(props.m_fontName) : nullptr;
-    const CPlatformFont& font = entry != nullptr && entry->HasFont() ? *entry->GetFont() : FallbackFont();
+    const CPlatformFont& font = ShownTextFont(m_doc.FindFont(props.m_fontName));
 
     const CDrawMode mode = DrawModeOf(props.m_drawMode);
     QRgb fore = ToQRgb(props.m_foreColor);
@@ -149,21 +136,12 @@ void CScenePainter::DrawTextElement(const CElementImage& image)
     if (mode.reverse)
         std::swap(fore, back);
 
-    // A dynamic text shows at most NumberChars characters; a negative count shows them all.
-    QString text = props.m_text;
-    if (!props.m_bStatic && static_cast<unsigned>(props.m_numberChars) < static_cast<unsigned>(text.size()))
-        text.truncate(props.m_numberChars);
+    const QString text = ShownText(props.m_text, props.m_bStatic, props.m_numberChars);
 
     const QSize extent = font.GetTextExtent(text);
     const int cx = extent.width();
-    int s = props.m_scrollOffset;
-    if (cx < s) {
-        // Scrolled past its end: the text starts over.
-        if (m_doc != nullptr && m_sceneIsCurrent)
-            m_doc->SetElementProperty(kTextType, image.m_name, QStringLiteral("textscroll_offset"), kValue,
-                                      QStringLiteral("0"));
-        s = 0;
-    }
+    // Scrolled past its end: the text starts over (the run's step stores that).
+    const int s = cx < props.m_scrollOffset ? 0 : props.m_scrollOffset;
     const CTextPlacement place = PlaceText(props.m_alignment, r, cx, s);
     const QRect clip(QPoint(place.clipLeft, r.top - 1), QPoint(place.clipRight - 1, r.bottom));
     if (mode.opaque || mode.cellBackground) {
