@@ -203,7 +203,11 @@ QString MakeTimerGroupProject(int count)
     w.Node("timer_actions", timers);
     w.m_text += "</timer_actions>\n<action_group>\n";
     w.Node("grp_timers", timers);
-    w.m_text += "</action_group>\n</relation>\n</HMI_TOOL_PRJ>\n";
+    // Every timer has its relation node, as the designer makes one with each timer.
+    w.m_text += "</action_group>\n<timer_action>\n";
+    for (const QString& timer : timers)
+        w.Node(timer, {});
+    w.m_text += "</timer_action>\n</relation>\n</HMI_TOOL_PRJ>\n";
     return w.m_text;
 }
 

@@ -4,6 +4,9 @@
 #include "ui/preview/ScenePainter.h"
 
 #include <QPainter>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -175,6 +178,34 @@ TEST_F(ScenePaintTest, SelectedTrackerDrawsItsFrameAndHandles)
     // A handle outside the top-left corner.
     EXPECT_EQ(target.pixel(246, 146), qRgb(0, 0, 0));
     EXPECT_EQ(target.pixel(270, 170), kBackground);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScenePaintTest, ASceneNestedDeeperThanTheStackAllowsRecursionIsPainted)
+{
+    // Painted on a thread with a small stack, which a recursion once per level would exhaust.
+    constexpr int kDepth = 20000;
+    CElementImage root;
+    CElementImage* deepest = &root;
+    for (int level = 0; level < kDepth; ++level)
+        deepest = deepest->AppendElementLayer();
+    deepest->m_type = "fill_rect";
+    deepest->m_rect = {10, 10, 20, 20};
+    deepest->m_props.fill.m_color = 0xFF0000;
+    QImage target(40, 40, QImage::Format_RGB32);
+    target.fill(kBackground);
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        CScenePainter painter(doc, target);
+        painter.PaintElement(&root);
+        painter.DrawTrackers(&root);
+    }));
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    thread->wait();
+    EXPECT_EQ(target.pixel(15, 15), qRgb(255, 0, 0));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -369,16 +370,32 @@ void CPreviewDlg::BuildRunScene()
         builder.BuildPreviewItem(m_runScene->AppendElementLayer(), kPageType, pages[i], true);
 }
 
+// The topmost element under the point takes the click: layers from the last to the first, each
+// before its parent. Keeps its own stack: a scene may nest as deep as the project's containers.
 bool CPreviewDlg::SendButtonEvent(CElementImage* image, QPoint point, int kind)
 {
     if (image == nullptr || kind < 0 || kind > 1)
         return false;
-    for (int i = image->GetNumLayers() - 1; i >= 0; --i) {
-        if (SendButtonEvent(image->GetElementLayer(i), point, kind))
+    struct CVisit
+    {
+        CElementImage* image;
+        int next; // the next layer to visit, counting down; -1 when the image itself is due
+    };
+    std::vector<CVisit> pending{{image, image->GetNumLayers() - 1}};
+    while (!pending.empty()) {
+        CVisit& top = pending.back();
+        if (top.next >= 0) {
+            CElementImage* layer = top.image->GetElementLayer(top.next--);
+            if (layer != nullptr)
+                pending.push_back({layer, layer->GetNumLayers() - 1});
+            continue;
+        }
+        CElementImage* current = top.image;
+        pending.pop_back();
+        if (current->m_pTracker && current->m_pTracker->HitTest(point) == CRectTracker::hitMiddle) {
+            CRunSession(m_doc).PressElement(current->m_name, kind == 0);
             return true;
+        }
     }
-    if (!image->m_pTracker || image->m_pTracker->HitTest(point) != CRectTracker::hitMiddle)
-        return false;
-    CRunSession(m_doc).PressElement(image->m_name, kind == 0);
-    return true;
+    return false;
 }

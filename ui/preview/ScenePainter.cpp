@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -76,30 +77,47 @@ CTextPlacement PlaceText(const QString& alignment, const CTrackRect& r, int cx, 
 
 } // namespace
 
+namespace {
+
+// Calls visit on image and its layers, a parent before its children, in layer order. Keeps its
+// own stack: a scene may nest as deep as the project's containers do.
+template <typename Visit> void VisitScene(const CElementImage* image, Visit visit)
+{
+    std::vector<const CElementImage*> pending;
+    if (image != nullptr)
+        pending.push_back(image);
+    while (!pending.empty()) {
+        const CElementImage* current = pending.back();
+        pending.pop_back();
+        visit(*current);
+        for (int i = current->GetNumLayers() - 1; i >= 0; --i)
+            if (const CElementImage* layer = current->GetElementLayer(i))
+                pending.push_back(layer);
+    }
+}
+
+} // namespace
+
 void CScenePainter::PaintElement(const CElementImage* image)
 {
-    if (image == nullptr)
-        return;
-    if (image->m_type == kTextType)
-        DrawTextElement(*image);
-    else if (image->m_type == kFillRectType)
-        DrawFillRect(*image);
-    else if (image->m_type == kImageType)
-        DrawImageElement(*image);
-    for (int i = 0; i < image->GetNumLayers(); ++i)
-        PaintElement(image->GetElementLayer(i));
+    VisitScene(image, [this](const CElementImage& element) {
+        if (element.m_type == kTextType)
+            DrawTextElement(element);
+        else if (element.m_type == kFillRectType)
+            DrawFillRect(element);
+        else if (element.m_type == kImageType)
+            DrawImageElement(element);
+    });
 }
 
 void CScenePainter::DrawTrackers(const CElementImage* image)
 {
-    if (image == nullptr)
-        return;
-    if (image->m_pTracker && image->m_pTracker->m_nStyle != 0) {
-        QPainter painter(&m_target);
-        image->m_pTracker->Draw(painter);
-    }
-    for (int i = 0; i < image->GetNumLayers(); ++i)
-        DrawTrackers(image->GetElementLayer(i));
+    VisitScene(image, [this](const CElementImage& element) {
+        if (element.m_pTracker && element.m_pTracker->m_nStyle != 0) {
+            QPainter painter(&m_target);
+            element.m_pTracker->Draw(painter);
+        }
+    });
 }
 
 void CScenePainter::DrawFillRect(const CElementImage& image)
