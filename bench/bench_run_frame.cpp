@@ -9,6 +9,7 @@
 #include "model/ActionManager.h"
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
+#include "model/RunSession.h"
 #include "platform/MessageSink.h"
 #include "ui/preview/ElementImage.h"
 #include "ui/preview/PreviewDlg.h"
@@ -167,10 +168,9 @@ void BM_RunFrame(benchmark::State& state)
     doc.LoadFonts(QString());
 
     doc.SetTabMode(TAB_EVENT_ACTION);
-    CPreviewDlg preview(&doc);
+    CPreviewDlg preview(doc);
     QImage window(preview.size(), QImage::Format_RGB32);
-    doc.SetMode(MODE_RUNNING);
-    preview.RunNode(QStringLiteral("stand_event"), QStringLiteral("ev_run"));
+    CRunSession(doc).Start(QStringLiteral("stand_event"), QStringLiteral("ev_run"));
     preview.OnTimer(RUN_TIMER_ID);
     if (preview.RunScene() == nullptr) {
         state.SkipWithError("the run shows no page");

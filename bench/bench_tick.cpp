@@ -183,22 +183,61 @@ QString MakeProject(int& elementCount)
     return w.m_text;
 }
 
+// One action group holding count duration timers that stay in their window for the whole
+// measurement, so every timer runs in every step.
+QString MakeTimerGroupProject(int count)
+{
+    CProjectWriter w;
+    QStringList timers;
+    w.m_text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<HMI_TOOL_PRJ>\n<entity>\n<action_group>\n";
+    w.BeginEntity("grp_timers");
+    w.EndEntity("grp_timers");
+    w.m_text += "</action_group>\n<timer_action>\n";
+    for (int i = 0; i < count; ++i) {
+        timers << QStringLiteral("tm_%1").arg(i);
+        w.Timer(timers.last(), "0", "100000");
+    }
+    w.m_text += "</timer_action>\n</entity>\n<relation>\n<action_groups>";
+    w.Node("action_groups", {"grp_timers"});
+    w.m_text += "</action_groups>\n<timer_actions>";
+    w.Node("timer_actions", timers);
+    w.m_text += "</timer_actions>\n<action_group>\n";
+    w.Node("grp_timers", timers);
+    // Every timer has its relation node, as the designer makes one with each timer.
+    w.m_text += "</action_group>\n<timer_action>\n";
+    for (const QString& timer : timers)
+        w.Node(timer, {});
+    w.m_text += "</timer_action>\n</relation>\n</HMI_TOOL_PRJ>\n";
+    return w.m_text;
+}
+
+bool OpenProject(CMoxDoc& doc, const QTemporaryDir& dir, const QString& text)
+{
+    const QString path = dir.filePath("bench_project.xml");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        return false;
+    file.close();
+    return doc.OnOpenDocument(path);
+}
+
+void ReportShareOfStep(benchmark::State& state, std::chrono::steady_clock::time_point begin)
+{
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
+    // Wall time of one step as a percent of the preview's 40 ms step.
+    if (state.iterations() > 0)
+        state.counters["percent_of_40ms"] = 100.0 * spent.count() / double(state.iterations()) / 0.040;
+}
+
 void BM_Tick(benchmark::State& state)
 {
     CRecordingMessageSink sink;
     SetMessageSink(&sink);
     QTemporaryDir dir;
-    const QString path = dir.filePath("bench_project.xml");
     int elements = 0;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(MakeProject(elements).toUtf8()) < 0) {
-            state.SkipWithError("cannot write the generated project");
-            return;
-        }
-    }
+    const QString text = MakeProject(elements);
     CMoxDoc doc;
-    if (!doc.OnOpenDocument(path)) {
+    if (!OpenProject(doc, dir, text)) {
         state.SkipWithError("cannot open the generated project");
         return;
     }
@@ -216,20 +255,45 @@ void BM_Tick(benchmark::State& state)
     }
 
     const auto begin = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        am->Tick(0.04f);
-        am->m_bChanged = false;
-    }
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
+    for (auto _ : state)
+        am->Step(0.04f);
+    ReportShareOfStep(state, begin);
     state.counters["elements"] = elements;
     state.counters["running_groups"] = running;
-    // Wall time of one step as a percent of the preview's 40 ms step.
-    if (state.iterations() > 0)
-        state.counters["percent_of_40ms"] = 100.0 * spent.count() / double(state.iterations()) / 0.040;
     doc.SetMode(MODE_EDIT);
     SetMessageSink(nullptr);
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMillisecond);
+
+// A step's cost against the number of timers running in one group.
+void BM_TickTimersInOneGroup(benchmark::State& state)
+{
+    CRecordingMessageSink sink;
+    SetMessageSink(&sink);
+    QTemporaryDir dir;
+    const int count = int(state.range(0));
+    CMoxDoc doc;
+    if (!OpenProject(doc, dir, MakeTimerGroupProject(count))) {
+        state.SkipWithError("cannot open the generated project");
+        return;
+    }
+    doc.SetMode(MODE_RUNNING);
+    CActionManager* am = doc.GetActionManager();
+    am->StartGroup(QStringLiteral("grp_timers"), true);
+    am->Tick(0.04f);
+    if (!am->IsGroupRunning(QStringLiteral("grp_timers"))) {
+        state.SkipWithError("the group did not stay running");
+        return;
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        am->Tick(0.04f);
+    ReportShareOfStep(state, begin);
+    state.counters["timers"] = count;
+    doc.SetMode(MODE_EDIT);
+    SetMessageSink(nullptr);
+}
+BENCHMARK(BM_TickTimersInOneGroup)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,7 +3,12 @@
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
+#include "model/ShownText.h"
 #include "platform/TextUtil.h"
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,19 +32,6 @@ bool TimerFinished(float start, float duration, float elapse)
         return elapse > start;
     return static_cast<double>(elapse) > static_cast<double>(start) + duration;
 }
-
-// Keeps a timer on the current path while its recursion runs.
-class CPathGuard
-{
-public:
-    CPathGuard(QStringList& path, const QString& name) : m_path(path) { m_path.append(name); }
-    ~CPathGuard() { m_path.removeLast(); }
-    CPathGuard(const CPathGuard&) = delete;
-    CPathGuard& operator=(const CPathGuard&) = delete;
-
-private:
-    QStringList& m_path;
-};
 
 } // namespace
 
@@ -92,37 +84,75 @@ bool CActionManager::RunGroup(int slot, const QString& name, float dt)
     return true;
 }
 
+// A timer action between reading its values and writing its new elapse; its children run in
+// between.
+struct CActionManager::CTimerStep
+{
+    QString name;
+    float start = 0;
+    float duration = 0;
+    float elapse = 0;
+    bool fire = false;
+    QStringList children; // the children that run in this step
+    qsizetype next = 0;   // the next child to run
+};
+
+// The walk keeps its own stack instead of recursing: a chain of timers linked one under the
+// other may be as deep as the project is large.
 void CActionManager::RunAction(const QString& name, float dt)
 {
     if (!m_pDoc)
         return;
-    const QString type = GetActionType(name);
-    if (IsSetActionType(type)) {
-        ExecuteSetAction(name);
-        return;
-    }
-    if (!IsTimerActionType(type) || m_timerPath.contains(name))
-        return;
     if (m_timerPath.isEmpty())
         m_timerRuns = 0;
-    if (++m_timerRuns > kMaxExpandedElements)
-        return;
-    CPathGuard onPath(m_timerPath, name);
+    std::vector<CTimerStep> stack;
+    auto enter = [&](const QString& action) {
+        const QString type = GetActionType(action);
+        if (IsSetActionType(type)) {
+            ExecuteSetAction(action);
+            return;
+        }
+        if (!IsTimerActionType(type) || m_timerPath.contains(action) || ++m_timerRuns > kMaxExpandedElements)
+            return;
+        CTimerStep step;
+        if (!BeginTimerStep(action, dt, step))
+            return;
+        m_timerPath.insert(action);
+        stack.push_back(std::move(step));
+    };
+    enter(name);
+    while (!stack.empty()) {
+        CTimerStep& top = stack.back();
+        if (top.next < top.children.size()) {
+            const QString child = top.children[top.next++];
+            enter(child);
+            continue;
+        }
+        EndTimerStep(top, dt);
+        m_timerPath.remove(top.name);
+        stack.pop_back();
+    }
+}
 
+bool CActionManager::BeginTimerStep(const QString& name, float dt, CTimerStep& step)
+{
     float s = 0, d = 0, e = 0;
-    if (!ReadTimerAction(type, name, s, d, e))
-        return;
+    if (!ReadTimerAction(kTimerActionType, name, s, d, e))
+        return false;
+    step.name = name;
+    step.start = s;
+    step.duration = d;
+    step.elapse = e;
     const double sum = static_cast<double>(e) + dt;
     const bool neg = d < 0.0f;
     const bool zero = d == 0.0f;
     const bool pos = d > 0.0f;
-    const bool fire = e <= s && s < sum;
+    step.fire = e <= s && s < sum;
     const bool window = e >= s && static_cast<double>(e) <= static_cast<double>(s) + d;
 
-    QStringList children;
     if (neg) {
-        GetTimerChildren(type, name, children);
-        for (const QString& child : children) {
+        GetTimerChildren(kTimerActionType, name, step.children);
+        for (const QString& child : step.children) {
             if (!IsTimerActionType(GetActionType(child)))
                 continue;
             float s2 = 0, d2 = 0, e2 = 0;
@@ -131,19 +161,30 @@ void CActionManager::RunAction(const QString& name, float dt)
                 ResetTimerAction(kTimerActionType, child);
         }
     }
-    if ((neg && e >= s) || (zero && fire) || (pos && window)) {
+    if ((neg && e >= s) || (zero && step.fire) || (pos && window)) {
         if (!neg)
-            GetTimerChildren(type, name, children);
-        for (const QString& child : children)
-            RunAction(child, dt);
+            GetTimerChildren(kTimerActionType, name, step.children);
+    } else {
+        step.children.clear();
     }
+    return true;
+}
+
+void CActionManager::EndTimerStep(const CTimerStep& step, float dt)
+{
+    const float s = step.start;
+    const float d = step.duration;
+    const float e = step.elapse;
+    const bool neg = d < 0.0f;
+    const bool zero = d == 0.0f;
+    const bool pos = d > 0.0f;
     bool fired = false;
-    if (zero && fire) {
-        SetTimerElapse(name, static_cast<float>(static_cast<double>(e) + kOneTimeMarker));
+    if (zero && step.fire) {
+        SetTimerElapse(step.name, static_cast<float>(static_cast<double>(e) + kOneTimeMarker));
         fired = true;
     }
     if ((neg && e <= s) || (zero && e <= s && !fired) || (pos && static_cast<double>(e) <= static_cast<double>(s) + d))
-        SetTimerElapse(name, static_cast<float>(sum));
+        SetTimerElapse(step.name, static_cast<float>(static_cast<double>(e) + dt));
 }
 
 bool CActionManager::StartGroup(const QString& name, bool restart)
@@ -235,6 +276,30 @@ void CActionManager::Reset()
 {
     ResetGroupSlots();
     ClearPageSlots();
+    m_scrolledTexts.clear();
+}
+
+bool CActionManager::Step(float dt)
+{
+    Tick(dt);
+    WrapScrolledTexts();
+    const bool changed = m_bChanged;
+    m_bChanged = false;
+    return changed;
+}
+
+// A text scrolled past its end starts over, as the device shows it.
+void CActionManager::WrapScrolledTexts()
+{
+    const QSet<QString> texts = std::exchange(m_scrolledTexts, {});
+    if (!m_pDoc)
+        return;
+    for (const QString& text : texts) {
+        const QString key = QStringLiteral("textscroll_offset");
+        const int64_t offset = std::llabs(int64_t(Wtoi(m_pDoc->GetElementProperty(kTextType, text, key, kValue))));
+        if (ShownTextWidth(*m_pDoc, text) < offset)
+            m_pDoc->SetElementProperty(kTextType, text, key, kValue, QStringLiteral("0"));
+    }
 }
 
 void CActionManager::RaiseEvent(const QString& name)
@@ -308,25 +373,27 @@ void CActionManager::SetTimerElapse(const QString& name, float value)
         m_pDoc->SetElementProperty(kTimerActionType, name, QStringLiteral("elapse"), kValue, FormatFloat(value));
 }
 
+// Resetting is the same however often a timer is reached, so each timer is visited once: a
+// cycle ends, and children shared level after level do not multiply the walk. The walk keeps
+// its own stack, depth first in relation order, so that no chain is too deep for it.
 void CActionManager::ResetTimerAction(const QString& type, const QString& name)
 {
-    QSet<QString> reset;
-    ResetTimerTree(type, name, reset);
-}
-
-// Resetting is the same however often a timer is reached, so each timer is visited once: a
-// cycle ends, and children shared level after level do not multiply the walk.
-void CActionManager::ResetTimerTree(const QString& type, const QString& name, QSet<QString>& reset)
-{
-    if (!m_pDoc || !IsTimerActionType(type) || reset.contains(name))
+    if (!m_pDoc || !IsTimerActionType(type))
         return;
-    reset.insert(name);
-    m_pDoc->SetElementProperty(kTimerActionType, name, QStringLiteral("elapse"), kValue, QStringLiteral("0"));
-    QStringList children;
-    GetTimerChildren(type, name, children);
-    for (const QString& child : children) {
-        if (IsTimerActionType(GetActionType(child)))
-            ResetTimerTree(kTimerActionType, child, reset);
+    QSet<QString> reset;
+    QStringList pending{name};
+    while (!pending.isEmpty()) {
+        const QString timer = pending.takeLast();
+        if (reset.contains(timer))
+            continue;
+        reset.insert(timer);
+        m_pDoc->SetElementProperty(kTimerActionType, timer, QStringLiteral("elapse"), kValue, QStringLiteral("0"));
+        QStringList children;
+        GetTimerChildren(kTimerActionType, timer, children);
+        for (qsizetype i = children.size() - 1; i >= 0; --i) {
+            if (!reset.contains(children[i]) && IsTimerActionType(GetActionType(children[i])))
+                pending.append(children[i]);
+        }
     }
 }
 

@@ -49,9 +49,11 @@ public:
     int SetPageOnOff(const QString& page, unsigned priority, bool on);
     void GetShownPages(QStringList& pages) const;
     void Reset();
-
-    // A set action changed something to be seen; the preview reads and clears it.
-    bool m_bChanged = false;
+    // One step of the run: Tick, then texts scrolled past their end start over. True when a set
+    // action changed something to be seen since the last step.
+    bool Step(float dt);
+    // Whether a set action changed something to be seen since the last Step.
+    bool HasChanged() const { return m_bChanged; }
 
     // Simulation steps.
     bool RunGroup(int slot, const QString& name, float dt);
@@ -95,15 +97,24 @@ public:
     bool SendEvent(const QString& type, const QString& name, const QString& targetType, const QString& target);
 
 private:
-    void ResetTimerTree(const QString& type, const QString& name, QSet<QString>& reset);
+    struct CTimerStep;
+    // Reads a timer's values and the children it runs in this step; false when it does not run.
+    bool BeginTimerStep(const QString& name, float dt, CTimerStep& step);
+    void EndTimerStep(const CTimerStep& step, float dt);
     void SelectStandEvents(const QString& element, const QString& kind, QStringList& events);
+    // A text whose scroll offset a set action moved; the step wraps it at its end.
+    void NoteScrolledText(const QString& text) { m_scrolledTexts.insert(text); }
+    void WrapScrolledTexts();
 
     std::array<ACTION_GROUP_SLOT, MAX_ACTION_GROUP_SLOTS> m_groupSlots;
     std::array<QString, MAX_PAGE_PRIORITIES> m_pageSlots;
     CMoxDoc* m_pDoc = nullptr;
-    // Timer actions on the current run or reset path; a timer linked under itself is skipped
-    // there instead of recursing without end.
-    QStringList m_timerPath;
+    // A set action changed something to be seen; Step reports and clears it.
+    bool m_bChanged = false;
+    // Timer actions on the current run path; a timer linked under itself is skipped there
+    // instead of running without end.
+    QSet<QString> m_timerPath;
+    QSet<QString> m_scrolledTexts;
     // Timer runs since the outermost one of this step; timers that share their children level
     // after level would otherwise run exponentially often.
     int m_timerRuns = 0;

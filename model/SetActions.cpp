@@ -220,6 +220,7 @@ bool CActionManager::SetTextScrollStep(const QString& type, const QString& name,
         std::llabs(int64_t(Wtoi(Value(*m_pDoc, targetType, target, QStringLiteral("textscroll_offset")))));
     const int64_t step = Wtoi(Value(*m_pDoc, type, name, QStringLiteral("set_text_scroll_step")));
     const int32_t next = std::max<int32_t>(0, Wrap32(offset + step));
+    NoteScrolledText(target);
     return Write(*m_pDoc, targetType, target, QStringLiteral("textscroll_offset"), FormatInt(next));
 }
 

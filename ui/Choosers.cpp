@@ -200,7 +200,7 @@ void CDialogChoosers::RunRunDialog(CMoxDoc* doc)
 {
     // Modal over the main window without an event loop of its own: the run's timer goes on.
     CMoxApp* app = CMoxApp::Instance();
-    auto* dialog = new CRunDlg(app != nullptr ? app->GetMainFrame() : nullptr, doc);
+    auto* dialog = new CRunDlg(app != nullptr ? app->GetMainFrame() : nullptr, *doc);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -56,13 +56,7 @@ void CFormViewInfoRight::OnDocumentHint(int hint, const QStringList* payload)
     case HINT_RES_SELECTION:
     case HINT_FONT_EDITED: RefreshResourcePreview(); break;
     case HINT_TAB_EVENT_ACTION: SwitchPaneMode(TAB_EVENT_ACTION); break;
-    case HINT_RUN_STARTED:
-        OnRunStarted();
-        ShowRunDialog();
-        break;
-    case HINT_RUN_STOPPED: OnRunStopped(); break;
-    case HINT_RUN_PAUSED: OnRunPaused(); break;
-    case HINT_RUN_RESUMED: OnRunResumed(); break;
+    case HINT_RUN_STARTED: ShowRunDialog(); break;
     default: break;
     }
 }
@@ -89,7 +83,7 @@ CPreviewDlg*& CFormViewInfoRight::PreviewOf(int tab)
     }
 }
 
-CPreviewDlg* CFormViewInfoRight::MakePreview() { return new CPreviewDlg(GetDocument(), this); }
+CPreviewDlg* CFormViewInfoRight::MakePreview() { return new CPreviewDlg(*GetDocument(), this); }
 
 void CFormViewInfoRight::BuildScene(CPreviewDlg* preview)
 {
@@ -228,28 +222,4 @@ void CFormViewInfoRight::RefreshResourcePreview()
     BuildScene(m_pResPreview);
 }
 
-void CFormViewInfoRight::OnRunStarted()
-{
-    if (IsTabMode(TAB_EVENT_ACTION) && m_pEventPreview)
-        m_pEventPreview->RunSelectedEventNode();
-}
-
 void CFormViewInfoRight::ShowRunDialog() { Choosers().RunRunDialog(GetDocument()); }
-
-void CFormViewInfoRight::OnRunStopped()
-{
-    if (IsTabMode(TAB_EVENT_ACTION) && m_pEventPreview)
-        m_pEventPreview->StopRun();
-}
-
-void CFormViewInfoRight::OnRunPaused()
-{
-    if (IsTabMode(TAB_EVENT_ACTION) && m_pEventPreview)
-        m_pEventPreview->OnRunPaused();
-}
-
-void CFormViewInfoRight::OnRunResumed()
-{
-    if (IsTabMode(TAB_EVENT_ACTION) && m_pEventPreview)
-        m_pEventPreview->OnRunResumed();
-}

@@ -30,11 +30,7 @@ public:
     void RefreshPreviewElement(const QStringList* payload);
     void OnApplicationSelection(const QStringList* payload);
     void RefreshResourcePreview();
-    void OnRunStarted();
     void ShowRunDialog();
-    void OnRunStopped();
-    void OnRunPaused();
-    void OnRunResumed();
 
     CConfigSectionPage* ConfigPage() const { return m_pConfigPage; }
     CPreviewDlg* AppPreview() const { return m_pAppPreview; }

@@ -2,6 +2,7 @@
 
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
+#include "model/RunSession.h"
 #include "model/SchemaNames.h"
 
 #include <QPair>
@@ -26,9 +27,6 @@ constexpr std::array<const char*, 7> kAddResultMessages = {
 
 constexpr std::array<const char*, 8> kMovableKinds = {"fill_rect", "image",  "text",         "container",
                                                       "video",     "Spline", "timer_action", "set_action"};
-
-constexpr std::array<const char*, 6> kRunnableKinds = {"events",      "stand_events", "custom_events",
-                                                       "stand_event", "custom_event", "action_group"};
 
 // Kinds whose elements may hold elements of their own kind, the only ones that can close a cycle.
 constexpr std::array<const char*, 2> kNestingKinds = {"container", "timer_action"};
@@ -196,22 +194,9 @@ QString DropElement(CMoxDoc& doc, const QStringList& draggedPath, const QStringL
 QString RunAction(CMoxDoc& doc)
 {
     QString type, name;
-    if (!doc.GetCurrentSelection(type, name) || (type.isEmpty() && name.isEmpty()))
+    if (!doc.GetCurrentSelection(type, name))
         return QString();
-    if (!InTable(kRunnableKinds, type))
-        return QStringLiteral("Current Element can't run!");
-    if (doc.GetMode() == MODE_RUNNING || doc.GetMode() == MODE_PAUSED)
-        return QStringLiteral("Action already run,Please first stop it");
-    doc.SetMode(MODE_RUNNING);
-    doc.NotifyRunStarted();
-    return QString();
+    return CRunSession(doc).Start(type, name);
 }
 
-QString StopAction(CMoxDoc& doc)
-{
-    if (doc.GetMode() == MODE_EDIT)
-        return QStringLiteral("No action run!");
-    doc.SetMode(MODE_EDIT);
-    doc.NotifyRunStopped();
-    return QString();
-}
+QString StopAction(CMoxDoc& doc) { return CRunSession(doc).Stop(); }

@@ -3,8 +3,12 @@
 
 #include "model/ActionManager.h"
 #include "model/MoxDoc.h"
+#include "model/ShownText.h"
 #include "platform/MessageSink.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -58,7 +62,7 @@ TEST_F(ActionManagerTest, GroupRunsSetActionsOnceAndOneTimeTimerFiresOnItsStep)
     EXPECT_EQ(Elapse("tm_once"), "0.040000");
     EXPECT_EQ(Value("text", "txt_a", "x"), "11");
     EXPECT_EQ(Value("text", "txt_a", "y"), "22");
-    EXPECT_TRUE(am->m_bChanged);
+    EXPECT_TRUE(am->HasChanged());
 
     am->Tick(0.04f);
     EXPECT_EQ(Elapse("tm_once"), "0.080000");
@@ -335,6 +339,220 @@ TEST_F(ActionManagerTest, LeavingTheRunRestoresTheProjectExactly)
     EXPECT_EQ(doc.GetProjectXml().GetDocumentText(), before);
 }
 
+// Writes a project of timer actions, set actions, events and groups in the file format, for
+// projects too large to build through the document's edits.
+class CRunProjectWriter
+{
+public:
+    using Props = QList<QPair<QString, QString>>;
+
+    void Timer(const QString& name, const char* start, const char* duration)
+    {
+        Entity("timer_action", name, {{"start", start}, {"duration", duration}, {"elapse", "0"}});
+    }
+    // A set action of the kind at index in the kind list.
+    void SetAction(const QString& name, int kind, const Props& props)
+    {
+        QString list;
+        for (int i = 0; i < kSetActionKinds.size(); ++i)
+            list += QStringLiteral("<o%1>%2</o%1>").arg(i).arg(kSetActionKinds[i]);
+        Entity("set_action", name, props,
+               QStringLiteral("<elem_type><title>elem_type</title><value>%1</value><type>combo</type><list>%2</list>"
+                              "</elem_type>")
+                   .arg(kind)
+                   .arg(list));
+    }
+    void Entity(const QString& type, const QString& name, const Props& props = {}, const QString& markup = {})
+    {
+        QString attr = Prop("name", name) + markup;
+        for (const auto& [key, value] : props)
+            attr += Prop(key, value);
+        m_entities[type] += "<" + name + "><attr>" + attr + "</attr></" + name + ">\n";
+        m_collections[type] << name;
+    }
+    void Link(const QString& type, const QString& name, const QStringList& children)
+    {
+        QString links;
+        for (const QString& child : children)
+            links += "<" + child + "/>";
+        m_relations[type] += "<" + name + "><element>" + links + "</element></" + name + ">\n";
+    }
+    bool Open(CMoxDoc& doc, const QTemporaryDir& dir)
+    {
+        QString text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<HMI_TOOL_PRJ>\n<entity>\n";
+        for (auto it = m_entities.cbegin(); it != m_entities.cend(); ++it)
+            text += "<" + it.key() + ">\n" + it.value() + "</" + it.key() + ">\n";
+        text += "</entity>\n<relation>\n";
+        for (auto it = m_collections.cbegin(); it != m_collections.cend(); ++it) {
+            const QString collection = it.key() + "s";
+            text += "<" + collection + ">";
+            Link(collection, collection, it.value());
+            text += m_relations.take(collection) + "</" + collection + ">\n";
+        }
+        for (auto it = m_relations.cbegin(); it != m_relations.cend(); ++it)
+            text += "<" + it.key() + ">\n" + it.value() + "</" + it.key() + ">\n";
+        text += "</relation>\n</HMI_TOOL_PRJ>\n";
+        const QString path = dir.filePath("run.xml");
+        {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) <= 0)
+                return false;
+        }
+        return doc.OnOpenDocument(path);
+    }
+
+private:
+    static QString Prop(const QString& key, const QString& value)
+    {
+        return "<" + key + "><title>" + key + "</title><value>" + value + "</value><type>editName</type></" + key + ">";
+    }
+    inline static const QStringList kSetActionKinds = {"Set position",
+                                                       "Set position inc",
+                                                       "Set width and height",
+                                                       "Set W/H inc",
+                                                       "Set dynamic container",
+                                                       "Set dynamic container inc",
+                                                       "Set page on/off",
+                                                       "Set text",
+                                                       "Set text_scroll on/off",
+                                                       "Set foreground color",
+                                                       "Set background color",
+                                                       "Set button status",
+                                                       "Set text scroll step",
+                                                       "Call Function",
+                                                       "Send event"};
+    QMap<QString, QString> m_entities;
+    QMap<QString, QStringList> m_collections;
+    QMap<QString, QString> m_relations;
+};
+
+// Runs work on a thread with a small stack, where a walk that recursed once per link of a
+// chain would run out of stack long before the chain ends.
+template <typename Work> void RunOnSmallStack(Work work)
+{
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    thread->wait();
+}
+
+TEST(ActionManagerChain, TimersLinkedOneUnderTheOtherRunAndResetAtAnyDepth)
+{
+    CRecordingMessageSink sink;
+    SetMessageSink(&sink);
+    constexpr int kDepth = 3000;
+    auto timer = [](int i) { return QStringLiteral("tm_%1").arg(i); };
+    CRunProjectWriter w;
+    w.Entity("action_group", "grp_chain");
+    w.Link("action_group", "grp_chain", {timer(0)});
+    for (int i = 0; i < kDepth; ++i) {
+        w.Timer(timer(i), "0", "-1");
+        w.Link("timer_action", timer(i), i + 1 < kDepth ? QStringList{timer(i + 1)} : QStringList{});
+    }
+    QTemporaryDir dir;
+    CMoxDoc doc;
+    ASSERT_TRUE(w.Open(doc, dir));
+    ASSERT_TRUE(doc.SetElementProperty("timer_action", timer(kDepth - 1), "elapse", "value", "5"));
+    CActionManager* am = doc.GetActionManager();
+
+    QString reset, ran;
+    RunOnSmallStack([&] {
+        am->StartGroup("grp_chain", true);
+        reset = doc.GetElementProperty("timer_action", timer(kDepth - 1), "elapse", "value");
+        am->Tick(0.04f);
+        ran = doc.GetElementProperty("timer_action", timer(kDepth - 1), "elapse", "value");
+    });
+    EXPECT_EQ(reset, "0");
+    EXPECT_EQ(ran, "0.040000");
+    SetMessageSink(nullptr);
+}
+
+TEST(ActionManagerChain, ManyTimersOfOneGroupFireInRelationOrder)
+{
+    CRecordingMessageSink sink;
+    SetMessageSink(&sink);
+    // Each one-time timer sends its own event; the group each event starts takes the next free
+    // slot and stays there on a shared repeat timer, so the slots record the firing order.
+    constexpr int kTimers = 60;
+    CRunProjectWriter w;
+    QStringList timers;
+    w.Timer("tm_hold", "0", "-1");
+    for (int i = 0; i < kTimers; ++i) {
+        // Shuffled names: the order is the relation's, not the names'.
+        const int n = (i * 37) % kTimers;
+        timers << QStringLiteral("tm_%1").arg(n);
+        w.Timer(timers.last(), i % 2 ? "0.1" : "0", "0");
+        w.SetAction(QStringLiteral("sa_%1").arg(n), 14,
+                    {{"set_elem", ""}, {"send_event", QStringLiteral("ev_%1").arg(n)}});
+        w.Link("timer_action", timers.last(), {QStringLiteral("sa_%1").arg(n)});
+        w.Entity("custom_event", QStringLiteral("ev_%1").arg(n));
+        w.Link("custom_event", QStringLiteral("ev_%1").arg(n), {QStringLiteral("grp_%1").arg(n)});
+        w.Entity("action_group", QStringLiteral("grp_%1").arg(n));
+        w.Link("action_group", QStringLiteral("grp_%1").arg(n), {"tm_hold"});
+    }
+    w.Entity("action_group", "grp_timers");
+    w.Link("action_group", "grp_timers", timers);
+    QTemporaryDir dir;
+    CMoxDoc doc;
+    ASSERT_TRUE(w.Open(doc, dir));
+    CActionManager* am = doc.GetActionManager();
+    ASSERT_TRUE(am->StartGroup("grp_timers", true));
+
+    // Timers starting at 0 fire in the first step, those starting at 0.1 in the third.
+    QStringList expected;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = pass; i < kTimers; i += 2)
+            expected << "grp_" + timers[i].mid(3);
+    for (int step = 0; step < 3; ++step)
+        am->Tick(0.04f);
+    QStringList held;
+    for (int slot = 0; slot < MAX_ACTION_GROUP_SLOTS; ++slot)
+        if (!am->GroupSlot(slot).m_name.isEmpty())
+            held << am->GroupSlot(slot).m_name;
+    EXPECT_EQ(held, expected);
+    SetMessageSink(nullptr);
+}
+
+TEST(ActionManagerStep, ATextScrolledPastItsEndStartsOver)
+{
+    CRecordingMessageSink sink;
+    SetMessageSink(&sink);
+    CRunProjectWriter w;
+    w.Entity("text", "txt_scroll",
+             {{"teststring", "Hello"},
+              {"static_mode", "false"},
+              {"textscrollmode", "true"},
+              {"textscroll_offset", "0"},
+              {"NumberChars", "-1"},
+              {"fontID", "0"}});
+    w.Entity("action_group", "grp_scroll");
+    w.Link("action_group", "grp_scroll", {"tm_scroll"});
+    w.Timer("tm_scroll", "0", "-1");
+    w.Link("timer_action", "tm_scroll", {"sa_scroll"});
+    w.SetAction("sa_scroll", 12, {{"set_elem", "txt_scroll"}, {"set_text_scroll_step", "0"}});
+    QTemporaryDir dir;
+    CMoxDoc doc;
+    ASSERT_TRUE(w.Open(doc, dir));
+    const int width = ShownTextWidth(doc, "txt_scroll");
+    ASSERT_GT(width, 10);
+    // Two steps reach past the end of the text.
+    const int step = width / 2 + 1;
+    ASSERT_TRUE(
+        doc.SetElementProperty("set_action", "sa_scroll", "set_text_scroll_step", "value", QString::number(step)));
+    CActionManager* am = doc.GetActionManager();
+    ASSERT_TRUE(am->StartGroup("grp_scroll", true));
+    auto offset = [&] { return doc.GetElementProperty("text", "txt_scroll", "textscroll_offset", "value"); };
+    for (const int expected : {step, 0, step, 0}) {
+        EXPECT_TRUE(am->Step(0.04f));
+        EXPECT_EQ(offset(), QString::number(expected));
+    }
+    // A dynamic text shows only its first NumberChars characters: narrower, it wraps sooner.
+    ASSERT_TRUE(doc.SetElementProperty("text", "txt_scroll", "NumberChars", "value", "1"));
+    EXPECT_TRUE(am->Step(0.04f));
+    EXPECT_EQ(offset(), "0");
+    SetMessageSink(nullptr);
+}
+
 TEST(ActionManagerWithoutDocument, DoesNothing)
 {
     CActionManager am(nullptr);
@@ -345,7 +563,7 @@ TEST(ActionManagerWithoutDocument, DoesNothing)
     float s = 1, d = 1, e = 1;
     EXPECT_FALSE(am.ReadTimerAction("timer_action", "tm_once", s, d, e));
     EXPECT_TRUE(am.GetActionType("tm_once").isEmpty());
-    EXPECT_FALSE(am.m_bChanged);
+    EXPECT_FALSE(am.HasChanged());
 }
 
 } // namespace

@@ -261,7 +261,7 @@ TEST(SetActions, EveryKind)
         if (c.expected.empty() && c.startedGroup == nullptr) {
             EXPECT_EQ(doc.GetProjectXml().GetDocumentText(), before);
         }
-        EXPECT_EQ(am->m_bChanged, c.changed);
+        EXPECT_EQ(am->HasChanged(), c.changed);
         EXPECT_EQ(sink.beeps, c.beeps);
         EXPECT_TRUE(sink.messages.isEmpty());
         QStringList shown;

@@ -4,6 +4,9 @@
 #include "ui/preview/ScenePainter.h"
 
 #include <QPainter>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -18,7 +21,7 @@ protected:
         QImage target(320, 240, QImage::Format_RGB32);
         target.fill(kBackground);
         const auto image = Build(type, name);
-        CScenePainter painter(&doc, target);
+        CScenePainter painter(doc, target);
         painter.PaintElement(image.get());
         painter.DrawTrackers(image.get());
         return target;
@@ -134,17 +137,18 @@ TEST_F(ScenePaintTest, TextsOfAHundredCharactersAndMoreAreDrawn)
     EXPECT_EQ(RightmostInk(out, 19, 37, kBackground), 119);
 }
 
-TEST_F(ScenePaintTest, ScrollPastTheTextsEndStartsItOverAndStoresZero)
+TEST_F(ScenePaintTest, ScrollPastTheTextsEndStartsItOverAndLeavesTheProjectAlone)
 {
     Set("text", "t_top", "textscroll_offset", "-500");
+    const QString before = doc.GetProjectXml().GetDocumentText();
     const QImage scrolled = Paint("text", "t_top");
-    EXPECT_EQ(doc.GetElementValue("text", "t_top", "textscroll_offset"), "0");
+    EXPECT_EQ(doc.GetProjectXml().GetDocumentText(), before);
     Set("text", "t_top", "textscroll_offset", "0");
     EXPECT_EQ(Paint("text", "t_top"), scrolled);
     // The lowest number an offset reads as is past the end too.
     Set("text", "t_top", "textscroll_offset", "-2147483648");
     EXPECT_EQ(Paint("text", "t_top"), scrolled);
-    EXPECT_EQ(doc.GetElementValue("text", "t_top", "textscroll_offset"), "0");
+    EXPECT_EQ(doc.GetElementValue("text", "t_top", "textscroll_offset"), "-2147483648");
 }
 
 TEST_F(ScenePaintTest, AlignmentPlacesTheText)
@@ -170,10 +174,38 @@ TEST_F(ScenePaintTest, SelectedTrackerDrawsItsFrameAndHandles)
     target.fill(kBackground);
     const auto fill = Build("fill_rect", "f_in");
     SetTrackerStyles(fill.get(), fill.get());
-    CScenePainter(&doc, target).DrawTrackers(fill.get());
+    CScenePainter(doc, target).DrawTrackers(fill.get());
     // A handle outside the top-left corner.
     EXPECT_EQ(target.pixel(246, 146), qRgb(0, 0, 0));
     EXPECT_EQ(target.pixel(270, 170), kBackground);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScenePaintTest, ASceneNestedDeeperThanTheStackAllowsRecursionIsPainted)
+{
+    // Painted on a thread with a small stack, which a recursion once per level would exhaust.
+    constexpr int kDepth = 20000;
+    CElementImage root;
+    CElementImage* deepest = &root;
+    for (int level = 0; level < kDepth; ++level)
+        deepest = deepest->AppendElementLayer();
+    deepest->m_type = "fill_rect";
+    deepest->m_rect = {10, 10, 20, 20};
+    deepest->m_props.fill.m_color = 0xFF0000;
+    QImage target(40, 40, QImage::Format_RGB32);
+    target.fill(kBackground);
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        CScenePainter painter(doc, target);
+        painter.PaintElement(&root);
+        painter.DrawTrackers(&root);
+    }));
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    thread->wait();
+    EXPECT_EQ(target.pixel(15, 15), qRgb(255, 0, 0));
 }
 
 } // namespace

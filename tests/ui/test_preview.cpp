@@ -123,7 +123,7 @@ TEST_F(PreviewCanvasTest, CanvasSizeFollowsTheLayersAndStaysWithinBounds)
         ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer2_width", "value", c.width));
         ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer2_height", "value", c.height));
         Doc()->SetTabMode(TAB_RESOURCE);
-        CPreviewDlg canvas(Doc());
+        CPreviewDlg canvas(*Doc());
         EXPECT_EQ(canvas.size(), c.expected) << c.width;
         canvas.grab(); // paints without failing
     }

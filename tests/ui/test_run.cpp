@@ -51,7 +51,7 @@ TEST_F(RunTest, RunningACollectionStartsOnlyTheRunEventsGroupsAndTheStepPaintsWh
     preview->grab().save(OutputPath("preview_run.png"));
 
     // The dialog: Esc and the close box pause and continue, Exit ends the run.
-    CRunDlg dialog(nullptr, Doc());
+    CRunDlg dialog(nullptr, *Doc());
     dialog.open();
     m_hints.hints.clear();
     Key(&dialog, Qt::Key_Escape);
@@ -85,7 +85,7 @@ TEST_F(RunTest, TheSceneARunLeftDoesNotWriteIntoTheRestoredProject)
     CollectMatching(preview->RunScene(), "text", "t_top", texts);
     ASSERT_EQ(texts.size(), 1);
     texts[0]->m_props.text.m_scrollOffset = 100000;
-    CRunDlg(nullptr, Doc()).OnOK();
+    CRunDlg(nullptr, *Doc()).OnOK();
     ASSERT_EQ(Doc()->GetProjectXml().GetDocumentText(), before);
 
     preview->grab();
@@ -111,13 +111,11 @@ TEST_F(RunTest, OneEventOrOneGroupStartsWhateverItsKind)
 {
     StartRun("stand_event", "ev_press");
     EXPECT_EQ(RunningGroups(), QStringList{"grp_press"});
-    Doc()->SetMode(MODE_EDIT);
-    Doc()->NotifyRunStopped();
+    EXPECT_EQ(StopAction(*Doc()), QString());
     EXPECT_TRUE(RunningGroups().isEmpty());
     StartRun("action_group", "grp_press");
     EXPECT_EQ(RunningGroups(), QStringList{"grp_press"});
-    Doc()->SetMode(MODE_EDIT);
-    Doc()->NotifyRunStopped();
+    EXPECT_EQ(StopAction(*Doc()), QString());
 
     // A custom event has no kind: running it starts the groups linked under it.
     ASSERT_TRUE(Doc()->AddEntityFromTemplate("custom_event", "ev_custom"));
@@ -143,7 +141,7 @@ TEST_F(RunTest, ClicksOnTheRunSceneRaiseButtonEventsOfTheElement)
 {
     CPreviewDlg* preview = StartRun("stand_events", "stand_events");
     preview->OnTimer(RUN_TIMER_ID);
-    CRunDlg(nullptr, Doc()).OnOK();
+    CRunDlg(nullptr, *Doc()).OnOK();
     ASSERT_TRUE(RunningGroups().isEmpty());
 
     // f_back's press event starts its group; it waits for the next run.
@@ -159,7 +157,7 @@ TEST_F(RunTest, ClicksOnTheRunSceneRaiseButtonEventsOfTheElement)
 TEST_F(RunTest, EnterOnTheFreshDialogEndsTheRun)
 {
     StartRun("stand_events", "stand_events");
-    CRunDlg dialog(nullptr, Doc());
+    CRunDlg dialog(nullptr, *Doc());
     dialog.open();
     EXPECT_TRUE(dialog.ExitButton()->isDefault());
     Key(&dialog, Qt::Key_Return);

@@ -3,8 +3,8 @@
 #include "model/ActionManager.h"
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
+#include "model/RunSession.h"
 #include "model/SchemaNames.h"
-#include "ui/ActiveDocument.h"
 #include "ui/GridEdits.h"
 #include "ui/preview/ElementImage.h"
 #include "ui/preview/SceneBuilder.h"
@@ -17,19 +17,14 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 // Background of the canvas while editing.
 const QRgb kEditBackground = qRgb(212, 219, 238);
-constexpr uint32_t kDefaultLayoutWidth = 640;
-constexpr uint32_t kDefaultLayoutHeight = 480;
 const QString kRunRoot = QStringLiteral("prio_screens");
 const QString kPagesBranch = QStringLiteral("pages");
-const QStringList kRunnableKinds = {QStringLiteral("events"),        QStringLiteral("stand_events"),
-                                    QStringLiteral("custom_events"), QStringLiteral("stand_event"),
-                                    QStringLiteral("custom_event"),  QStringLiteral("action_group")};
-const QStringList kButtonEventKinds = {QStringLiteral("Button Press"), QStringLiteral("Button Up")};
 
 int ClampSide(uint32_t side) { return static_cast<int>(std::min<uint32_t>(side, kMaxCanvasSide)); }
 
@@ -37,7 +32,7 @@ QPoint PointOf(const QMouseEvent* event) { return event->position().toPoint(); }
 
 } // namespace
 
-CPreviewDlg::CPreviewDlg(CMoxDoc* doc, QWidget* parent) : QWidget(parent), m_pDoc(doc)
+CPreviewDlg::CPreviewDlg(CMoxDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
@@ -59,34 +54,17 @@ CPreviewDlg::CPreviewDlg(CMoxDoc* doc, QWidget* parent) : QWidget(parent), m_pDo
 
 CPreviewDlg::~CPreviewDlg() { m_timer.stop(); }
 
-CMoxDoc* CPreviewDlg::GetDocument()
-{
-    if (m_pDoc == nullptr)
-        m_pDoc = GetActiveDocument();
-    return m_pDoc;
-}
-
-int CPreviewDlg::TabMode()
-{
-    CMoxDoc* doc = GetDocument();
-    return doc != nullptr ? doc->GetTabMode() : -1;
-}
+int CPreviewDlg::TabMode() const { return m_doc.GetTabMode(); }
 
 bool CPreviewDlg::GetLayoutSize(uint32_t& width, uint32_t& height)
 {
     width = height = 0;
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr) {
-        width = kDefaultLayoutWidth;
-        height = kDefaultLayoutHeight;
-        return true;
-    }
     QStringList layers;
-    doc->GetEnabledLayers(layers);
+    m_doc.GetEnabledLayers(layers);
     for (const QString& layer : layers) {
         uint32_t w = 0;
         uint32_t h = 0;
-        doc->GetLayerInfo(layer, w, h);
+        m_doc.GetLayerInfo(layer, w, h);
         width = std::max(width, w);
         height = std::max(height, h);
     }
@@ -109,18 +87,15 @@ QSize CPreviewDlg::VisibleCanvasSize() const
 
 bool CPreviewDlg::BuildEditScene()
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return false;
     bool result = false;
     QString type;
     QString name;
-    const int tab = doc->GetTabMode();
+    const int tab = m_doc.GetTabMode();
     if (tab == TAB_APPLICATION) {
-        type = doc->GetAppSelType();
-        name = doc->GetAppSelName();
-        if (doc->GetAppSelBranchName() == kPagesBranch) {
-            const QString page = doc->GetAppSelPageName();
+        type = m_doc.GetAppSelType();
+        name = m_doc.GetAppSelName();
+        if (m_doc.GetAppSelBranchName() == kPagesBranch) {
+            const QString page = m_doc.GetAppSelPageName();
             if (!page.isEmpty()) {
                 type = kPageType;
                 name = page;
@@ -130,11 +105,11 @@ bool CPreviewDlg::BuildEditScene()
                     QStringLiteral("proj"), QStringLiteral("proj"), kPagesBranch, kPagesBranch, kPageType, page};
             }
         } else if (!type.isEmpty() && !name.isEmpty()) {
-            doc->GetAppSelPath(m_selPath);
+            m_doc.GetAppSelPath(m_selPath);
         }
     } else if (tab == TAB_RESOURCE) {
-        type = doc->GetResSelType();
-        name = doc->GetResSelName();
+        type = m_doc.GetResSelType();
+        name = m_doc.GetResSelName();
     }
     if (type.isEmpty() || name.isEmpty())
         return result;
@@ -147,17 +122,16 @@ bool CPreviewDlg::BuildEditScene()
 void CPreviewDlg::ReplaceEditScene(const QString& type, const QString& name)
 {
     m_trackPath.clear();
-    m_pEditScene = std::make_unique<CElementImage>();
-    CSceneBuilder(*GetDocument()).BuildPreviewItem(m_pEditScene.get(), type, name, true);
+    m_editScene = std::make_unique<CElementImage>();
+    CSceneBuilder(m_doc).BuildPreviewItem(m_editScene.get(), type, name, true);
 }
 
 void CPreviewDlg::ResizeToPageLayer(const QString& page)
 {
-    CMoxDoc* doc = GetDocument();
-    const QString layer = doc->GetElementProperty(kPageType, page, QStringLiteral("layer"), kValue);
+    const QString layer = m_doc.GetElementProperty(kPageType, page, QStringLiteral("layer"), kValue);
     uint32_t width = 0;
     uint32_t height = 0;
-    if (!doc->GetLayerInfo(layer, width, height))
+    if (!m_doc.GetLayerInfo(layer, width, height))
         return;
     if (size() != QSize(ClampSide(width), ClampSide(height))) {
         PlaceCanvas(width, height);
@@ -178,28 +152,26 @@ void CPreviewDlg::RebuildEditScene()
 
 void CPreviewDlg::HighlightSelection()
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr || !m_pEditScene)
+    if (!m_editScene)
         return;
     QStringList docPath;
-    doc->GetAppSelPath(docPath);
+    m_doc.GetAppSelPath(docPath);
     QStringList relative;
     if (!StripPathPrefix(docPath, m_selPath, relative, 2))
         return;
-    SetTrackerStyles(m_pEditScene.get(), FindByPath(m_pEditScene.get(), relative));
+    SetTrackerStyles(m_editScene.get(), FindByPath(m_editScene.get(), relative));
 }
 
 void CPreviewDlg::RefreshElement(const QStringList& payload, bool rebuildContainers)
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr || payload.size() < 2 || !m_pEditScene)
+    if (payload.size() < 2 || !m_editScene)
         return;
     const QString& type = payload[0];
     const QString& name = payload[1];
     QList<CElementImage*> matching;
-    CollectMatching(m_pEditScene.get(), type, name, matching);
+    CollectMatching(m_editScene.get(), type, name, matching);
     const bool recursive = rebuildContainers && type == kContainerType;
-    CSceneBuilder builder(*doc);
+    CSceneBuilder builder(m_doc);
     for (CElementImage* image : matching) {
         if (recursive)
             image->DeleteAllLayers();
@@ -213,9 +185,8 @@ void CPreviewDlg::RefreshElement(const QStringList& payload, bool rebuildContain
 
 void CPreviewDlg::paintEvent(QPaintEvent*)
 {
-    CMoxDoc* doc = GetDocument();
     const QSize visible = VisibleCanvasSize();
-    if (doc == nullptr || visible.isEmpty())
+    if (visible.isEmpty())
         return;
     if (m_canvas.size() != visible) {
         // What a run painted stays where nothing new covers it, also across a resize.
@@ -230,17 +201,15 @@ void CPreviewDlg::paintEvent(QPaintEvent*)
         if (m_canvas.isNull())
             return;
     }
-    if (doc->GetMode() == MODE_EDIT)
+    if (m_doc.GetMode() == MODE_EDIT)
         m_canvas.fill(kEditBackground);
-    const int tab = doc->GetTabMode();
-    // The run scene outlives its run; the project is back as it was before the run by then.
-    const bool sceneIsCurrent = tab != TAB_EVENT_ACTION || doc->GetMode() != MODE_EDIT;
-    CScenePainter painter(doc, m_canvas, sceneIsCurrent);
+    const int tab = m_doc.GetTabMode();
+    CScenePainter painter(m_doc, m_canvas);
     if (tab == TAB_APPLICATION || tab == TAB_RESOURCE) {
-        painter.PaintElement(m_pEditScene.get());
-        painter.DrawTrackers(m_pEditScene.get());
+        painter.PaintElement(m_editScene.get());
+        painter.DrawTrackers(m_editScene.get());
     } else if (tab == TAB_EVENT_ACTION) {
-        painter.PaintElement(m_pRunScene.get());
+        painter.PaintElement(m_runScene.get());
     }
     QPainter(this).drawImage(0, 0, m_canvas);
 }
@@ -254,7 +223,7 @@ void CPreviewDlg::mousePressEvent(QMouseEvent* event)
         if (tab == TAB_APPLICATION)
             OnEditPress(PointOf(event));
         else if (tab == TAB_EVENT_ACTION)
-            SendButtonEvent(m_pRunScene.get(), PointOf(event), 0);
+            SendButtonEvent(m_runScene.get(), PointOf(event), 0);
     }
     QWidget::mousePressEvent(event);
 }
@@ -277,7 +246,7 @@ void CPreviewDlg::mouseReleaseEvent(QMouseEvent* event)
         if (tab == TAB_APPLICATION)
             OnEditRelease(PointOf(event));
         else if (tab == TAB_EVENT_ACTION)
-            SendButtonEvent(m_pRunScene.get(), PointOf(event), 1);
+            SendButtonEvent(m_runScene.get(), PointOf(event), 1);
     }
     QWidget::mouseReleaseEvent(event);
 }
@@ -303,31 +272,28 @@ void CPreviewDlg::keyPressEvent(QKeyEvent* event)
 
 void CPreviewDlg::OnEditPress(QPoint point)
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return;
     // Taking the focus ends a pending grid edit; a refused one keeps the click from acting.
     QWidget* previous = QApplication::focusWidget();
     setFocus(Qt::MouseFocusReason);
     CommitOpenEdits(window());
-    if (doc->GetEditError() != 0) {
+    if (m_doc.GetEditError() != 0) {
         if (previous != nullptr && previous != this)
             previous->setFocus(Qt::OtherFocusReason);
-        doc->ClearEditError();
+        m_doc.ClearEditError();
         return;
     }
-    doc->ClearEditError();
-    if (!m_pEditScene)
+    m_doc.ClearEditError();
+    if (!m_editScene)
         return;
-    CElementImage* hit = HitTestScene(m_pEditScene.get(), point);
-    SetTrackerStyles(m_pEditScene.get(), hit);
+    CElementImage* hit = HitTestScene(m_editScene.get(), point);
+    SetTrackerStyles(m_editScene.get(), hit);
     if (hit == nullptr)
         return;
     const QStringList imagePath = GetImagePath(hit);
     if (imagePath.isEmpty())
         return;
     if (m_selPath.size() >= 2 && m_selPath.mid(m_selPath.size() - 2) == imagePath.mid(0, 2))
-        doc->SetAppSelection(m_selPath + imagePath.mid(2), true);
+        m_doc.SetAppSelection(m_selPath + imagePath.mid(2), true);
     update();
     // The selection's hints may have rebuilt the scene: find the element again.
     m_trackPath = imagePath;
@@ -349,7 +315,7 @@ void CPreviewDlg::OnEditRelease(QPoint point)
     image->m_rect = image->m_pTracker->m_rect;
     const QString type = image->m_type;
     const QString name = image->m_name;
-    CSceneBuilder builder(*GetDocument());
+    CSceneBuilder builder(m_doc);
     if (builder.WriteBackGeometry(type, name, image->m_rect))
         builder.NotifyGeometryChanged(type, name);
 }
@@ -358,7 +324,7 @@ CElementImage* CPreviewDlg::TrackedImage() const
 {
     if (m_trackPath.isEmpty())
         return nullptr;
-    CElementImage* image = FindByPath(m_pEditScene.get(), m_trackPath);
+    CElementImage* image = FindByPath(m_editScene.get(), m_trackPath);
     return image != nullptr && image->m_pTracker ? image : nullptr;
 }
 
@@ -366,7 +332,7 @@ void CPreviewDlg::UpdateCursor(QPoint point)
 {
     Qt::CursorShape shape = Qt::ArrowCursor;
     const bool edit = TabMode() == TAB_APPLICATION || TabMode() == TAB_RESOURCE;
-    CElementImage* hit = edit ? HitTestScene(m_pEditScene.get(), point) : nullptr;
+    CElementImage* hit = edit ? HitTestScene(m_editScene.get(), point) : nullptr;
     if (hit != nullptr && hit->m_pTracker->GetCursorShape(point, shape))
         setCursor(shape);
     else
@@ -379,15 +345,9 @@ void CPreviewDlg::OnTimer(int timerId)
 {
     if (timerId != RUN_TIMER_ID || m_inTimer)
         return;
-    CMoxDoc* doc = GetDocument();
-    CActionManager* manager = doc != nullptr ? doc->GetActionManager() : nullptr;
-    if (manager == nullptr || doc->GetMode() != MODE_RUNNING)
-        return;
     // A hint sent from inside the step must not start another step.
     m_inTimer = true;
-    manager->Tick(RUN_TICK_SECONDS);
-    if (manager->m_bChanged) {
-        manager->m_bChanged = false;
+    if (CRunSession(m_doc).Step(RUN_TICK_SECONDS)) {
         BuildRunScene();
         update();
     }
@@ -396,98 +356,46 @@ void CPreviewDlg::OnTimer(int timerId)
 
 void CPreviewDlg::BuildRunScene()
 {
-    m_pRunScene.reset();
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr || doc->GetActionManager() == nullptr)
+    m_runScene.reset();
+    CActionManager* manager = m_doc.GetActionManager();
+    if (manager == nullptr)
         return;
-    m_pRunScene = std::make_unique<CElementImage>();
-    m_pRunScene->m_name = kRunRoot;
-    m_pRunScene->m_type = kRunRoot;
+    m_runScene = std::make_unique<CElementImage>();
+    m_runScene->m_name = kRunRoot;
+    m_runScene->m_type = kRunRoot;
     QStringList pages;
-    doc->GetActionManager()->GetShownPages(pages);
-    CSceneBuilder builder(*doc);
+    manager->GetShownPages(pages);
+    CSceneBuilder builder(m_doc);
     for (qsizetype i = 0; i < pages.size() && i < qsizetype(MAX_PAGE_PRIORITIES); ++i)
-        builder.BuildPreviewItem(m_pRunScene->AppendElementLayer(), kPageType, pages[i], true);
+        builder.BuildPreviewItem(m_runScene->AppendElementLayer(), kPageType, pages[i], true);
 }
 
-bool CPreviewDlg::IsRunnableKind(const QString& type) { return kRunnableKinds.contains(type); }
-
-void CPreviewDlg::RunSelectedEventNode()
-{
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr || doc->GetActionManager() == nullptr)
-        return;
-    const QString type = doc->GetEventSelType();
-    if (IsRunnableKind(type))
-        RunNode(type, doc->GetEventSelName());
-}
-
-void CPreviewDlg::RunNode(const QString& type, const QString& name)
-{
-    CMoxDoc* doc = GetDocument();
-    QStringList children;
-    if (type == QLatin1String("events")) {
-        for (const QString& collection : {QStringLiteral("stand_events"), QStringLiteral("custom_events")})
-            doc->GetRelationChildren(collection, collection, children);
-    } else if (type == QLatin1String("stand_events") || type == QLatin1String("custom_events")) {
-        doc->GetRelationChildren(type, name, children);
-    } else if (type == kStandEventType) {
-        RunEvent(name, false);
-    } else if (type == kCustomEventType) {
-        // A custom event has no kind: running it starts the groups linked under it.
-        QStringList groups;
-        doc->GetRelationChildren(kCustomEventType, name, groups);
-        for (const QString& group : groups)
-            StartGroupRestart(group);
-    } else if (type == kActionGroupType) {
-        StartGroupRestart(name);
-    }
-    for (const QString& child : children)
-        RunEvent(child, true);
-}
-
-void CPreviewDlg::RunEvent(const QString& event, bool requireRun)
-{
-    CMoxDoc* doc = GetDocument();
-    const QString kind = doc->GetElementComboText(kStandEventType, event, QStringLiteral("event"));
-    if (requireRun ? kind != QLatin1String("Run") : kind.isEmpty())
-        return;
-    QStringList groups;
-    doc->GetRelationChildren(kStandEventType, event, groups);
-    for (const QString& group : groups)
-        StartGroupRestart(group);
-}
-
-void CPreviewDlg::StartGroupRestart(const QString& group)
-{
-    CMoxDoc* doc = GetDocument();
-    if (doc != nullptr && doc->GetActionManager() != nullptr)
-        doc->GetActionManager()->StartGroup(group, true);
-}
-
-void CPreviewDlg::StopRun()
-{
-    CMoxDoc* doc = GetDocument();
-    if (doc != nullptr && doc->GetActionManager() != nullptr)
-        doc->GetActionManager()->Reset();
-}
-
-// Pausing works through the document's mode, which stops the timer's steps.
-void CPreviewDlg::OnRunPaused() { GetDocument(); }
-void CPreviewDlg::OnRunResumed() { GetDocument(); }
-
+// The topmost element under the point takes the click: layers from the last to the first, each
+// before its parent. Keeps its own stack: a scene may nest as deep as the project's containers.
 bool CPreviewDlg::SendButtonEvent(CElementImage* image, QPoint point, int kind)
 {
-    if (image == nullptr || kind < 0 || kind >= kButtonEventKinds.size())
+    if (image == nullptr || kind < 0 || kind > 1)
         return false;
-    for (int i = image->GetNumLayers() - 1; i >= 0; --i) {
-        if (SendButtonEvent(image->GetElementLayer(i), point, kind))
+    struct CVisit
+    {
+        CElementImage* image;
+        int next; // the next layer to visit, counting down; -1 when the image itself is due
+    };
+    std::vector<CVisit> pending{{image, image->GetNumLayers() - 1}};
+    while (!pending.empty()) {
+        CVisit& top = pending.back();
+        if (top.next >= 0) {
+            CElementImage* layer = top.image->GetElementLayer(top.next--);
+            if (layer != nullptr)
+                pending.push_back({layer, layer->GetNumLayers() - 1});
+            continue;
+        }
+        CElementImage* current = top.image;
+        pending.pop_back();
+        if (current->m_pTracker && current->m_pTracker->HitTest(point) == CRectTracker::hitMiddle) {
+            CRunSession(m_doc).PressElement(current->m_name, kind == 0);
             return true;
+        }
     }
-    if (!image->m_pTracker || image->m_pTracker->HitTest(point) != CRectTracker::hitMiddle)
-        return false;
-    CMoxDoc* doc = GetDocument();
-    if (doc != nullptr && doc->GetActionManager() != nullptr)
-        doc->GetActionManager()->RaiseElementEvent(image->m_name, kButtonEventKinds[kind]);
-    return true;
+    return false;
 }

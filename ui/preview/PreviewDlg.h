@@ -24,8 +24,7 @@ class CPreviewDlg : public QWidget
 {
     Q_OBJECT
 public:
-    // doc may be null: it is then fetched as the main window's document on first need.
-    CPreviewDlg(CMoxDoc* doc, QWidget* parent = nullptr);
+    CPreviewDlg(CMoxDoc& doc, QWidget* parent = nullptr);
     ~CPreviewDlg() override;
 
     // True when the selection lies in a page (the canvas may have been resized to its layer).
@@ -33,26 +32,18 @@ public:
     void RebuildEditScene();
     void HighlightSelection();
     void RefreshElement(const QStringList& payload, bool rebuildContainers);
-    // The largest enabled layer; 640 x 480 without a document.
+    // The largest enabled layer.
     bool GetLayoutSize(uint32_t& width, uint32_t& height);
 
-    // The run.
-    void RunSelectedEventNode();
-    void StopRun();
-    void OnRunPaused();
-    void OnRunResumed();
+    // The run: the timer steps it, and the scene shows its pages.
     void OnTimer(int timerId);
     void BuildRunScene();
-    static bool IsRunnableKind(const QString& type);
-    void RunNode(const QString& type, const QString& name);
-    void RunEvent(const QString& event, bool requireRun);
-    void StartGroupRestart(const QString& group);
     // Raises "Button Press" (kind 0) or "Button Up" (kind 1) on the topmost element of image's
     // scene at point; false when no element took it.
     bool SendButtonEvent(CElementImage* image, QPoint point, int kind);
 
-    CElementImage* EditScene() const { return m_pEditScene.get(); }
-    CElementImage* RunScene() const { return m_pRunScene.get(); }
+    CElementImage* EditScene() const { return m_editScene.get(); }
+    CElementImage* RunScene() const { return m_runScene.get(); }
     const QStringList& SelectionPath() const { return m_selPath; }
     // The image the canvas paints into: the part of the canvas a screen can show.
     const QImage& Canvas() const { return m_canvas; }
@@ -65,8 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    CMoxDoc* GetDocument();
-    int TabMode();
+    int TabMode() const;
     // Moves the canvas to the top left with this size, cut to kMaxCanvasSide.
     void PlaceCanvas(uint32_t width, uint32_t height);
     // The canvas cut to what a screen can show: a layer of kMaxCanvasSide pixels a side
@@ -80,10 +70,10 @@ private:
     CElementImage* TrackedImage() const;
     void UpdateCursor(QPoint point);
 
-    std::unique_ptr<CElementImage> m_pEditScene;
-    CMoxDoc* m_pDoc = nullptr;
+    CMoxDoc& m_doc;
+    std::unique_ptr<CElementImage> m_editScene;
     QStringList m_selPath;
-    std::unique_ptr<CElementImage> m_pRunScene;
+    std::unique_ptr<CElementImage> m_runScene;
     QImage m_canvas;
     QTimer m_timer;
     bool m_inTimer = false;

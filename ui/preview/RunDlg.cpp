@@ -1,8 +1,6 @@
 #include "ui/preview/RunDlg.h"
 
-#include "model/ModelTypes.h"
-#include "model/MoxDoc.h"
-#include "ui/ActiveDocument.h"
+#include "model/RunSession.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -16,7 +14,7 @@ constexpr QRect kExitGeometry(160, 14, 116, 28);
 
 } // namespace
 
-CRunDlg::CRunDlg(QWidget* parent, CMoxDoc* doc) : QDialog(parent), m_pDoc(doc)
+CRunDlg::CRunDlg(QWidget* parent, CMoxDoc& doc) : QDialog(parent), m_doc(doc)
 {
     setWindowTitle(QStringLiteral("Run"));
     setFixedSize(kDialogSize);
@@ -41,36 +39,18 @@ void CRunDlg::open()
     show();
 }
 
-CMoxDoc* CRunDlg::GetDocument()
-{
-    if (m_pDoc == nullptr)
-        m_pDoc = GetActiveDocument();
-    return m_pDoc;
-}
-
 void CRunDlg::OnOK()
 {
     m_closing = true;
     accept();
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return;
-    doc->SetMode(MODE_EDIT);
-    doc->NotifyRunStopped();
+    CRunSession(m_doc).Stop();
 }
 
 void CRunDlg::OnPauseContinue()
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return;
-    if (doc->GetMode() == MODE_PAUSED) {
-        doc->SetMode(MODE_RUNNING);
-        doc->NotifyRunResumed();
-    } else if (doc->GetMode() == MODE_RUNNING) {
-        doc->SetMode(MODE_PAUSED);
-        doc->NotifyRunPaused();
-    }
+    CRunSession run(m_doc);
+    if (!run.Resume())
+        run.Pause();
 }
 
 void CRunDlg::reject() { OnPauseContinue(); }

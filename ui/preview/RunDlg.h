@@ -12,8 +12,7 @@ class CRunDlg : public QDialog
 {
     Q_OBJECT
 public:
-    // doc may be null: it is then fetched as the main window's document on first need.
-    CRunDlg(QWidget* parent, CMoxDoc* doc);
+    CRunDlg(QWidget* parent, CMoxDoc& doc);
 
     // Shows the dialog modal for the whole application and returns at once: the run's timer
     // goes on in the application's own event loop.
@@ -33,9 +32,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    CMoxDoc* GetDocument();
-
-    CMoxDoc* m_pDoc = nullptr;
+    CMoxDoc& m_doc;
     QPushButton* m_exit = nullptr;
     QPushButton* m_pause = nullptr;
     bool m_closing = false;

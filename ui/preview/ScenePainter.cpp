@@ -2,6 +2,7 @@
 
 #include "model/MoxDoc.h"
 #include "model/NamedFont.h"
+#include "model/ShownText.h"
 #include "model/SchemaNames.h"
 #include "platform/Fonts.h"
 #include "ui/preview/ElementImage.h"
@@ -9,21 +10,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
-
-// The font a text without a usable font is drawn in: the screen's standard font.
-const CPlatformFont& FallbackFont()
-{
-    static const CPlatformFont font([] {
-        CFontDesc desc;
-        desc.lfHeight = kDefaultFontHeight;
-        desc.lfWeight = FW_NORMAL;
-        desc.lfFaceName = QStringLiteral("DejaVu Sans");
-        return desc;
-    }());
-    return font;
-}
 
 QRect ToQRect(const CTrackRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
@@ -88,30 +77,47 @@ CTextPlacement PlaceText(const QString& alignment, const CTrackRect& r, int cx, 
 
 } // namespace
 
+namespace {
+
+// Calls visit on image and its layers, a parent before its children, in layer order. Keeps its
+// own stack: a scene may nest as deep as the project's containers do.
+template <typename Visit> void VisitScene(const CElementImage* image, Visit visit)
+{
+    std::vector<const CElementImage*> pending;
+    if (image != nullptr)
+        pending.push_back(image);
+    while (!pending.empty()) {
+        const CElementImage* current = pending.back();
+        pending.pop_back();
+        visit(*current);
+        for (int i = current->GetNumLayers() - 1; i >= 0; --i)
+            if (const CElementImage* layer = current->GetElementLayer(i))
+                pending.push_back(layer);
+    }
+}
+
+} // namespace
+
 void CScenePainter::PaintElement(const CElementImage* image)
 {
-    if (image == nullptr)
-        return;
-    if (image->m_type == kTextType)
-        DrawTextElement(*image);
-    else if (image->m_type == kFillRectType)
-        DrawFillRect(*image);
-    else if (image->m_type == kImageType)
-        DrawImageElement(*image);
-    for (int i = 0; i < image->GetNumLayers(); ++i)
-        PaintElement(image->GetElementLayer(i));
+    VisitScene(image, [this](const CElementImage& element) {
+        if (element.m_type == kTextType)
+            DrawTextElement(element);
+        else if (element.m_type == kFillRectType)
+            DrawFillRect(element);
+        else if (element.m_type == kImageType)
+            DrawImageElement(element);
+    });
 }
 
 void CScenePainter::DrawTrackers(const CElementImage* image)
 {
-    if (image == nullptr)
-        return;
-    if (image->m_pTracker && image->m_pTracker->m_nStyle != 0) {
-        QPainter painter(&m_target);
-        image->m_pTracker->Draw(painter);
-    }
-    for (int i = 0; i < image->GetNumLayers(); ++i)
-        DrawTrackers(image->GetElementLayer(i));
+    VisitScene(image, [this](const CElementImage& element) {
+        if (element.m_pTracker && element.m_pTracker->m_nStyle != 0) {
+            QPainter painter(&m_target);
+            element.m_pTracker->Draw(painter);
+        }
+    });
 }
 
 void CScenePainter::DrawFillRect(const CElementImage& image)
@@ -140,8 +146,7 @@ void CScenePainter::DrawTextElement(const CElementImage& image)
     if (r.right < r.left || r.bottom < r.top)
         return;
     const ELEMENT_TEXT_PROPS& props = image.m_props.text;
-    const CNamedFont* entry = m_doc != nullptr ? m_doc->FindFont(props.m_fontName) : nullptr;
-    const CPlatformFont& font = entry != nullptr && entry->HasFont() ? *entry->GetFont() : FallbackFont();
+    const CPlatformFont& font = ShownTextFont(m_doc.FindFont(props.m_fontName));
 
     const CDrawMode mode = DrawModeOf(props.m_drawMode);
     QRgb fore = ToQRgb(props.m_foreColor);
@@ -149,21 +154,12 @@ void CScenePainter::DrawTextElement(const CElementImage& image)
     if (mode.reverse)
         std::swap(fore, back);
 
-    // A dynamic text shows at most NumberChars characters; a negative count shows them all.
-    QString text = props.m_text;
-    if (!props.m_bStatic && static_cast<unsigned>(props.m_numberChars) < static_cast<unsigned>(text.size()))
-        text.truncate(props.m_numberChars);
+    const QString text = ShownText(props.m_text, props.m_bStatic, props.m_numberChars);
 
     const QSize extent = font.GetTextExtent(text);
     const int cx = extent.width();
-    int s = props.m_scrollOffset;
-    if (cx < s) {
-        // Scrolled past its end: the text starts over.
-        if (m_doc != nullptr && m_sceneIsCurrent)
-            m_doc->SetElementProperty(kTextType, image.m_name, QStringLiteral("textscroll_offset"), kValue,
-                                      QStringLiteral("0"));
-        s = 0;
-    }
+    // Scrolled past its end: the text starts over (the run's step stores that).
+    const int s = cx < props.m_scrollOffset ? 0 : props.m_scrollOffset;
     const CTextPlacement place = PlaceText(props.m_alignment, r, cx, s);
     const QRect clip(QPoint(place.clipLeft, r.top - 1), QPoint(place.clipRight - 1, r.bottom));
     if (mode.opaque || mode.cellBackground) {

@@ -17,11 +17,8 @@ inline QRgb ToQRgb(uint32_t rgb) { return 0xFF000000u | (rgb & 0xFFFFFFu); }
 class CScenePainter
 {
 public:
-    // doc may be null: texts then use the fallback font and nothing is written back. A scene
-    // that no longer shows the project (the one a finished run left) writes nothing back either.
-    CScenePainter(CMoxDoc* doc, QImage& target, bool sceneIsCurrent = true)
-        : m_doc(doc), m_target(target), m_sceneIsCurrent(sceneIsCurrent)
-    {}
+    // Reads the project's fonts; writes nothing to the project.
+    CScenePainter(const CMoxDoc& doc, QImage& target) : m_doc(doc), m_target(target) {}
 
     void PaintElement(const CElementImage* image);
     void DrawTrackers(const CElementImage* image);
@@ -31,7 +28,6 @@ public:
     void DrawImageElement(const CElementImage& image);
 
 private:
-    CMoxDoc* m_doc;
+    const CMoxDoc& m_doc;
     QImage& m_target;
-    bool m_sceneIsCurrent;
 };
