@@ -3,7 +3,6 @@
 #include "model/HintReaders.h"
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
-#include "ui/ActiveDocument.h"
 #include "ui/Choosers.h"
 #include "ui/ConfigPages.h"
 #include "ui/preview/PreviewDlg.h"
@@ -16,7 +15,7 @@ const QColor kPaneBackground(0x80, 0x80, 0x80);
 
 } // namespace
 
-CFormViewInfoRight::CFormViewInfoRight(QWidget* parent) : QWidget(parent)
+CFormViewInfoRight::CFormViewInfoRight(CMoxDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kPaneBackground);
@@ -28,11 +27,7 @@ CFormViewInfoRight::CFormViewInfoRight(QWidget* parent) : QWidget(parent)
 
 CFormViewInfoRight::~CFormViewInfoRight() = default;
 
-bool CFormViewInfoRight::IsTabMode(int tab)
-{
-    CMoxDoc* doc = GetDocument();
-    return doc != nullptr && doc->GetTabMode() == tab;
-}
+bool CFormViewInfoRight::IsTabMode(int tab) const { return m_doc.GetTabMode() == tab; }
 
 void CFormViewInfoRight::OnInitialUpdate() {}
 
@@ -86,7 +81,7 @@ CPreviewDlg*& CFormViewInfoRight::PreviewOf(int tab)
     }
 }
 
-CPreviewDlg* CFormViewInfoRight::MakePreview() { return new CPreviewDlg(GetDocument(), this); }
+CPreviewDlg* CFormViewInfoRight::MakePreview() { return new CPreviewDlg(&m_doc, this); }
 
 void CFormViewInfoRight::BuildScene(CPreviewDlg* preview)
 {
@@ -124,11 +119,10 @@ void CFormViewInfoRight::SwitchPaneMode(int tab)
 
 void CFormViewInfoRight::ShowConfigPage()
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr || doc->GetTabMode() != TAB_CONFIGURE)
+    if (m_doc.GetTabMode() != TAB_CONFIGURE)
         return;
     DeleteConfigPage();
-    m_pConfigPage = MakeConfigPage(doc->GetConfigSection(), this);
+    m_pConfigPage = MakeConfigPage(m_doc, m_doc.GetConfigSection(), this);
     if (m_pConfigPage == nullptr)
         return;
     m_pConfigPage->adjustSize();
@@ -202,7 +196,7 @@ void CFormViewInfoRight::OnRunStarted()
         m_pEventPreview->RunSelectedEventNode();
 }
 
-void CFormViewInfoRight::ShowRunDialog() { Choosers().RunRunDialog(GetDocument()); }
+void CFormViewInfoRight::ShowRunDialog() { Choosers().RunRunDialog(window(), m_doc); }
 
 void CFormViewInfoRight::OnRunStopped()
 {

@@ -3,7 +3,6 @@
 // the Configure tab, otherwise the preview of the current tree tab. Starts, stops, pauses
 // and resumes a run together with the Run dialog.
 
-#include "ui/ActiveDocument.h"
 #include "model/DocHints.h"
 
 #include <QWidget>
@@ -16,7 +15,7 @@ class CFormViewInfoRight : public QWidget, public IDocObserver
 {
     Q_OBJECT
 public:
-    explicit CFormViewInfoRight(QWidget* parent = nullptr);
+    explicit CFormViewInfoRight(CMoxDoc& doc, QWidget* parent = nullptr);
     ~CFormViewInfoRight() override;
 
     void OnInitialUpdate();
@@ -41,8 +40,7 @@ public:
     CPreviewDlg* EventPreview() const { return m_pEventPreview; }
 
 protected:
-    CMoxDoc* GetDocument() { return m_pDoc.Get(); }
-    bool IsTabMode(int tab);
+    bool IsTabMode(int tab) const;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -54,7 +52,7 @@ private:
     // Builds the preview's edit scene with redrawing held back, then repaints.
     void BuildScene(CPreviewDlg* preview);
 
-    CDocumentRef m_pDoc;
+    CMoxDoc& m_doc;
     CConfigSectionPage* m_pConfigPage = nullptr;
     CPreviewDlg* m_pAppPreview = nullptr;
     CPreviewDlg* m_pResPreview = nullptr;

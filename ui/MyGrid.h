@@ -28,13 +28,9 @@ class CMyGrid : public QTableWidget, public IPropertyGrid
     Q_OBJECT
 
 public:
-    explicit CMyGrid(QWidget* parent = nullptr);
+    // The grid shows and commits to doc.
+    explicit CMyGrid(CMoxDoc& doc, QWidget* parent = nullptr);
     ~CMyGrid() override;
-
-    // The document the grid commits to: the active document, fetched on first need, unless
-    // one was set. None: every handler does nothing.
-    void SetDocument(CMoxDoc* doc) { m_pDoc = doc; }
-    CMoxDoc* GetDocument();
 
     // Empties the grid to its initial shape; it then shows no element.
     void ResetLayout();
@@ -108,7 +104,7 @@ private:
     bool SelectIntoCell(int row, int kind);
     bool SetCellTextIfChanged(int row, const QString& text);
 
-    CMoxDoc* m_pDoc = nullptr;
+    CMoxDoc& m_doc;
     CGridItemDelegate* m_delegate = nullptr;
     QPointer<QWidget> m_editor;
     QStringList m_rowKinds;

@@ -2,7 +2,6 @@
 
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
-#include "ui/ActiveDocument.h"
 #include "ui/ConfigurePage.h"
 #include "ui/GridEdits.h"
 #include "ui/TreePage.h"
@@ -46,7 +45,7 @@ QString ConfigHelpText(const QString& section)
 
 } // namespace
 
-CNaviViewLeft::CNaviViewLeft(QWidget* parent) : QWidget(parent)
+CNaviViewLeft::CNaviViewLeft(CMoxDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
 {
     m_tab = new QTabWidget(this);
     auto* layout = new QVBoxLayout(this);
@@ -78,16 +77,16 @@ void CNaviViewLeft::OnInitialUpdate()
     std::fill(std::begin(m_staleTree), std::end(m_staleTree), false);
     {
         const QSignalBlocker block(m_tab);
-        m_pConfigurePage = new CConfigurePage;
-        m_pApplicationPage = new CApplicationPage;
-        m_pResourcePage = new CResourcePage;
-        m_pEventActionPage = new CEventActionPage;
+        m_pConfigurePage = new CConfigurePage(m_doc);
+        m_pApplicationPage = new CApplicationPage(m_doc);
+        m_pResourcePage = new CResourcePage(m_doc);
+        m_pEventActionPage = new CEventActionPage(m_doc);
         m_tab->addTab(m_pConfigurePage, QStringLiteral(" Configure "));
         m_tab->addTab(m_pApplicationPage, QStringLiteral(" Application "));
         m_tab->addTab(m_pResourcePage, QStringLiteral(" Resource "));
         m_tab->addTab(m_pEventActionPage, QStringLiteral(" Event Action "));
     }
-    const int tab = GetDocument() ? GetDocument()->GetTabMode() : TAB_CONFIGURE;
+    const int tab = m_doc.GetTabMode();
     {
         const QSignalBlocker block(m_tab);
         m_tab->setCurrentIndex(tab);
@@ -108,14 +107,12 @@ CTreePage* CNaviViewLeft::TreePage(int tab) const
 
 void CNaviViewLeft::ShowPage(int tab)
 {
-    CMoxDoc* doc = GetDocument();
     const bool known = tab >= TAB_CONFIGURE && tab <= TAB_EVENT_ACTION;
     if (known && m_tab->currentIndex() != tab) {
         const QSignalBlocker block(m_tab);
         m_tab->setCurrentIndex(tab);
     }
-    if (doc)
-        doc->SetTabMode(known ? tab : 4);
+    m_doc.SetTabMode(known ? tab : 4);
     if (CTreePage* page = TreePage(tab)) {
         if (std::exchange(m_staleTree[tab], false))
             page->RefreshTree(nullptr, true);
@@ -130,11 +127,9 @@ void CNaviViewLeft::OnSelchangeTab(int index)
     // refused it, the focus goes back to where the user was editing.
     const QPointer<QWidget> focus = QApplication::focusWidget();
     CommitOpenEdits(window());
-    if (CMoxDoc* doc = GetDocument()) {
-        if (doc->GetEditError() != 0 && focus)
-            focus->setFocus(Qt::OtherFocusReason);
-        doc->ClearEditError();
-    }
+    if (m_doc.GetEditError() != 0 && focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    m_doc.ClearEditError();
     ShowPage(index);
 }
 
@@ -167,11 +162,8 @@ void CNaviViewLeft::OnDocumentHint(int hint, const QStringList* payload)
 
 void CNaviViewLeft::RefreshTree(const QStringList* payload)
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return;
     // A text or image renamed or deleted in one tab also hangs in another tab's tree.
-    const int shown = doc->GetTabMode();
+    const int shown = m_doc.GetTabMode();
     for (int tab = TAB_APPLICATION; tab <= TAB_EVENT_ACTION; ++tab)
         m_staleTree[tab] = m_staleTree[tab] || tab != shown;
     if (CTreePage* page = TreePage(shown))
@@ -180,15 +172,12 @@ void CNaviViewLeft::RefreshTree(const QStringList* payload)
 
 void CNaviViewLeft::RefreshPropertyGrid()
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return;
-    const int tab = doc->GetTabMode();
+    const int tab = m_doc.GetTabMode();
     CTreePage* page = TreePage(tab);
     if (page == nullptr)
         return;
     QString type, name;
-    doc->GetCurrentSelection(type, name);
+    m_doc.GetCurrentSelection(type, name);
     page->RefreshPropertyGrid(name, type);
 }
 
@@ -208,9 +197,8 @@ void CNaviViewLeft::EndGridEdits()
 
 void CNaviViewLeft::UpdateConfigureHelp()
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr || m_pConfigurePage == nullptr)
+    if (m_pConfigurePage == nullptr)
         return;
-    const QString text = doc->GetTabMode() == TAB_CONFIGURE ? ConfigHelpText(doc->GetConfigSection()) : QString();
+    const QString text = m_doc.GetTabMode() == TAB_CONFIGURE ? ConfigHelpText(m_doc.GetConfigSection()) : QString();
     m_pConfigurePage->SetHelpText(text);
 }

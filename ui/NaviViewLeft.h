@@ -2,7 +2,6 @@
 // The left pane: four tabs (Configure, Application, Resource, Event Action). Turns the
 // document's hints into refreshes of the current tab's tree or grid.
 
-#include "ui/ActiveDocument.h"
 #include "model/DocHints.h"
 #include "model/ModelTypes.h"
 
@@ -20,7 +19,7 @@ class CNaviViewLeft : public QWidget, public IDocObserver
 {
     Q_OBJECT
 public:
-    explicit CNaviViewLeft(QWidget* parent = nullptr);
+    explicit CNaviViewLeft(CMoxDoc& doc, QWidget* parent = nullptr);
     ~CNaviViewLeft() override;
 
     // After every New and Open: the pages are made anew and the document's tab shown.
@@ -43,9 +42,6 @@ public:
     // The tree page of tab 1-3; null for any other tab.
     CTreePage* TreePage(int tab) const;
 
-protected:
-    CMoxDoc* GetDocument() { return m_pDoc.Get(); }
-
 private:
     void DeletePages();
     void OnSelchangeTab(int index);
@@ -59,5 +55,5 @@ private:
     // Tree pages whose tab was not shown when the project's relations changed: they are
     // rebuilt when their tab is shown, with that tab's selection.
     bool m_staleTree[TAB_EVENT_ACTION + 1] = {};
-    CDocumentRef m_pDoc;
+    CMoxDoc& m_doc;
 };

@@ -3,7 +3,6 @@
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
 #include "platform/MessageSink.h"
-#include "ui/ActiveDocument.h"
 #include "ui/GridEdits.h"
 #include "ui/TreeCommands.h"
 #include "ui/TreeIcons.h"
@@ -110,7 +109,7 @@ constexpr int kScrollInterval = 100;
 
 } // namespace
 
-CProjectTreeCtrl::CProjectTreeCtrl(QWidget* parent) : QTreeWidget(parent)
+CProjectTreeCtrl::CProjectTreeCtrl(CMoxDoc& doc, QWidget* parent) : QTreeWidget(parent), m_doc(doc)
 {
     setColumnCount(1);
     setHeaderHidden(true);
@@ -130,13 +129,6 @@ CProjectTreeCtrl::CProjectTreeCtrl(QWidget* parent) : QTreeWidget(parent)
 }
 
 CProjectTreeCtrl::~CProjectTreeCtrl() = default;
-
-CMoxDoc* CProjectTreeCtrl::GetDocument()
-{
-    if (m_pDoc == nullptr)
-        m_pDoc = GetActiveDocument();
-    return m_pDoc;
-}
 
 bool CProjectTreeCtrl::CreateImageList()
 {
@@ -246,9 +238,6 @@ bool CProjectTreeCtrl::IsItemUnder(const QTreeWidgetItem* item, const QTreeWidge
 bool CProjectTreeCtrl::FillTreeFromRelation(const QString& rootType, const QString& rootName, bool rebuild,
                                             const QStringList* pairs)
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return false;
     m_rootType = rootType;
     m_rootName = rootName;
     QTreeWidgetItem* old = rebuild ? topLevelItem(0) : nullptr;
@@ -266,9 +255,9 @@ bool CProjectTreeCtrl::FillTreeFromRelation(const QString& rootType, const QStri
         // the rebuilt tree.
         if (hasFocus() && !m_focusArrived)
             m_vetoPress = true;
-        doc->SetTreeRebuilding(true);
+        m_doc.SetTreeRebuilding(true);
         delete old;
-        doc->SetTreeRebuilding(false);
+        m_doc.SetTreeRebuilding(false);
         SelectDocumentPath(root);
     }
     return result;
@@ -277,15 +266,14 @@ bool CProjectTreeCtrl::FillTreeFromRelation(const QString& rootType, const QStri
 bool CProjectTreeCtrl::FillChildren(QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem, const QString& type,
                                     const QString& name, const QStringList* pairs, QStringList& chain)
 {
-    CMoxDoc* doc = GetDocument();
     QStringList names;
-    if (!doc->GetRelationChildren(type, name, names))
+    if (!m_doc.GetRelationChildren(type, name, names))
         return false;
     bool result = names.isEmpty();
     for (const QString& child : names) {
         if (m_itemsFilled >= kMaxExpandedElements)
             break;
-        const QString childType = doc->FindElementType(child, false);
+        const QString childType = m_doc.FindElementType(child, false);
         if (childType.isEmpty())
             continue;
         QTreeWidgetItem* item = InsertKindItem(child, newItem, childType);
@@ -314,7 +302,7 @@ bool CProjectTreeCtrl::FillChildren(QTreeWidgetItem* oldItem, QTreeWidgetItem* n
 
 void CProjectTreeCtrl::RefreshTree(const QStringList* pairs)
 {
-    if (GetDocument() == nullptr || m_rootType.isEmpty())
+    if (m_rootType.isEmpty())
         return;
     const int horizontal = horizontalScrollBar()->value();
     const int vertical = verticalScrollBar()->value();
@@ -330,14 +318,13 @@ void CProjectTreeCtrl::RefreshTree(const QStringList* pairs)
 
 bool CProjectTreeCtrl::SelectInDocument(QTreeWidgetItem* item)
 {
-    CMoxDoc* doc = GetDocument();
     QStringList path;
-    if (doc == nullptr || !GetItemPath(item, path))
+    if (!GetItemPath(item, path))
         return false;
-    switch (doc->GetTabMode()) {
-    case TAB_APPLICATION: doc->SetAppSelection(path, false); return true;
-    case TAB_RESOURCE: doc->SetResSelection(path); return true;
-    case TAB_EVENT_ACTION: doc->SetEventSelection(path); return true;
+    switch (m_doc.GetTabMode()) {
+    case TAB_APPLICATION: m_doc.SetAppSelection(path, false); return true;
+    case TAB_RESOURCE: m_doc.SetResSelection(path); return true;
+    case TAB_EVENT_ACTION: m_doc.SetEventSelection(path); return true;
     default: return false;
     }
 }
@@ -368,15 +355,12 @@ QTreeWidgetItem* CProjectTreeCtrl::SelectPath(const QStringList& path)
 
 QTreeWidgetItem* CProjectTreeCtrl::SelectDocumentPath(QTreeWidgetItem* item)
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return nullptr;
     QStringList path, stored;
     GetItemPath(item, path);
-    switch (doc->GetTabMode()) {
-    case TAB_APPLICATION: doc->GetAppSelPath(stored); break;
-    case TAB_RESOURCE: doc->GetResSelPath(stored); break;
-    case TAB_EVENT_ACTION: doc->GetEventSelPath(stored); break;
+    switch (m_doc.GetTabMode()) {
+    case TAB_APPLICATION: m_doc.GetAppSelPath(stored); break;
+    case TAB_RESOURCE: m_doc.GetResSelPath(stored); break;
+    case TAB_EVENT_ACTION: m_doc.GetEventSelPath(stored); break;
     default: return nullptr;
     }
     if (StringArraysEqual(path, stored))
@@ -396,26 +380,24 @@ bool CProjectTreeCtrl::AllowSelectionChange()
 {
     if (m_selectionChangeCheck)
         return m_selectionChangeCheck();
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr || doc->IsTreeRebuilding())
+    if (m_doc.IsTreeRebuilding())
         return false;
-    const bool renamed = doc->IsRenamed();
-    doc->SetRenamed(false);
+    const bool renamed = m_doc.IsRenamed();
+    m_doc.SetRenamed(false);
     // Ends a pending grid edit on this page, which commits it into the element it was made
     // for; the focus alone does not while the window is inactive.
     CommitOpenEdits(parentWidget());
     setFocus();
-    if (doc->IsRenamed())
+    if (m_doc.IsRenamed())
         return false; // the rename's hint rebuilds the tree
-    doc->SetRenamed(renamed);
-    doc->ClearEditError();
+    m_doc.SetRenamed(renamed);
+    m_doc.ClearEditError();
     return true;
 }
 
 void CProjectTreeCtrl::OnCurrentItemChanged(QTreeWidgetItem* current)
 {
-    CMoxDoc* doc = GetDocument();
-    if (current == nullptr || doc == nullptr || doc->IsTreeRebuilding())
+    if (current == nullptr || m_doc.IsTreeRebuilding())
         return;
     SelectInDocument(current);
 }
@@ -491,10 +473,8 @@ bool CProjectTreeCtrl::ExecuteCommand(int id)
     for (const AddCommand& add : kAddCommands) {
         if (add.id != id)
             continue;
-        if (CMoxDoc* doc = GetDocument()) {
-            doc->SetModifiedFlag(true);
-            AddElement(QString::fromLatin1(add.kind));
-        }
+        m_doc.SetModifiedFlag(true);
+        AddElement(QString::fromLatin1(add.kind));
         return true;
     }
     switch (id) {
@@ -506,10 +486,8 @@ bool CProjectTreeCtrl::ExecuteCommand(int id)
     case ID_DELETE: OnDelete(); return true;
     case ID_MOVE_UP:
     case ID_MOVE_DOWN:
-        if (CMoxDoc* doc = GetDocument()) {
-            doc->SetModifiedFlag(true);
-            MoveSelectedItem(id == ID_MOVE_UP);
-        }
+        m_doc.SetModifiedFlag(true);
+        MoveSelectedItem(id == ID_MOVE_UP);
         return true;
     case ID_COPY:
         if (m_features & TREE_FEATURE_COPY)
@@ -528,32 +506,27 @@ bool CProjectTreeCtrl::ExecuteCommand(int id)
 void CProjectTreeCtrl::AddElement(const QString& kind)
 {
     QTreeWidgetItem* item = currentItem();
-    CMoxDoc* doc = GetDocument();
     QString selectedKind, name;
-    if (doc == nullptr || !GetItemKindAndName(item, selectedKind, name))
+    if (!GetItemKindAndName(item, selectedKind, name))
         return;
-    Show(AddElementUnder(*doc, selectedKind, kind));
+    Show(AddElementUnder(m_doc, selectedKind, kind));
 }
 
 void CProjectTreeCtrl::OnDelete()
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return;
-    doc->SetModifiedFlag(true);
+    m_doc.SetModifiedFlag(true);
     QTreeWidgetItem* item = currentItem();
     if (item == nullptr)
         return;
     QStringList path;
     GetItemPath(item, path);
-    Show(DeleteElementAt(*doc, path));
+    Show(DeleteElementAt(m_doc, path));
 }
 
 void CProjectTreeCtrl::MoveSelectedItem(bool up)
 {
     QTreeWidgetItem* item = currentItem();
-    CMoxDoc* doc = GetDocument();
-    if (item == nullptr || doc == nullptr)
+    if (item == nullptr)
         return;
     QTreeWidgetItem* parent = item->parent();
     const int index = parent != nullptr ? parent->indexOfChild(item) : indexOfTopLevelItem(item);
@@ -566,44 +539,33 @@ void CProjectTreeCtrl::MoveSelectedItem(bool up)
     }
     QStringList path;
     GetItemPath(item, path);
-    Show(MoveElementAt(*doc, path, siblingPair, up));
+    Show(MoveElementAt(m_doc, path, siblingPair, up));
 }
 
 void CProjectTreeCtrl::CopyItem(QTreeWidgetItem* item)
 {
-    CMoxDoc* doc = GetDocument();
     QString kind, name;
-    if (doc != nullptr && GetItemKindAndName(item, kind, name))
-        doc->SetCopiedElement(kind, name);
+    if (GetItemKindAndName(item, kind, name))
+        m_doc.SetCopiedElement(kind, name);
 }
 
 void CProjectTreeCtrl::PasteCopied()
 {
-    CMoxDoc* doc = GetDocument();
     QStringList path;
-    if (doc != nullptr && GetItemPath(currentItem(), path))
-        Show(PasteCopiedAt(*doc, path));
+    if (GetItemPath(currentItem(), path))
+        Show(PasteCopiedAt(m_doc, path));
 }
 
-void CProjectTreeCtrl::OnRunAction()
-{
-    if (CMoxDoc* doc = GetDocument())
-        Show(RunAction(*doc));
-}
+void CProjectTreeCtrl::OnRunAction() { Show(RunAction(m_doc)); }
 
-void CProjectTreeCtrl::OnStopAction()
-{
-    if (CMoxDoc* doc = GetDocument())
-        Show(StopAction(*doc));
-}
+void CProjectTreeCtrl::OnStopAction() { Show(StopAction(m_doc)); }
 
 // ---- Context menu
 
 QMenu* CProjectTreeCtrl::CreateContextMenu()
 {
     QString kind, name;
-    if (CMoxDoc* doc = GetDocument())
-        doc->GetCurrentSelection(kind, name);
+    m_doc.GetCurrentSelection(kind, name);
     return CreateTreeMenu(kind, this);
 }
 
@@ -648,8 +610,7 @@ int CProjectTreeCtrl::KeyCommand(const QKeyEvent* e, bool& claimed)
         if (binding.feature != 0 && (m_features & binding.feature) == 0)
             return 0;
         claimed = true;
-        const CMoxDoc* doc = GetDocument();
-        const int tab = doc != nullptr ? doc->GetTabMode() : TAB_CONFIGURE;
+        const int tab = m_doc.GetTabMode();
         if (tab < TAB_APPLICATION || tab > TAB_EVENT_ACTION)
             return 0;
         return binding.commands[tab - TAB_APPLICATION];
@@ -888,9 +849,8 @@ void CProjectTreeCtrl::EndDrag()
 
 QString CProjectTreeCtrl::DropItem(QTreeWidgetItem* target, QTreeWidgetItem* dragged, bool asChild)
 {
-    CMoxDoc* doc = GetDocument();
     QStringList targetPath, draggedPath;
-    if (doc == nullptr || !GetItemPath(target, targetPath) || !GetItemPath(dragged, draggedPath))
+    if (!GetItemPath(target, targetPath) || !GetItemPath(dragged, draggedPath))
         return QString();
-    return DropElement(*doc, draggedPath, targetPath, asChild);
+    return DropElement(m_doc, draggedPath, targetPath, asChild);
 }

@@ -38,10 +38,10 @@ constexpr int kFontNameRow = 4;
 class CRangeRecordingChoosers : public CScriptedChoosers
 {
 public:
-    bool ChooseFontRanges(CMoxDoc* doc, CFontRangeTexts& ranges) override
+    bool ChooseFontRanges(CFontRangeTexts& ranges) override
     {
         shownRanges = ranges;
-        return CScriptedChoosers::ChooseFontRanges(doc, ranges);
+        return CScriptedChoosers::ChooseFontRanges(ranges);
     }
     CFontRangeTexts shownRanges;
 };
@@ -54,7 +54,6 @@ protected:
         GridDocTest::SetUp();
         m_previousChoosers = &Choosers();
         SetChoosers(&choosers);
-        grid.SetDocument(&doc);
         grid.resize(420, 480);
         grid.show();
     }
@@ -117,7 +116,7 @@ protected:
 
     CRangeRecordingChoosers choosers;
     IChoosers* m_previousChoosers = nullptr;
-    CMyGrid grid;
+    CMyGrid grid{doc};
 };
 
 TEST_F(MyGridTest, CellsAreSetUpByTheirKind)

@@ -54,7 +54,7 @@ protected:
     void Open(const TabSetup& setup)
     {
         window = std::make_unique<QMainWindow>();
-        tree = new CProjectTreeCtrl(window.get());
+        tree = new CProjectTreeCtrl(doc, window.get());
         window->setCentralWidget(tree);
         // The window's Save shortcut, which the tree's Ctrl+S must not reach.
         auto* save = new QAction(QStringLiteral("Save"), window.get());
@@ -63,7 +63,6 @@ protected:
         window->addAction(save);
         window->resize(420, 640);
 
-        tree->SetDocument(&doc);
         tree->SetLabelLimit(100);
         tree->CreateImageList();
         tree->EnableFeatures(setup.features);

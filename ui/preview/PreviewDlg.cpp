@@ -4,7 +4,6 @@
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
-#include "ui/ActiveDocument.h"
 #include "ui/GridEdits.h"
 #include "ui/preview/ElementImage.h"
 #include "ui/preview/SceneBuilder.h"
@@ -59,12 +58,7 @@ CPreviewDlg::CPreviewDlg(CMoxDoc* doc, QWidget* parent) : QWidget(parent), m_pDo
 
 CPreviewDlg::~CPreviewDlg() { m_timer.stop(); }
 
-CMoxDoc* CPreviewDlg::GetDocument()
-{
-    if (m_pDoc == nullptr)
-        m_pDoc = GetActiveDocument();
-    return m_pDoc;
-}
+CMoxDoc* CPreviewDlg::GetDocument() { return m_pDoc; }
 
 int CPreviewDlg::TabMode()
 {

@@ -2,7 +2,6 @@
 
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
-#include "ui/ActiveDocument.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -41,12 +40,7 @@ void CRunDlg::open()
     show();
 }
 
-CMoxDoc* CRunDlg::GetDocument()
-{
-    if (m_pDoc == nullptr)
-        m_pDoc = GetActiveDocument();
-    return m_pDoc;
-}
+CMoxDoc* CRunDlg::GetDocument() { return m_pDoc; }
 
 void CRunDlg::OnOK()
 {
