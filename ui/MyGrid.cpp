@@ -5,6 +5,7 @@
 
 #include "model/DocHints.h"
 #include "model/MoxDoc.h"
+#include "model/PropertyErrors.h"
 #include "model/ValueHelpers.h"
 #include "platform/MessageSink.h"
 #include "platform/TextUtil.h"
@@ -135,13 +136,14 @@ const CMyGrid::CKindSetup* CMyGrid::FindKindSetup(const QString& kind)
 }
 
 // The in-place editors of the value column: a line edit for text and numbers, a drop list
-// for choices. It tells the grid which editor is open and whether its text changed.
-class CGridItemDelegate : public QStyledItemDelegate
+// for choices. It tells the grid whether the open editor's text changed.
+class CGridItemDelegate : public CEditTrackingDelegate
 {
 public:
-    explicit CGridItemDelegate(CMyGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit CGridItemDelegate(CMyGrid* grid) : CEditTrackingDelegate(grid), m_grid(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+protected:
+    QWidget* MakeEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         const CMyGrid::CKindSetup* setup = CMyGrid::FindKindSetup(m_grid->RowKind(index.row()));
         QWidget* editor = nullptr;
@@ -150,10 +152,10 @@ public:
         else
             editor = MakeLineEditor(parent, setup && setup->cell == CellSetup::Numeric);
         m_grid->m_edited = false;
-        m_grid->SetEditor(editor);
         return editor;
     }
 
+public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         const QString text = index.data(Qt::DisplayRole).toString();
@@ -241,7 +243,6 @@ CMyGrid::~CMyGrid() = default;
 
 void CMyGrid::ResetLayout()
 {
-    m_editor = nullptr;
     m_edited = false;
     setRowCount(0);
     m_rowKinds.clear();
@@ -294,7 +295,9 @@ void CMyGrid::RefillFromDocument()
         Fill(element.type, element.name);
 }
 
-bool CMyGrid::EndEdit() { return !m_committing && CommitOpenEdit(this); }
+int CMyGrid::EndEdit() { return m_committing ? PROP_ERR_NONE : m_delegate->CommitOpenEditor(); }
+
+QWidget* CMyGrid::CurrentEditor() const { return m_delegate->OpenEditor(); }
 
 QString CMyGrid::RowKind(int row) const { return row >= 0 && row < m_rowKinds.size() ? m_rowKinds[row] : QString(); }
 
@@ -441,26 +444,23 @@ void CMyGrid::GetRowValues(QStringList& values) const
 
 void CMyGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    const bool ours = editor && editor == m_editor;
+    const bool ours = editor && editor == CurrentEditor();
     // Taken before the base class, which may open the next cell's editor (Tab).
     const bool edited = ours && m_edited;
-    if (ours) {
-        m_editor = nullptr;
+    if (ours)
         m_edited = false;
-    }
     QTableWidget::closeEditor(editor, hint);
     if (edited)
-        OnEndLabelEdit();
+        m_delegate->ReportCommit(OnEndLabelEdit());
 }
 
-void CMyGrid::OnEndLabelEdit()
+int CMyGrid::OnEndLabelEdit()
 {
     if (m_committing)
-        return;
+        return PROP_ERR_NONE;
     QScopedValueRollback committing(m_committing, true);
     m_doc.SetRenamed(false);
-    // The code stays set: the tab and tree handlers read it before they let the selection move.
-    CommitGridEdits(m_doc, *this);
+    return CommitGridEdits(m_doc, *this);
 }
 
 void CMyGrid::CommitClick()
@@ -469,7 +469,6 @@ void CMyGrid::CommitClick()
         return;
     QScopedValueRollback committing(m_committing, true);
     CommitGridEdits(m_doc, *this);
-    m_doc.ClearEditError();
 }
 
 void CMyGrid::OnClick(const QModelIndex& index)

@@ -7,7 +7,6 @@
 
 #include "ui/GridBridge.h"
 
-#include <QPointer>
 #include <QTableWidget>
 
 class CMoxDoc;
@@ -41,11 +40,11 @@ public:
     bool Fill(const QString& type, const QString& name);
 
     // Settles a pending in-place edit: a changed text is committed, as when the editor closes.
-    // True when an editor was open.
-    bool EndEdit();
-    bool IsEditing() const { return m_editor != nullptr; }
+    // The commit's PROP_ERR_* code: PROP_ERR_NONE when it was taken or no editor was open.
+    int EndEdit();
+    bool IsEditing() const { return CurrentEditor() != nullptr; }
     // The open in-place editor; null when none is open.
-    QWidget* CurrentEditor() const { return m_editor; }
+    QWidget* CurrentEditor() const;
 
     // The editor kind row was filled with; "" outside the rows. Clicks act by it, also on
     // configuration pages, whose selection names no element type.
@@ -81,10 +80,10 @@ private:
     void OnClick(const QModelIndex& index);
     // Hands a help text to the page that holds the grid (configuration pages show none).
     void ShowRowHelp(const QString& text);
-    void OnEndLabelEdit();
+    // The commit's PROP_ERR_* code.
+    int OnEndLabelEdit();
     void CommitClick();
     void RunClickAction(int row);
-    void SetEditor(QWidget* editor) { m_editor = editor; }
     void MarkEdited() { m_edited = true; }
     QTableWidgetItem* ResetValueCell(int row, const QString& kind);
     void SetMarginCells(int row);
@@ -106,7 +105,6 @@ private:
 
     CMoxDoc& m_doc;
     CGridItemDelegate* m_delegate = nullptr;
-    QPointer<QWidget> m_editor;
     QStringList m_rowKinds;
     bool m_edited = false;
     bool m_committing = false;

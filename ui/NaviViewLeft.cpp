@@ -126,10 +126,8 @@ void CNaviViewLeft::OnSelchangeTab(int index)
     // configuration page of the right pane, which the switch removes; when the document
     // refused it, the focus goes back to where the user was editing.
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    CommitOpenEdits(window());
-    if (m_doc.GetEditError() != 0 && focus)
+    if (CommitOpenEdits(window()) != 0 && focus)
         focus->setFocus(Qt::OtherFocusReason);
-    m_doc.ClearEditError();
     ShowPage(index);
 }
 

@@ -391,7 +391,6 @@ bool CProjectTreeCtrl::AllowSelectionChange()
     if (m_doc.IsRenamed())
         return false; // the rename's hint rebuilds the tree
     m_doc.SetRenamed(renamed);
-    m_doc.ClearEditError();
     return true;
 }
 

@@ -300,17 +300,16 @@ void CPreviewDlg::OnEditPress(QPoint point)
     CMoxDoc* doc = GetDocument();
     if (doc == nullptr)
         return;
-    // Taking the focus ends a pending grid edit; a refused one keeps the click from acting.
+    // A pending grid edit ends before the canvas takes the focus; a refused one keeps the click
+    // from acting.
     QWidget* previous = QApplication::focusWidget();
+    const int refused = CommitOpenEdits(window());
     setFocus(Qt::MouseFocusReason);
-    CommitOpenEdits(window());
-    if (doc->GetEditError() != 0) {
+    if (refused != 0) {
         if (previous != nullptr && previous != this)
             previous->setFocus(Qt::OtherFocusReason);
-        doc->ClearEditError();
         return;
     }
-    doc->ClearEditError();
     if (!m_pEditScene)
         return;
     CElementImage* hit = HitTestScene(m_pEditScene.get(), point);
