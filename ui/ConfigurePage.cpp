@@ -167,7 +167,7 @@ void CConfigurePage::OnInitDialog()
     m_tree->setItemDelegate(new CSectionItemDelegate(m_tree));
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &CConfigurePage::OnSelchangedTree);
     FillSections();
-    m_bInitialized = true;
+    m_initialized = true;
 }
 
 void CConfigurePage::FillSections()
@@ -204,7 +204,7 @@ void CConfigurePage::keyPressEvent(QKeyEvent* event)
 void CConfigurePage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_bInitialized)
+    if (m_initialized)
         LayoutControls(width(), height());
 }
 

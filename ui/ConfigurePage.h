@@ -42,7 +42,7 @@ private:
 
     CMoxDoc& m_doc;
     CSplitterBar* m_barHorz = nullptr;
-    bool m_bInitialized = false;
+    bool m_initialized = false;
     QPlainTextEdit* m_editHelp = nullptr;
     QTreeWidget* m_tree = nullptr;
 };

@@ -62,8 +62,8 @@ void CFormViewInfoRight::OnDocumentHint(int hint, const QStringList* payload)
 
 void CFormViewInfoRight::DeleteConfigPage()
 {
-    delete m_pConfigPage;
-    m_pConfigPage = nullptr;
+    delete m_configPage;
+    m_configPage = nullptr;
 }
 
 void CFormViewInfoRight::DeletePreview(CPreviewDlg*& preview)
@@ -75,9 +75,9 @@ void CFormViewInfoRight::DeletePreview(CPreviewDlg*& preview)
 CPreviewDlg*& CFormViewInfoRight::PreviewOf(int tab)
 {
     switch (tab) {
-    case TAB_RESOURCE: return m_pResPreview;
-    case TAB_EVENT_ACTION: return m_pEventPreview;
-    default: return m_pAppPreview;
+    case TAB_RESOURCE: return m_resPreview;
+    case TAB_EVENT_ACTION: return m_eventPreview;
+    default: return m_appPreview;
     }
 }
 
@@ -96,9 +96,9 @@ void CFormViewInfoRight::BuildScene(CPreviewDlg* preview)
 void CFormViewInfoRight::SwitchPaneMode(int tab)
 {
     if (tab == TAB_CONFIGURE) {
-        DeletePreview(m_pAppPreview);
-        DeletePreview(m_pResPreview);
-        DeletePreview(m_pEventPreview);
+        DeletePreview(m_appPreview);
+        DeletePreview(m_resPreview);
+        DeletePreview(m_eventPreview);
         ShowConfigPage();
     } else if (tab >= TAB_APPLICATION && tab <= TAB_EVENT_ACTION) {
         DeleteConfigPage();
@@ -122,20 +122,20 @@ void CFormViewInfoRight::ShowConfigPage()
     if (m_doc.GetTabMode() != TAB_CONFIGURE)
         return;
     DeleteConfigPage();
-    m_pConfigPage = MakeConfigPage(m_doc, m_doc.GetConfigSection(), this);
-    if (m_pConfigPage == nullptr)
+    m_configPage = MakeConfigPage(m_doc, m_doc.GetConfigSection(), this);
+    if (m_configPage == nullptr)
         return;
-    m_pConfigPage->adjustSize();
+    m_configPage->adjustSize();
     CentreConfigPage();
-    DeletePreview(m_pAppPreview);
-    m_pConfigPage->show();
-    m_pConfigPage->setFocus();
+    DeletePreview(m_appPreview);
+    m_configPage->show();
+    m_configPage->setFocus();
 }
 
 void CFormViewInfoRight::CentreConfigPage()
 {
-    if (m_pConfigPage != nullptr)
-        m_pConfigPage->move((width() - m_pConfigPage->width()) / 2, (height() - m_pConfigPage->height()) / 2);
+    if (m_configPage != nullptr)
+        m_configPage->move((width() - m_configPage->width()) / 2, (height() - m_configPage->height()) / 2);
 }
 
 void CFormViewInfoRight::resizeEvent(QResizeEvent* event)
@@ -147,71 +147,71 @@ void CFormViewInfoRight::resizeEvent(QResizeEvent* event)
 
 void CFormViewInfoRight::RefreshApplicationPreview()
 {
-    if (IsTabMode(TAB_APPLICATION) && m_pAppPreview)
-        BuildScene(m_pAppPreview);
+    if (IsTabMode(TAB_APPLICATION) && m_appPreview)
+        BuildScene(m_appPreview);
 }
 
 void CFormViewInfoRight::ReloadApplicationPreview()
 {
-    if (!IsTabMode(TAB_APPLICATION) || m_pAppPreview == nullptr)
+    if (!IsTabMode(TAB_APPLICATION) || m_appPreview == nullptr)
         return;
-    m_pAppPreview->setUpdatesEnabled(false);
-    m_pAppPreview->RebuildEditScene();
-    m_pAppPreview->HighlightSelection();
-    m_pAppPreview->setUpdatesEnabled(true);
-    m_pAppPreview->update();
+    m_appPreview->setUpdatesEnabled(false);
+    m_appPreview->RebuildEditScene();
+    m_appPreview->HighlightSelection();
+    m_appPreview->setUpdatesEnabled(true);
+    m_appPreview->update();
 }
 
 void CFormViewInfoRight::RefreshPreviewElement(const QStringList* payload)
 {
-    if (m_pAppPreview == nullptr || !ReadElementRef(payload) || !IsTabMode(TAB_APPLICATION))
+    if (m_appPreview == nullptr || !ReadElementRef(payload) || !IsTabMode(TAB_APPLICATION))
         return;
-    m_pAppPreview->RefreshElement(*payload, false);
-    m_pAppPreview->update();
+    m_appPreview->RefreshElement(*payload, false);
+    m_appPreview->update();
 }
 
 void CFormViewInfoRight::OnApplicationSelection(const QStringList* payload)
 {
     const std::optional<bool> fromPreview = ReadSelectionFromPreview(payload);
-    if (!fromPreview || !IsTabMode(TAB_APPLICATION) || m_pAppPreview == nullptr)
+    if (!fromPreview || !IsTabMode(TAB_APPLICATION) || m_appPreview == nullptr)
         return;
     if (!*fromPreview)
-        BuildScene(m_pAppPreview);
+        BuildScene(m_appPreview);
     else
-        m_pAppPreview->update();
+        m_appPreview->update();
 }
 
 void CFormViewInfoRight::RefreshResourcePreview()
 {
     if (!IsTabMode(TAB_RESOURCE))
         return;
-    if (m_pResPreview == nullptr)
-        m_pResPreview = MakePreview();
-    BuildScene(m_pResPreview);
+    if (m_resPreview == nullptr)
+        m_resPreview = MakePreview();
+    BuildScene(m_resPreview);
 }
 
 void CFormViewInfoRight::OnRunStarted()
 {
-    if (IsTabMode(TAB_EVENT_ACTION) && m_pEventPreview)
-        m_pEventPreview->RunSelectedEventNode();
+    if (IsTabMode(TAB_EVENT_ACTION) && m_eventPreview)
+        m_eventPreview->RunSelectedEventNode();
 }
 
 void CFormViewInfoRight::ShowRunDialog() { Choosers().RunRunDialog(window(), m_doc); }
 
 void CFormViewInfoRight::OnRunStopped()
 {
-    if (IsTabMode(TAB_EVENT_ACTION) && m_pEventPreview)
-        m_pEventPreview->StopRun();
+    if (IsTabMode(TAB_EVENT_ACTION) && m_eventPreview)
+        m_eventPreview->StopRun();
 }
 
 void CFormViewInfoRight::OnRunPaused()
 {
-    if (IsTabMode(TAB_EVENT_ACTION) && m_pEventPreview)
-        m_pEventPreview->OnRunPaused();
+    if (IsTabMode(TAB_EVENT_ACTION) && m_eventPreview)
+        m_eventPreview->OnRunPaused();
 }
 
 void CFormViewInfoRight::OnRunResumed()
 {
-    if (IsTabMode(TAB_EVENT_ACTION) && m_pEventPreview)
-        m_pEventPreview->OnRunResumed();
+    if (IsTabMode(TAB_EVENT_ACTION) && m_eventPreview)
+        m_eventPreview->OnRunResumed();
 }

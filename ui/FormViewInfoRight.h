@@ -34,10 +34,10 @@ public:
     void OnRunPaused();
     void OnRunResumed();
 
-    CConfigSectionPage* ConfigPage() const { return m_pConfigPage; }
-    CPreviewDlg* AppPreview() const { return m_pAppPreview; }
-    CPreviewDlg* ResPreview() const { return m_pResPreview; }
-    CPreviewDlg* EventPreview() const { return m_pEventPreview; }
+    CConfigSectionPage* ConfigPage() const { return m_configPage; }
+    CPreviewDlg* AppPreview() const { return m_appPreview; }
+    CPreviewDlg* ResPreview() const { return m_resPreview; }
+    CPreviewDlg* EventPreview() const { return m_eventPreview; }
 
 protected:
     bool IsTabMode(int tab) const;
@@ -53,8 +53,8 @@ private:
     void BuildScene(CPreviewDlg* preview);
 
     CMoxDoc& m_doc;
-    CConfigSectionPage* m_pConfigPage = nullptr;
-    CPreviewDlg* m_pAppPreview = nullptr;
-    CPreviewDlg* m_pResPreview = nullptr;
-    CPreviewDlg* m_pEventPreview = nullptr;
+    CConfigSectionPage* m_configPage = nullptr;
+    CPreviewDlg* m_appPreview = nullptr;
+    CPreviewDlg* m_resPreview = nullptr;
+    CPreviewDlg* m_eventPreview = nullptr;
 };

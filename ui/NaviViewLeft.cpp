@@ -64,27 +64,27 @@ void CNaviViewLeft::DeletePages()
         m_tab->removeTab(0);
         delete page;
     }
-    m_pConfigurePage = nullptr;
-    m_pApplicationPage = nullptr;
-    m_pResourcePage = nullptr;
-    m_pEventActionPage = nullptr;
+    m_configurePage = nullptr;
+    m_applicationPage = nullptr;
+    m_resourcePage = nullptr;
+    m_eventActionPage = nullptr;
 }
 
 void CNaviViewLeft::OnInitialUpdate()
 {
-    m_bInitialized = false;
+    m_initialized = false;
     DeletePages();
     std::fill(std::begin(m_staleTree), std::end(m_staleTree), false);
     {
         const QSignalBlocker block(m_tab);
-        m_pConfigurePage = new CConfigurePage(m_doc);
-        m_pApplicationPage = new CApplicationPage(m_doc);
-        m_pResourcePage = new CResourcePage(m_doc);
-        m_pEventActionPage = new CEventActionPage(m_doc);
-        m_tab->addTab(m_pConfigurePage, QStringLiteral(" Configure "));
-        m_tab->addTab(m_pApplicationPage, QStringLiteral(" Application "));
-        m_tab->addTab(m_pResourcePage, QStringLiteral(" Resource "));
-        m_tab->addTab(m_pEventActionPage, QStringLiteral(" Event Action "));
+        m_configurePage = new CConfigurePage(m_doc);
+        m_applicationPage = new CApplicationPage(m_doc);
+        m_resourcePage = new CResourcePage(m_doc);
+        m_eventActionPage = new CEventActionPage(m_doc);
+        m_tab->addTab(m_configurePage, QStringLiteral(" Configure "));
+        m_tab->addTab(m_applicationPage, QStringLiteral(" Application "));
+        m_tab->addTab(m_resourcePage, QStringLiteral(" Resource "));
+        m_tab->addTab(m_eventActionPage, QStringLiteral(" Event Action "));
     }
     const int tab = m_doc.GetTabMode();
     {
@@ -92,15 +92,15 @@ void CNaviViewLeft::OnInitialUpdate()
         m_tab->setCurrentIndex(tab);
     }
     ShowPage(tab);
-    m_bInitialized = true;
+    m_initialized = true;
 }
 
 CTreePage* CNaviViewLeft::TreePage(int tab) const
 {
     switch (tab) {
-    case TAB_APPLICATION: return static_cast<CTreePage*>(m_pApplicationPage);
-    case TAB_RESOURCE: return static_cast<CTreePage*>(m_pResourcePage);
-    case TAB_EVENT_ACTION: return static_cast<CTreePage*>(m_pEventActionPage);
+    case TAB_APPLICATION: return static_cast<CTreePage*>(m_applicationPage);
+    case TAB_RESOURCE: return static_cast<CTreePage*>(m_resourcePage);
+    case TAB_EVENT_ACTION: return static_cast<CTreePage*>(m_eventActionPage);
     default: return nullptr;
     }
 }
@@ -133,7 +133,7 @@ void CNaviViewLeft::OnSelchangeTab(int index)
 
 void CNaviViewLeft::OnDocumentHint(int hint, const QStringList* payload)
 {
-    if (!m_bInitialized)
+    if (!m_initialized)
         return;
     switch (hint) {
     case HINT_DOCUMENT_RESET: EndGridEdits(); break;
@@ -195,8 +195,8 @@ void CNaviViewLeft::EndGridEdits()
 
 void CNaviViewLeft::UpdateConfigureHelp()
 {
-    if (m_pConfigurePage == nullptr)
+    if (m_configurePage == nullptr)
         return;
     const QString text = m_doc.GetTabMode() == TAB_CONFIGURE ? ConfigHelpText(m_doc.GetConfigSection()) : QString();
-    m_pConfigurePage->SetHelpText(text);
+    m_configurePage->SetHelpText(text);
 }

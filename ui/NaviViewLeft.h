@@ -35,10 +35,10 @@ public:
     void SyncApplicationSelection();
 
     QTabWidget* Tabs() const { return m_tab; }
-    CConfigurePage* ConfigurePage() const { return m_pConfigurePage; }
-    CApplicationPage* ApplicationPage() const { return m_pApplicationPage; }
-    CResourcePage* ResourcePage() const { return m_pResourcePage; }
-    CEventActionPage* EventActionPage() const { return m_pEventActionPage; }
+    CConfigurePage* ConfigurePage() const { return m_configurePage; }
+    CApplicationPage* ApplicationPage() const { return m_applicationPage; }
+    CResourcePage* ResourcePage() const { return m_resourcePage; }
+    CEventActionPage* EventActionPage() const { return m_eventActionPage; }
     // The tree page of tab 1-3; null for any other tab.
     CTreePage* TreePage(int tab) const;
 
@@ -47,11 +47,11 @@ private:
     void OnSelchangeTab(int index);
 
     QTabWidget* m_tab = nullptr;
-    CConfigurePage* m_pConfigurePage = nullptr;
-    CApplicationPage* m_pApplicationPage = nullptr;
-    CResourcePage* m_pResourcePage = nullptr;
-    CEventActionPage* m_pEventActionPage = nullptr;
-    bool m_bInitialized = false;
+    CConfigurePage* m_configurePage = nullptr;
+    CApplicationPage* m_applicationPage = nullptr;
+    CResourcePage* m_resourcePage = nullptr;
+    CEventActionPage* m_eventActionPage = nullptr;
+    bool m_initialized = false;
     // Tree pages whose tab was not shown when the project's relations changed: they are
     // rebuilt when their tab is shown, with that tab's selection.
     bool m_staleTree[TAB_EVENT_ACTION + 1] = {};

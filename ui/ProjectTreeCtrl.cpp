@@ -753,8 +753,8 @@ void CProjectTreeCtrl::mouseReleaseEvent(QMouseEvent* e)
 void CProjectTreeCtrl::BeginDrag(QTreeWidgetItem* item)
 {
     m_drag.Begin();
-    m_hDragItem = item;
-    m_hDropTarget = nullptr;
+    m_dragItem = item;
+    m_dropTarget = nullptr;
     m_lastDragPos = m_pressPos;
     ShowDragCursor();
 }
@@ -783,7 +783,7 @@ QTreeWidgetItem* CProjectTreeCtrl::UpdateDragTarget(const QPoint& pos, Qt::Keybo
     m_ctrlHeld = modifiers.testFlag(Qt::ControlModifier);
     QTreeWidgetItem* hit = nullptr;
     const TreeDragHit where = HitTest(pos, hit);
-    const bool isTarget = m_drag.Update(where, hit != nullptr, IsItemUnder(hit, m_hDragItem), m_f3Held, m_ctrlHeld);
+    const bool isTarget = m_drag.Update(where, hit != nullptr, IsItemUnder(hit, m_dragItem), m_f3Held, m_ctrlHeld);
     if (m_drag.Scroll() == TreeScroll::None)
         m_scrollTimer.stop();
     else if (!m_scrollTimer.isActive())
@@ -791,24 +791,24 @@ QTreeWidgetItem* CProjectTreeCtrl::UpdateDragTarget(const QPoint& pos, Qt::Keybo
     ShowDragCursor();
     if (!isTarget)
         return nullptr;
-    if (hit != m_hDropTarget) {
-        if (m_hDropTarget != nullptr)
-            m_hDropTarget->setData(0, Qt::BackgroundRole, QVariant());
+    if (hit != m_dropTarget) {
+        if (m_dropTarget != nullptr)
+            m_dropTarget->setData(0, Qt::BackgroundRole, QVariant());
         hit->setBackground(0, palette().color(QPalette::Highlight).lighter(160));
-        m_hDropTarget = hit;
+        m_dropTarget = hit;
     }
     return hit;
 }
 
 void CProjectTreeCtrl::ShowDragCursor()
 {
-    if (m_hDragCursor == m_drag.Cursor())
+    if (m_dragCursor == m_drag.Cursor())
         return;
-    m_hDragCursor = m_drag.Cursor();
-    if (m_hDragCursor == DRAG_CURSOR_NONE)
+    m_dragCursor = m_drag.Cursor();
+    if (m_dragCursor == DRAG_CURSOR_NONE)
         viewport()->unsetCursor();
     else
-        viewport()->setCursor(TreeDragCursorShape(m_hDragCursor));
+        viewport()->setCursor(TreeDragCursorShape(m_dragCursor));
 }
 
 void CProjectTreeCtrl::OnScrollTimer()
@@ -825,10 +825,10 @@ void CProjectTreeCtrl::CancelDrag()
 {
     m_drag.Cancel();
     m_scrollTimer.stop();
-    if (m_hDropTarget != nullptr)
-        m_hDropTarget->setData(0, Qt::BackgroundRole, QVariant());
-    m_hDropTarget = nullptr;
-    m_hDragItem = nullptr;
+    if (m_dropTarget != nullptr)
+        m_dropTarget->setData(0, Qt::BackgroundRole, QVariant());
+    m_dropTarget = nullptr;
+    m_dragItem = nullptr;
     ShowDragCursor();
 }
 
@@ -836,8 +836,8 @@ void CProjectTreeCtrl::EndDrag()
 {
     if (!m_drag.IsDragging())
         return;
-    QTreeWidgetItem* target = m_hDropTarget;
-    QTreeWidgetItem* dragged = m_hDragItem;
+    QTreeWidgetItem* target = m_dropTarget;
+    QTreeWidgetItem* dragged = m_dragItem;
     const TreeDropAction action = m_drag.End();
     CancelDrag(); // the drop's hint rebuilds the tree: nothing may point at its items then
     if (action == TreeDropAction::Beep)

@@ -134,9 +134,9 @@ private:
     int m_itemsFilled = 0; // items of the fill in progress, capped at kMaxExpandedElements
     int m_labelLimit = 0;
     CTreeDrag m_drag;
-    QTreeWidgetItem* m_hDragItem = nullptr;
-    QTreeWidgetItem* m_hDropTarget = nullptr;
-    int m_hDragCursor = DRAG_CURSOR_NONE;
+    QTreeWidgetItem* m_dragItem = nullptr;
+    QTreeWidgetItem* m_dropTarget = nullptr;
+    int m_dragCursor = DRAG_CURSOR_NONE;
     bool m_hasImageList = false;
     QTimer m_scrollTimer;
     unsigned m_features = 0;

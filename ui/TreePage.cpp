@@ -111,7 +111,7 @@ void CTreePage::OnInitDialog()
     m_editHelp = new QPlainTextEdit(this);
     m_editHelp->setReadOnly(true);
     m_editHelp->setGeometry(DialogUnitsToPixels(m_spec.help));
-    m_bInitialized = true;
+    m_initialized = true;
 }
 
 void CTreePage::CreateTree(const QRect& rect)
@@ -157,7 +157,7 @@ void CTreePage::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // The margins below were set for a page that reaches under the tab's header; this page
     // starts below it.
-    if (m_bInitialized)
+    if (m_initialized)
         LayoutControls(width(), height() + kTabHeaderHeight);
 }
 

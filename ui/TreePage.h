@@ -86,7 +86,7 @@ private:
     QPlainTextEdit* m_editHelp = nullptr;
     CProjectTreeCtrl* m_tree = nullptr;
     CMyGrid* m_grid = nullptr;
-    bool m_bInitialized = false;
+    bool m_initialized = false;
     CSplitterBar* m_barVert = nullptr;
     CSplitterBar* m_barHorz = nullptr;
 };
