@@ -450,8 +450,11 @@ void CMyGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hi
     if (ours)
         m_edited = false;
     QTableWidget::closeEditor(editor, hint);
-    if (edited)
-        m_delegate->ReportCommit(OnEndLabelEdit());
+    if (!edited)
+        return;
+    // A grid that no longer shows the selection had nothing to store: it holds no one back.
+    const int code = OnEndLabelEdit();
+    m_delegate->ReportCommit(code <= PROP_ERR_LAST_STORED ? code : PROP_ERR_NONE);
 }
 
 int CMyGrid::OnEndLabelEdit()

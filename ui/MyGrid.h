@@ -40,7 +40,8 @@ public:
     bool Fill(const QString& type, const QString& name);
 
     // Settles a pending in-place edit: a changed text is committed, as when the editor closes.
-    // The commit's PROP_ERR_* code: PROP_ERR_NONE when it was taken or no editor was open.
+    // The PROP_ERR_* code of a refused edit; PROP_ERR_NONE when the edit was taken, the grid no
+    // longer shows the selection, or no editor was open.
     int EndEdit();
     bool IsEditing() const { return CurrentEditor() != nullptr; }
     // The open in-place editor; null when none is open.
