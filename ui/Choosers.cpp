@@ -7,8 +7,6 @@
 #include "ui/ColorHsl.h"
 #include "ui/Commands.h"
 #include "ui/FontRangeDlg.h"
-#include "ui/MainFrame.h"
-#include "ui/MoxApp.h"
 #include "ui/SelectElementDlg.h"
 #include "ui/preview/RunDlg.h"
 
@@ -129,16 +127,16 @@ bool CDialogChoosers::ChooseFont(CChosenFont& font)
     return true;
 }
 
-bool CDialogChoosers::ChooseFontRanges(CMoxDoc* doc, CFontRangeTexts& ranges)
+bool CDialogChoosers::ChooseFontRanges(CFontRangeTexts& ranges)
 {
-    CFontRangeSelectDlg dialog(ranges, doc);
+    CFontRangeSelectDlg dialog(ranges);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     ranges = dialog.Grid()->Ranges();
     return true;
 }
 
-bool CDialogChoosers::SelectElement(CMoxDoc* doc, int kind, QString& name)
+bool CDialogChoosers::SelectElement(CMoxDoc& doc, int kind, QString& name)
 {
     CSelectElementDlg dialog(kind, doc);
     if (dialog.exec() != QDialog::Accepted)
@@ -196,11 +194,10 @@ bool CDialogChoosers::GetSaveFileName(QWidget* parent, QString& path)
     return true;
 }
 
-void CDialogChoosers::RunRunDialog(CMoxDoc* doc)
+void CDialogChoosers::RunRunDialog(QWidget* parent, CMoxDoc& doc)
 {
     // Modal over the main window without an event loop of its own: the run's timer goes on.
-    CMoxApp* app = CMoxApp::Instance();
-    auto* dialog = new CRunDlg(app != nullptr ? app->GetMainFrame() : nullptr, *doc);
+    auto* dialog = new CRunDlg(parent, doc);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

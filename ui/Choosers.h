@@ -55,16 +55,16 @@ public:
     virtual bool PickColor(QColor& colour) = 0;
     virtual bool ChooseFont(CChosenFont& font) = 0;
     // ranges in: the font's ranges; out: the edited ones. False when cancelled.
-    virtual bool ChooseFontRanges(CMoxDoc* doc, CFontRangeTexts& ranges) = 0;
-    // kind: 0 screen elements, 1 events, 4 containers. name out: the chosen element.
-    virtual bool SelectElement(CMoxDoc* doc, int kind, QString& name) = 0;
+    virtual bool ChooseFontRanges(CFontRangeTexts& ranges) = 0;
+    // kind: 0 screen elements, 1 events, 4 containers. name out: the chosen element of doc.
+    virtual bool SelectElement(CMoxDoc& doc, int kind, QString& name) = 0;
     virtual bool ChooseImageFile(QString& path) = 0;
     virtual bool ChooseDirectory(QString& path) = 0;
     // path in: the proposed name (may be empty); out: the chosen full path.
     virtual bool GetOpenFileName(QWidget* parent, QString& path) = 0;
     virtual bool GetSaveFileName(QWidget* parent, QString& path) = 0;
-    // The modal Run dialog over the main window for the whole run.
-    virtual void RunRunDialog(CMoxDoc* doc) = 0;
+    // The modal Run dialog over parent (the main window) for the whole run of doc.
+    virtual void RunRunDialog(QWidget* parent, CMoxDoc& doc) = 0;
     // Any other modal dialog (the about box); returns the dialog's result.
     virtual int RunModal(QDialog& dialog) = 0;
 };
@@ -82,13 +82,13 @@ class CDialogChoosers : public IChoosers
 public:
     bool PickColor(QColor& colour) override;
     bool ChooseFont(CChosenFont& font) override;
-    bool ChooseFontRanges(CMoxDoc* doc, CFontRangeTexts& ranges) override;
-    bool SelectElement(CMoxDoc* doc, int kind, QString& name) override;
+    bool ChooseFontRanges(CFontRangeTexts& ranges) override;
+    bool SelectElement(CMoxDoc& doc, int kind, QString& name) override;
     bool ChooseImageFile(QString& path) override;
     bool ChooseDirectory(QString& path) override;
     bool GetOpenFileName(QWidget* parent, QString& path) override;
     bool GetSaveFileName(QWidget* parent, QString& path) override;
-    void RunRunDialog(CMoxDoc* doc) override;
+    void RunRunDialog(QWidget* parent, CMoxDoc& doc) override;
     int RunModal(QDialog& dialog) override;
 };
 
@@ -99,11 +99,8 @@ class CScriptedChoosers : public IChoosers
 public:
     bool PickColor(QColor& colour) override { return Take("PickColor", colours, colour); }
     bool ChooseFont(CChosenFont& font) override { return Take("ChooseFont", fonts, font); }
-    bool ChooseFontRanges(CMoxDoc*, CFontRangeTexts& ranges) override
-    {
-        return Take("ChooseFontRanges", fontRanges, ranges);
-    }
-    bool SelectElement(CMoxDoc*, int kind, QString& name) override
+    bool ChooseFontRanges(CFontRangeTexts& ranges) override { return Take("ChooseFontRanges", fontRanges, ranges); }
+    bool SelectElement(CMoxDoc&, int kind, QString& name) override
     {
         elementKinds << kind;
         return Take("SelectElement", elementNames, name);
@@ -112,11 +109,12 @@ public:
     bool ChooseDirectory(QString& path) override { return Take("ChooseDirectory", directories, path); }
     bool GetOpenFileName(QWidget*, QString& path) override { return Take("GetOpenFileName", openFiles, path); }
     bool GetSaveFileName(QWidget*, QString& path) override { return Take("GetSaveFileName", saveFiles, path); }
-    void RunRunDialog(CMoxDoc* doc) override
+    void RunRunDialog(QWidget* parent, CMoxDoc& doc) override
     {
         calls << QStringLiteral("RunRunDialog");
+        runDialogParent = parent;
         if (onRunDialog)
-            onRunDialog(doc);
+            onRunDialog(&doc);
     }
     int RunModal(QDialog& dialog) override;
 
@@ -132,6 +130,7 @@ public:
     QStringList saveFiles;
     // Called while the "modal" Run dialog stands, so a test can act during a run.
     std::function<void(CMoxDoc*)> onRunDialog;
+    QWidget* runDialogParent = nullptr;
     // Called with each dialog given to RunModal; its result is returned (0 when unset).
     std::function<int(QDialog&)> onModal;
     QStringList modalTitles;

@@ -35,17 +35,17 @@ CColorPickerDlg::CColorPickerDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Dialog"));
     setWindowIcon(AppIcon());
 
-    m_pSpectrum = new CColorSpectrumCtrl(this);
-    m_pSpectrum->Create(QRect(QPoint(0, 0), m_pSpectrum->sizeHint()), this, kSpectrumId, kInitialColor,
-                        CColorSpectrumCtrl::TooltipHtml);
-    m_pSpectrum->setMinimumSize(m_pSpectrum->sizeHint());
-    connect(m_pSpectrum, &CColorSpectrumCtrl::SelChange, this, &CColorPickerDlg::OnColorSelChange);
-    connect(m_pSpectrum, &CColorSpectrumCtrl::SelEndOk, this, &CColorPickerDlg::OnColorSelEndOk);
+    m_spectrum = new CColorSpectrumCtrl(this);
+    m_spectrum->Create(QRect(QPoint(0, 0), m_spectrum->sizeHint()), this, kSpectrumId, kInitialColor,
+                       CColorSpectrumCtrl::TooltipHtml);
+    m_spectrum->setMinimumSize(m_spectrum->sizeHint());
+    connect(m_spectrum, &CColorSpectrumCtrl::SelChange, this, &CColorPickerDlg::OnColorSelChange);
+    connect(m_spectrum, &CColorSpectrumCtrl::SelEndOk, this, &CColorPickerDlg::OnColorSelEndOk);
 
     auto* area = new QGridLayout;
     area->addWidget(new QLabel(QStringLiteral("Hue"), this), 0, 1, Qt::AlignHCenter);
     area->addWidget(new QLabel(QStringLiteral("Saturation"), this), 1, 0, Qt::AlignVCenter);
-    area->addWidget(m_pSpectrum, 1, 1);
+    area->addWidget(m_spectrum, 1, 1);
     area->addWidget(new QLabel(QStringLiteral("Luminosity"), this), 1, 2, Qt::AlignVCenter);
 
     auto* tooltips = new QGroupBox(QStringLiteral("Tooltips"), this);
@@ -81,7 +81,7 @@ CColorPickerDlg::CColorPickerDlg(QWidget* parent) : QDialog(parent)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(area, 1);
     layout->addLayout(side);
-    m_pSpectrum->setFocus();
+    m_spectrum->setFocus();
 }
 
 int CColorPickerDlg::GetRed() const { return ColorrefRed(m_color); }
@@ -103,6 +103,6 @@ void CColorPickerDlg::OnColorSelEndOk(uint32_t colour, int id) { ShowColor(colou
 
 void CColorPickerDlg::OnTooltipFormat(int format)
 {
-    m_nTooltipFormat = format;
-    m_pSpectrum->SetTooltipFormat(format);
+    m_tooltipFormat = format;
+    m_spectrum->SetTooltipFormat(format);
 }

@@ -25,10 +25,10 @@ public:
     int GetGreen() const;
     int GetBlue() const;
 
-    CColorSpectrumCtrl* Spectrum() const { return m_pSpectrum; }
+    CColorSpectrumCtrl* Spectrum() const { return m_spectrum; }
     QString ColorText() const;
     // -1 while no radio button is checked.
-    int TooltipFormat() const { return m_nTooltipFormat; }
+    int TooltipFormat() const { return m_tooltipFormat; }
     QButtonGroup* TooltipButtons() const { return m_tooltipButtons; }
 
 public slots:
@@ -41,8 +41,8 @@ public slots:
 private:
     void ShowColor(uint32_t colour, int id);
 
-    int m_nTooltipFormat = -1;
-    CColorSpectrumCtrl* m_pSpectrum = nullptr;
+    int m_tooltipFormat = -1;
+    CColorSpectrumCtrl* m_spectrum = nullptr;
     uint32_t m_color = kInitialColor;
     QLabel* m_colorText = nullptr;
     QButtonGroup* m_tooltipButtons = nullptr;

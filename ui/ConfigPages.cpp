@@ -1,6 +1,5 @@
 #include "ui/ConfigPages.h"
 
-#include "ui/ActiveDocument.h"
 #include "ui/GridBridge.h"
 #include "ui/MyGrid.h"
 #include "ui/TreePage.h"
@@ -14,7 +13,7 @@
 
 namespace {
 
-template <typename T> CConfigSectionPage* Make(QWidget* parent) { return new T(parent); }
+template <typename T> CConfigSectionPage* Make(CMoxDoc& doc, QWidget* parent) { return new T(doc, parent); }
 
 // Grid sizes in dialog units, as each section's page lays out its grid.
 const CConfigPageEntry kConfigPages[] = {
@@ -47,13 +46,13 @@ const CConfigPageEntry* FindConfigPage(const QString& section)
     return nullptr;
 }
 
-CConfigSectionPage* MakeConfigPage(const QString& section, QWidget* parent)
+CConfigSectionPage* MakeConfigPage(CMoxDoc& doc, const QString& section, QWidget* parent)
 {
     const CConfigPageEntry* entry = FindConfigPage(section);
-    return entry ? entry->make(parent) : nullptr;
+    return entry ? entry->make(doc, parent) : nullptr;
 }
 
-CConfigSectionPage::CConfigSectionPage(const CConfigPageEntry& entry, QWidget* parent)
+CConfigSectionPage::CConfigSectionPage(CMoxDoc& doc, const CConfigPageEntry& entry, QWidget* parent)
     : QWidget(parent), m_section(QString::fromLatin1(entry.section)), m_caption(QString::fromLatin1(entry.caption))
 {
     setWindowTitle(m_caption);
@@ -75,7 +74,7 @@ CConfigSectionPage::CConfigSectionPage(const CConfigPageEntry& entry, QWidget* p
     m_captionBar->setFont(bold);
     m_captionBar->setContentsMargins(6, 3, 6, 3);
 
-    m_grid = new CMyGrid(this);
+    m_grid = new CMyGrid(doc, this);
 
     const int margin = DialogUnitsToPixels(QSize(kGridMargin, kGridMargin)).width();
     auto* body = new QVBoxLayout;
@@ -88,8 +87,7 @@ CConfigSectionPage::CConfigSectionPage(const CConfigPageEntry& entry, QWidget* p
     layout->addLayout(body);
 
     // Filled once, as the page opens; a refused value refills this grid from the project.
-    if (GetDocument() != nullptr)
-        m_grid->Fill(kConfigType, m_section);
+    m_grid->Fill(kConfigType, m_section);
     FitGridHeight(DialogUnitsToPixels(entry.gridSize));
 }
 
@@ -108,13 +106,25 @@ void CConfigSectionPage::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
-CDirectoryPage::CDirectoryPage(QWidget* parent) : CConfigSectionPage(EntryOf("directories"), parent) {}
-CTargetCpuPage::CTargetCpuPage(QWidget* parent) : CConfigSectionPage(EntryOf("Target_CPU"), parent) {}
-CRtosPage::CRtosPage(QWidget* parent) : CConfigSectionPage(EntryOf("RTOS"), parent) {}
-CScreenDriverPage::CScreenDriverPage(QWidget* parent) : CConfigSectionPage(EntryOf("screen_driver"), parent) {}
-CColorDepthPage::CColorDepthPage(QWidget* parent) : CConfigSectionPage(EntryOf("Color_Depth"), parent) {}
-CInputOutputPage::CInputOutputPage(QWidget* parent) : CConfigSectionPage(EntryOf("input_output"), parent) {}
-CImageConversionPage::CImageConversionPage(QWidget* parent) : CConfigSectionPage(EntryOf("image_conversion"), parent) {}
-CFontPage::CFontPage(QWidget* parent) : CConfigSectionPage(EntryOf("fonts"), parent) {}
-CStringPage::CStringPage(QWidget* parent) : CConfigSectionPage(EntryOf("strings"), parent) {}
-CMiscellaneousPage::CMiscellaneousPage(QWidget* parent) : CConfigSectionPage(EntryOf("Miscellaneous"), parent) {}
+CDirectoryPage::CDirectoryPage(CMoxDoc& doc, QWidget* parent) : CConfigSectionPage(doc, EntryOf("directories"), parent)
+{}
+CTargetCpuPage::CTargetCpuPage(CMoxDoc& doc, QWidget* parent) : CConfigSectionPage(doc, EntryOf("Target_CPU"), parent)
+{}
+CRtosPage::CRtosPage(CMoxDoc& doc, QWidget* parent) : CConfigSectionPage(doc, EntryOf("RTOS"), parent) {}
+CScreenDriverPage::CScreenDriverPage(CMoxDoc& doc, QWidget* parent)
+    : CConfigSectionPage(doc, EntryOf("screen_driver"), parent)
+{}
+CColorDepthPage::CColorDepthPage(CMoxDoc& doc, QWidget* parent)
+    : CConfigSectionPage(doc, EntryOf("Color_Depth"), parent)
+{}
+CInputOutputPage::CInputOutputPage(CMoxDoc& doc, QWidget* parent)
+    : CConfigSectionPage(doc, EntryOf("input_output"), parent)
+{}
+CImageConversionPage::CImageConversionPage(CMoxDoc& doc, QWidget* parent)
+    : CConfigSectionPage(doc, EntryOf("image_conversion"), parent)
+{}
+CFontPage::CFontPage(CMoxDoc& doc, QWidget* parent) : CConfigSectionPage(doc, EntryOf("fonts"), parent) {}
+CStringPage::CStringPage(CMoxDoc& doc, QWidget* parent) : CConfigSectionPage(doc, EntryOf("strings"), parent) {}
+CMiscellaneousPage::CMiscellaneousPage(CMoxDoc& doc, QWidget* parent)
+    : CConfigSectionPage(doc, EntryOf("Miscellaneous"), parent)
+{}

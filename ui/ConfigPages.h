@@ -4,7 +4,6 @@
 // page class driven by a table; the per-section classes only name their section.
 // They are embedded children: Enter and Esc never close them.
 
-#include "ui/ActiveDocument.h"
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -21,20 +20,20 @@ struct CConfigPageEntry
     const char* section; // the config child's tag, compared exactly
     const char* caption;
     QSize gridSize; // dialog units
-    std::function<class CConfigSectionPage*(QWidget*)> make;
+    std::function<class CConfigSectionPage*(CMoxDoc&, QWidget*)> make;
 };
 
 std::span<const CConfigPageEntry> ConfigPageTable();
 // The entry of a section; null when the section has no page.
 const CConfigPageEntry* FindConfigPage(const QString& section);
 // A new page for section, or null when the section has none.
-CConfigSectionPage* MakeConfigPage(const QString& section, QWidget* parent);
+CConfigSectionPage* MakeConfigPage(CMoxDoc& doc, const QString& section, QWidget* parent);
 
 class CConfigSectionPage : public QWidget
 {
     Q_OBJECT
 public:
-    CConfigSectionPage(const CConfigPageEntry& entry, QWidget* parent = nullptr);
+    CConfigSectionPage(CMoxDoc& doc, const CConfigPageEntry& entry, QWidget* parent = nullptr);
 
     const QString& Section() const { return m_section; }
     const QString& Caption() const { return m_caption; }
@@ -42,7 +41,6 @@ public:
     CMyGrid* Grid() const { return m_grid; }
 
 protected:
-    CMoxDoc* GetDocument() { return m_pDoc.Get(); }
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -51,7 +49,6 @@ private:
 
     QString m_section;
     QString m_caption;
-    CDocumentRef m_pDoc;
     QLabel* m_captionBar = nullptr;
     CMyGrid* m_grid = nullptr;
 };
@@ -60,7 +57,7 @@ private:
     class Class : public CConfigSectionPage                                                                            \
     {                                                                                                                  \
     public:                                                                                                            \
-        explicit Class(QWidget* parent = nullptr);                                                                     \
+        explicit Class(CMoxDoc& doc, QWidget* parent = nullptr);                                                       \
     };
 
 ZL_CONFIG_PAGE(CDirectoryPage)

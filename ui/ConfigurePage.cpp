@@ -1,7 +1,6 @@
 #include "ui/ConfigurePage.h"
 
 #include "model/MoxDoc.h"
-#include "ui/ActiveDocument.h"
 #include "ui/SplitterBar.h"
 #include "ui/TreePage.h"
 
@@ -140,7 +139,7 @@ QList<QIcon> ConfigSectionIcons()
     return icons;
 }
 
-CConfigurePage::CConfigurePage(QWidget* parent) : QWidget(parent)
+CConfigurePage::CConfigurePage(CMoxDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
 {
     resize(DialogUnitsToPixels(kPageSize));
     OnInitDialog();
@@ -168,14 +167,13 @@ void CConfigurePage::OnInitDialog()
     m_tree->setItemDelegate(new CSectionItemDelegate(m_tree));
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &CConfigurePage::OnSelchangedTree);
     FillSections();
-    m_bInitialized = true;
+    m_initialized = true;
 }
 
 void CConfigurePage::FillSections()
 {
-    CMoxDoc* doc = GetDocument();
     QStringList names;
-    if (doc == nullptr || !doc->GetEntityNames(QStringLiteral("config"), names))
+    if (!m_doc.GetEntityNames(QStringLiteral("config"), names))
         return;
     const QList<QIcon> icons = ConfigSectionIcons();
     const QSignalBlocker block(m_tree);
@@ -190,8 +188,7 @@ void CConfigurePage::OnSelchangedTree(QTreeWidgetItem* current)
 {
     if (current == nullptr)
         return;
-    if (CMoxDoc* doc = GetActiveDocument())
-        doc->SetConfigSection(current->text(0));
+    m_doc.SetConfigSection(current->text(0));
 }
 
 void CConfigurePage::SetHelpText(const QString& text) { m_editHelp->setPlainText(text); }
@@ -207,7 +204,7 @@ void CConfigurePage::keyPressEvent(QKeyEvent* event)
 void CConfigurePage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_bInitialized)
+    if (m_initialized)
         LayoutControls(width(), height());
 }
 

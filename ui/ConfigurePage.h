@@ -3,7 +3,6 @@
 // and a splitter bar between them. Choosing a section makes it the document's current one,
 // and the right pane shows its page.
 
-#include "ui/ActiveDocument.h"
 #include <QWidget>
 
 class CMoxDoc;
@@ -21,7 +20,7 @@ public:
     static constexpr int kSectionImageSize = 32;
     static constexpr int kBarId = 1046;
 
-    explicit CConfigurePage(QWidget* parent = nullptr);
+    explicit CConfigurePage(CMoxDoc& doc, QWidget* parent = nullptr);
 
     void SetHelpText(const QString& text);
     QString HelpText() const;
@@ -31,7 +30,6 @@ public:
     QPlainTextEdit* HelpBox() const { return m_editHelp; }
 
 protected:
-    CMoxDoc* GetDocument() { return m_pDoc.Get(); }
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -42,9 +40,9 @@ private:
     void OnBarMoved(int id, int distance);
     void LayoutControls(int cx, int cy);
 
-    CDocumentRef m_pDoc;
+    CMoxDoc& m_doc;
     CSplitterBar* m_barHorz = nullptr;
-    bool m_bInitialized = false;
+    bool m_initialized = false;
     QPlainTextEdit* m_editHelp = nullptr;
     QTreeWidget* m_tree = nullptr;
 };

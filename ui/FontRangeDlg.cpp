@@ -1,7 +1,5 @@
 #include "ui/FontRangeDlg.h"
 
-#include "ui/ActiveDocument.h"
-
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -146,9 +144,7 @@ QString CMyFontRangeGrid::GetItemText(int row, int col) const
 
 void CMyFontRangeGrid::OnBeginLabelEdit(int row)
 {
-    if (m_pDoc == nullptr)
-        m_pDoc = GetActiveDocument();
-    if (m_pDoc == nullptr || row < m_fixedRows || row >= rowCount())
+    if (row < m_fixedRows || row >= rowCount())
         return;
     QTableWidgetItem* mark = item(row, 0);
     if (mark && mark->text() == kAppendMark)
@@ -164,7 +160,7 @@ void CMyFontRangeGrid::OnBeginLabelEdit(int row)
     resizeRowToContents(row + 1);
 }
 
-CFontRangeSelectDlg::CFontRangeSelectDlg(const CFontRangeTexts& ranges, CMoxDoc* doc, QWidget* parent) : QDialog(parent)
+CFontRangeSelectDlg::CFontRangeSelectDlg(const CFontRangeTexts& ranges, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Font Range Select"));
     m_grid = new CMyFontRangeGrid(this);
@@ -177,9 +173,5 @@ CFontRangeSelectDlg::CFontRangeSelectDlg(const CFontRangeTexts& ranges, CMoxDoc*
     layout->addWidget(buttons);
     adjustSize();
 
-    if (doc == nullptr)
-        doc = GetActiveDocument();
-    m_grid->SetDocument(doc);
-    if (doc != nullptr)
-        m_grid->ShowRanges(ranges);
+    m_grid->ShowRanges(ranges);
 }

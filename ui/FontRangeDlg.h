@@ -7,8 +7,6 @@
 #include <QDialog>
 #include <QTableWidget>
 
-class CMoxDoc;
-
 class CMyFontRangeGrid : public QTableWidget
 {
     Q_OBJECT
@@ -18,7 +16,6 @@ public:
 
     explicit CMyFontRangeGrid(QWidget* parent = nullptr);
 
-    void SetDocument(CMoxDoc* doc) { m_pDoc = doc; }
     // Rows of ranges, then the "*" row; a range without both bounds keeps empty plain cells.
     void ShowRanges(const CFontRangeTexts& ranges);
     // Lower and upper bound of every row from the first range row to the last row.
@@ -43,7 +40,6 @@ private:
     void SetShape(int rows, int columns, int fixedRows, int fixedColumns);
     void SetCell(int row, int col, const QString& text, bool editable);
 
-    CMoxDoc* m_pDoc = nullptr;
     int m_fixedRows = 0;
     int m_fixedColumns = 0;
 };
@@ -52,8 +48,7 @@ class CFontRangeSelectDlg : public QDialog
 {
     Q_OBJECT
 public:
-    // doc null: the active document; without one the grid stays without rows.
-    explicit CFontRangeSelectDlg(const CFontRangeTexts& ranges, CMoxDoc* doc = nullptr, QWidget* parent = nullptr);
+    explicit CFontRangeSelectDlg(const CFontRangeTexts& ranges, QWidget* parent = nullptr);
 
     CMyFontRangeGrid* Grid() const { return m_grid; }
 

@@ -3,7 +3,6 @@
 #include "model/HintReaders.h"
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
-#include "ui/ActiveDocument.h"
 #include "ui/Choosers.h"
 #include "ui/ConfigPages.h"
 #include "ui/preview/PreviewDlg.h"
@@ -18,7 +17,7 @@ const QColor kPaneBackground(0x80, 0x80, 0x80);
 
 } // namespace
 
-CFormViewInfoRight::CFormViewInfoRight(QWidget* parent) : QWidget(parent)
+CFormViewInfoRight::CFormViewInfoRight(CMoxDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
 {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kPaneBackground);
@@ -30,11 +29,7 @@ CFormViewInfoRight::CFormViewInfoRight(QWidget* parent) : QWidget(parent)
 
 CFormViewInfoRight::~CFormViewInfoRight() = default;
 
-bool CFormViewInfoRight::IsTabMode(int tab)
-{
-    CMoxDoc* doc = GetDocument();
-    return doc != nullptr && doc->GetTabMode() == tab;
-}
+bool CFormViewInfoRight::IsTabMode(int tab) const { return m_doc.GetTabMode() == tab; }
 
 void CFormViewInfoRight::OnInitialUpdate() {}
 
@@ -63,8 +58,8 @@ void CFormViewInfoRight::OnDocumentHint(int hint, const QStringList* payload)
 
 void CFormViewInfoRight::DeleteConfigPage()
 {
-    delete m_pConfigPage;
-    m_pConfigPage = nullptr;
+    delete m_configPage;
+    m_configPage = nullptr;
     CentreConfigPage(); // hides the scroll bars
 }
 
@@ -77,13 +72,13 @@ void CFormViewInfoRight::DeletePreview(CPreviewDlg*& preview)
 CPreviewDlg*& CFormViewInfoRight::PreviewOf(int tab)
 {
     switch (tab) {
-    case TAB_RESOURCE: return m_pResPreview;
-    case TAB_EVENT_ACTION: return m_pEventPreview;
-    default: return m_pAppPreview;
+    case TAB_RESOURCE: return m_resPreview;
+    case TAB_EVENT_ACTION: return m_eventPreview;
+    default: return m_appPreview;
     }
 }
 
-CPreviewDlg* CFormViewInfoRight::MakePreview() { return new CPreviewDlg(*GetDocument(), this); }
+CPreviewDlg* CFormViewInfoRight::MakePreview() { return new CPreviewDlg(m_doc, this); }
 
 void CFormViewInfoRight::BuildScene(CPreviewDlg* preview)
 {
@@ -98,9 +93,9 @@ void CFormViewInfoRight::BuildScene(CPreviewDlg* preview)
 void CFormViewInfoRight::SwitchPaneMode(int tab)
 {
     if (tab == TAB_CONFIGURE) {
-        DeletePreview(m_pAppPreview);
-        DeletePreview(m_pResPreview);
-        DeletePreview(m_pEventPreview);
+        DeletePreview(m_appPreview);
+        DeletePreview(m_resPreview);
+        DeletePreview(m_eventPreview);
         ShowConfigPage();
     } else if (tab >= TAB_APPLICATION && tab <= TAB_EVENT_ACTION) {
         DeleteConfigPage();
@@ -118,37 +113,36 @@ void CFormViewInfoRight::SwitchPaneMode(int tab)
 
 void CFormViewInfoRight::ShowConfigPage()
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr || doc->GetTabMode() != TAB_CONFIGURE)
+    if (m_doc.GetTabMode() != TAB_CONFIGURE)
         return;
     DeleteConfigPage();
-    m_pConfigPage = MakeConfigPage(doc->GetConfigSection(), this);
-    if (m_pConfigPage == nullptr)
+    m_configPage = MakeConfigPage(m_doc, m_doc.GetConfigSection(), this);
+    if (m_configPage == nullptr)
         return;
-    m_pConfigPage->adjustSize();
+    m_configPage->adjustSize();
     CentreConfigPage();
-    DeletePreview(m_pAppPreview);
-    m_pConfigPage->show();
-    m_pConfigPage->setFocus();
+    DeletePreview(m_appPreview);
+    m_configPage->show();
+    m_configPage->setFocus();
 }
 
 // The page sits in the middle of the pane, as a centred child window does; where the pane is
 // smaller it starts at the pane's edge and the pane's scroll bars reach the rest.
 void CFormViewInfoRight::CentreConfigPage()
 {
-    if (m_pConfigPage == nullptr) {
-        for (QScrollBar* bar : {m_pConfigScrollX, m_pConfigScrollY})
+    if (m_configPage == nullptr) {
+        for (QScrollBar* bar : {m_configScrollX, m_configScrollY})
             if (bar != nullptr)
                 bar->hide();
         return;
     }
-    if (m_pConfigScrollX == nullptr) {
-        m_pConfigScrollX = new QScrollBar(Qt::Horizontal, this);
-        m_pConfigScrollY = new QScrollBar(Qt::Vertical, this);
-        for (QScrollBar* bar : {m_pConfigScrollX, m_pConfigScrollY})
+    if (m_configScrollX == nullptr) {
+        m_configScrollX = new QScrollBar(Qt::Horizontal, this);
+        m_configScrollY = new QScrollBar(Qt::Vertical, this);
+        for (QScrollBar* bar : {m_configScrollX, m_configScrollY})
             connect(bar, &QScrollBar::valueChanged, this, &CFormViewInfoRight::CentreConfigPage);
     }
-    const QSize page = m_pConfigPage->size();
+    const QSize page = m_configPage->size();
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     bool wide = page.width() > width();
     const bool tall = page.height() > height() - (wide ? extent : 0);
@@ -163,11 +157,11 @@ void CFormViewInfoRight::CentreConfigPage()
         bar->setPageStep(view);
         bar->raise();
     };
-    place(m_pConfigScrollX, wide, viewWidth, page.width(), QRect(0, viewHeight, viewWidth, extent));
-    place(m_pConfigScrollY, tall, viewHeight, page.height(), QRect(viewWidth, 0, extent, viewHeight));
-    const int x = wide ? -m_pConfigScrollX->value() : (viewWidth - page.width()) / 2;
-    const int y = tall ? -m_pConfigScrollY->value() : (viewHeight - page.height()) / 2;
-    m_pConfigPage->move(x, y);
+    place(m_configScrollX, wide, viewWidth, page.width(), QRect(0, viewHeight, viewWidth, extent));
+    place(m_configScrollY, tall, viewHeight, page.height(), QRect(viewWidth, 0, extent, viewHeight));
+    const int x = wide ? -m_configScrollX->value() : (viewWidth - page.width()) / 2;
+    const int y = tall ? -m_configScrollY->value() : (viewHeight - page.height()) / 2;
+    m_configPage->move(x, y);
 }
 
 void CFormViewInfoRight::resizeEvent(QResizeEvent* event)
@@ -179,47 +173,47 @@ void CFormViewInfoRight::resizeEvent(QResizeEvent* event)
 
 void CFormViewInfoRight::RefreshApplicationPreview()
 {
-    if (IsTabMode(TAB_APPLICATION) && m_pAppPreview)
-        BuildScene(m_pAppPreview);
+    if (IsTabMode(TAB_APPLICATION) && m_appPreview)
+        BuildScene(m_appPreview);
 }
 
 void CFormViewInfoRight::ReloadApplicationPreview()
 {
-    if (!IsTabMode(TAB_APPLICATION) || m_pAppPreview == nullptr)
+    if (!IsTabMode(TAB_APPLICATION) || m_appPreview == nullptr)
         return;
-    m_pAppPreview->setUpdatesEnabled(false);
-    m_pAppPreview->RebuildEditScene();
-    m_pAppPreview->HighlightSelection();
-    m_pAppPreview->setUpdatesEnabled(true);
-    m_pAppPreview->update();
+    m_appPreview->setUpdatesEnabled(false);
+    m_appPreview->RebuildEditScene();
+    m_appPreview->HighlightSelection();
+    m_appPreview->setUpdatesEnabled(true);
+    m_appPreview->update();
 }
 
 void CFormViewInfoRight::RefreshPreviewElement(const QStringList* payload)
 {
-    if (m_pAppPreview == nullptr || !ReadElementRef(payload) || !IsTabMode(TAB_APPLICATION))
+    if (m_appPreview == nullptr || !ReadElementRef(payload) || !IsTabMode(TAB_APPLICATION))
         return;
-    m_pAppPreview->RefreshElement(*payload, false);
-    m_pAppPreview->update();
+    m_appPreview->RefreshElement(*payload, false);
+    m_appPreview->update();
 }
 
 void CFormViewInfoRight::OnApplicationSelection(const QStringList* payload)
 {
     const std::optional<bool> fromPreview = ReadSelectionFromPreview(payload);
-    if (!fromPreview || !IsTabMode(TAB_APPLICATION) || m_pAppPreview == nullptr)
+    if (!fromPreview || !IsTabMode(TAB_APPLICATION) || m_appPreview == nullptr)
         return;
     if (!*fromPreview)
-        BuildScene(m_pAppPreview);
+        BuildScene(m_appPreview);
     else
-        m_pAppPreview->update();
+        m_appPreview->update();
 }
 
 void CFormViewInfoRight::RefreshResourcePreview()
 {
     if (!IsTabMode(TAB_RESOURCE))
         return;
-    if (m_pResPreview == nullptr)
-        m_pResPreview = MakePreview();
-    BuildScene(m_pResPreview);
+    if (m_resPreview == nullptr)
+        m_resPreview = MakePreview();
+    BuildScene(m_resPreview);
 }
 
-void CFormViewInfoRight::ShowRunDialog() { Choosers().RunRunDialog(GetDocument()); }
+void CFormViewInfoRight::ShowRunDialog() { Choosers().RunRunDialog(window(), m_doc); }

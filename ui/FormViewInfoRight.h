@@ -3,7 +3,6 @@
 // the Configure tab, otherwise the preview of the current tree tab. Starts, stops, pauses
 // and resumes a run together with the Run dialog.
 
-#include "ui/ActiveDocument.h"
 #include "model/DocHints.h"
 
 #include <QWidget>
@@ -17,7 +16,7 @@ class CFormViewInfoRight : public QWidget, public IDocObserver
 {
     Q_OBJECT
 public:
-    explicit CFormViewInfoRight(QWidget* parent = nullptr);
+    explicit CFormViewInfoRight(CMoxDoc& doc, QWidget* parent = nullptr);
     ~CFormViewInfoRight() override;
 
     void OnInitialUpdate();
@@ -32,14 +31,13 @@ public:
     void RefreshResourcePreview();
     void ShowRunDialog();
 
-    CConfigSectionPage* ConfigPage() const { return m_pConfigPage; }
-    CPreviewDlg* AppPreview() const { return m_pAppPreview; }
-    CPreviewDlg* ResPreview() const { return m_pResPreview; }
-    CPreviewDlg* EventPreview() const { return m_pEventPreview; }
+    CConfigSectionPage* ConfigPage() const { return m_configPage; }
+    CPreviewDlg* AppPreview() const { return m_appPreview; }
+    CPreviewDlg* ResPreview() const { return m_resPreview; }
+    CPreviewDlg* EventPreview() const { return m_eventPreview; }
 
 protected:
-    CMoxDoc* GetDocument() { return m_pDoc.Get(); }
-    bool IsTabMode(int tab);
+    bool IsTabMode(int tab) const;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -51,11 +49,11 @@ private:
     // Builds the preview's edit scene with redrawing held back, then repaints.
     void BuildScene(CPreviewDlg* preview);
 
-    CDocumentRef m_pDoc;
-    CConfigSectionPage* m_pConfigPage = nullptr;
-    QScrollBar* m_pConfigScrollX = nullptr; // the pane's scroll bars for a page larger than it
-    QScrollBar* m_pConfigScrollY = nullptr;
-    CPreviewDlg* m_pAppPreview = nullptr;
-    CPreviewDlg* m_pResPreview = nullptr;
-    CPreviewDlg* m_pEventPreview = nullptr;
+    CMoxDoc& m_doc;
+    CConfigSectionPage* m_configPage = nullptr;
+    QScrollBar* m_configScrollX = nullptr; // the pane's scroll bars for a page larger than it
+    QScrollBar* m_configScrollY = nullptr;
+    CPreviewDlg* m_appPreview = nullptr;
+    CPreviewDlg* m_resPreview = nullptr;
+    CPreviewDlg* m_eventPreview = nullptr;
 };

@@ -134,7 +134,6 @@ bool IsGridShowingSelection(const CMoxDoc& doc, const IPropertyGrid& grid)
 int CommitGridEdits(CMoxDoc& doc, IPropertyGrid& grid)
 {
     const int code = ApplyGridEdits(doc, &grid);
-    doc.SetEditError(code);
     if (code != PROP_ERR_NONE) {
         grid.RefillFromDocument();
         ShowMessage(CMoxDoc::GetErrorText(doc.GetErrorName(), code));

@@ -64,7 +64,6 @@ int ApplyGridEdits(CMoxDoc& doc, IPropertyGrid* grid);
 // Whether grid shows the element the document's active tab has selected.
 bool IsGridShowingSelection(const CMoxDoc& doc, const IPropertyGrid& grid);
 
-// A commit as the grid makes it after an edit: ApplyGridEdits, the code recorded in the
-// document, and for a refused value the stored values shown again and the message. Returns
-// the code.
+// A commit as the grid makes it after an edit: ApplyGridEdits, and for a refused value the
+// stored values shown again and the message. Returns the code.
 int CommitGridEdits(CMoxDoc& doc, IPropertyGrid& grid);

@@ -31,11 +31,11 @@ QIcon BlankIcon()
 
 } // namespace
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+CMainFrame::CMainFrame(CMoxDoc& doc, QWidget* parent) : QMainWindow(parent)
 {
     setWindowIcon(AppIcon());
     OnCreate();
-    OnCreateClient();
+    OnCreateClient(doc);
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -62,12 +62,12 @@ void CMainFrame::ConnectFrameCommands()
     SetCommandHandler(ID_PREV_PANE, [this] { ActivateNextPane(true); });
 }
 
-void CMainFrame::OnCreateClient()
+void CMainFrame::OnCreateClient(CMoxDoc& doc)
 {
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
-    m_left = new CNaviViewLeft(m_splitter);
-    m_right = new CFormViewInfoRight(m_splitter);
+    m_left = new CNaviViewLeft(doc, m_splitter);
+    m_right = new CFormViewInfoRight(doc, m_splitter);
     m_splitter->addWidget(m_left);
     m_splitter->addWidget(m_right);
     setCentralWidget(m_splitter);

@@ -10,6 +10,7 @@
 #include <functional>
 
 class CFormViewInfoRight;
+class CMoxDoc;
 class CNaviViewLeft;
 class CRecentFileList;
 class QAction;
@@ -22,7 +23,8 @@ class CMainFrame : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // The panes show doc, which outlives the window.
+    explicit CMainFrame(CMoxDoc& doc, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     // The action of a command (its menu item when it has one); null when none.
@@ -58,7 +60,7 @@ protected:
 
 private:
     void OnCreate();
-    void OnCreateClient();
+    void OnCreateClient(CMoxDoc& doc);
     void CreateMenus();
     void CreateAccelerators();
     void CreateToolBar();

@@ -4,7 +4,6 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 #include "ui/AboutDlg.h"
-#include "ui/ActiveDocument.h"
 #include "ui/Choosers.h"
 #include "ui/Commands.h"
 #include "ui/FormViewInfoRight.h"
@@ -24,12 +23,6 @@ const QString kAnsiCodePageKey = QStringLiteral("AnsiCodePage");
 constexpr unsigned kDefaultAnsiCodePage = 1252;
 
 } // namespace
-
-CMoxDoc* GetActiveDocument()
-{
-    CMoxApp* app = CMoxApp::Instance();
-    return app ? app->GetDocument() : nullptr;
-}
 
 CMoxApp::CMoxApp(int& argc, char** argv) : QApplication(argc, argv), m_recentFiles(kRecentFileCount) {}
 
@@ -89,7 +82,7 @@ bool CMoxApp::InitInstance(const QStringList& args)
     if (!CheckTemplateFiles(*m_doc))
         return false;
 
-    m_frame = std::make_unique<CMainFrame>();
+    m_frame = std::make_unique<CMainFrame>(*m_doc);
     // Views hear the document in this order: left, then right.
     m_doc->AddObserver(m_frame->LeftView());
     m_doc->AddObserver(m_frame->RightView());

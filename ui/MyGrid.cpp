@@ -5,10 +5,10 @@
 
 #include "model/DocHints.h"
 #include "model/MoxDoc.h"
+#include "model/PropertyErrors.h"
 #include "model/ValueHelpers.h"
 #include "platform/MessageSink.h"
 #include "platform/TextUtil.h"
-#include "ui/ActiveDocument.h"
 #include "ui/Choosers.h"
 #include "ui/GridEdits.h"
 #include "ui/PathRules.h"
@@ -136,13 +136,14 @@ const CMyGrid::CKindSetup* CMyGrid::FindKindSetup(const QString& kind)
 }
 
 // The in-place editors of the value column: a line edit for text and numbers, a drop list
-// for choices. It tells the grid which editor is open and whether its text changed.
-class CGridItemDelegate : public QStyledItemDelegate
+// for choices. It tells the grid whether the open editor's text changed.
+class CGridItemDelegate : public CEditTrackingDelegate
 {
 public:
-    explicit CGridItemDelegate(CMyGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit CGridItemDelegate(CMyGrid* grid) : CEditTrackingDelegate(grid), m_grid(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+protected:
+    QWidget* MakeEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         const CMyGrid::CKindSetup* setup = CMyGrid::FindKindSetup(m_grid->RowKind(index.row()));
         QWidget* editor = nullptr;
@@ -151,10 +152,10 @@ public:
         else
             editor = MakeLineEditor(parent, setup && setup->cell == CellSetup::Numeric);
         m_grid->m_edited = false;
-        m_grid->SetEditor(editor);
         return editor;
     }
 
+public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         const QString text = index.data(Qt::DisplayRole).toString();
@@ -218,7 +219,8 @@ private:
     CMyGrid* m_grid;
 };
 
-CMyGrid::CMyGrid(QWidget* parent) : QTableWidget(parent), m_delegate(new CGridItemDelegate(this))
+CMyGrid::CMyGrid(CMoxDoc& doc, QWidget* parent)
+    : QTableWidget(parent), m_doc(doc), m_delegate(new CGridItemDelegate(this))
 {
     setItemDelegate(m_delegate);
     setColumnCount(3);
@@ -239,16 +241,8 @@ CMyGrid::CMyGrid(QWidget* parent) : QTableWidget(parent), m_delegate(new CGridIt
 
 CMyGrid::~CMyGrid() = default;
 
-CMoxDoc* CMyGrid::GetDocument()
-{
-    if (m_pDoc == nullptr)
-        m_pDoc = GetActiveDocument();
-    return m_pDoc;
-}
-
 void CMyGrid::ResetLayout()
 {
-    m_editor = nullptr;
     m_edited = false;
     setRowCount(0);
     m_rowKinds.clear();
@@ -288,7 +282,7 @@ bool CMyGrid::Fill(const QString& type, const QString& name)
         EndEdit();
     setUpdatesEnabled(false);
     ResetLayout();
-    const bool filled = GetDocument() && FillPropertyGrid(*m_pDoc, name, this, type);
+    const bool filled = FillPropertyGrid(m_doc, name, this, type);
     FitLayout();
     setUpdatesEnabled(true);
     return filled;
@@ -301,7 +295,9 @@ void CMyGrid::RefillFromDocument()
         Fill(element.type, element.name);
 }
 
-bool CMyGrid::EndEdit() { return !m_committing && CommitOpenEdit(this); }
+int CMyGrid::EndEdit() { return m_committing ? PROP_ERR_NONE : m_delegate->CommitOpenEditor(); }
+
+QWidget* CMyGrid::CurrentEditor() const { return m_delegate->OpenEditor(); }
 
 QString CMyGrid::RowKind(int row) const { return row >= 0 && row < m_rowKinds.size() ? m_rowKinds[row] : QString(); }
 
@@ -448,45 +444,44 @@ void CMyGrid::GetRowValues(QStringList& values) const
 
 void CMyGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    const bool ours = editor && editor == m_editor;
+    const bool ours = editor && editor == CurrentEditor();
     // Taken before the base class, which may open the next cell's editor (Tab).
     const bool edited = ours && m_edited;
-    if (ours) {
-        m_editor = nullptr;
+    if (ours)
         m_edited = false;
-    }
     QTableWidget::closeEditor(editor, hint);
-    if (edited)
-        OnEndLabelEdit();
+    if (!edited)
+        return;
+    // A grid that no longer shows the selection had nothing to store: it holds no one back.
+    const int code = OnEndLabelEdit();
+    m_delegate->ReportCommit(code <= PROP_ERR_LAST_STORED ? code : PROP_ERR_NONE);
 }
 
-void CMyGrid::OnEndLabelEdit()
+int CMyGrid::OnEndLabelEdit()
 {
-    if (!GetDocument() || m_committing)
-        return;
+    if (m_committing)
+        return PROP_ERR_NONE;
     QScopedValueRollback committing(m_committing, true);
-    m_pDoc->SetRenamed(false);
-    // The code stays set: the tab and tree handlers read it before they let the selection move.
-    CommitGridEdits(*m_pDoc, *this);
+    m_doc.SetRenamed(false);
+    return CommitGridEdits(m_doc, *this);
 }
 
 void CMyGrid::CommitClick()
 {
-    if (!GetDocument() || m_committing)
+    if (m_committing)
         return;
     QScopedValueRollback committing(m_committing, true);
-    CommitGridEdits(*m_pDoc, *this);
-    m_pDoc->ClearEditError();
+    CommitGridEdits(m_doc, *this);
 }
 
 void CMyGrid::OnClick(const QModelIndex& index)
 {
-    if (!GetDocument() || !index.isValid())
+    if (!index.isValid())
         return;
     const int row = index.row();
     if (index.column() == GRID_COL_VALUE)
         RunClickAction(row);
-    ShowRowHelp(m_pDoc->GetPropertyHelp(row));
+    ShowRowHelp(m_doc.GetPropertyHelp(row));
 }
 
 void CMyGrid::ShowRowHelp(const QString& text) { emit RowHelp(text); }
@@ -540,9 +535,9 @@ bool CMyGrid::EditPickedPath(int row, bool folder)
 {
     QString picked;
     const bool chosen = folder ? Choosers().ChooseDirectory(picked) : Choosers().ChooseImageFile(picked);
-    if (!chosen || !GetDocument())
+    if (!chosen)
         return false;
-    const CProjectPath path = MakeProjectRelativePath(m_pDoc->GetPathName(), picked);
+    const CProjectPath path = MakeProjectRelativePath(m_doc.GetPathName(), picked);
     if (path.outside)
         ShowMessage(OutsideProjectMessage(folder ? PickedPathKind::Folder : PickedPathKind::File));
     return SetCellTextIfChanged(row, path.path);
@@ -552,12 +547,11 @@ bool CMyGrid::EditFontCell(int)
 {
     // The dialog starts from the stored font; what it cannot choose (character set, colour) stays.
     CChosenFont font;
-    if (GetDocument())
-        ReadChosenFont(*m_pDoc, FilledFor().type, FilledFor().name, font);
-    if (!Choosers().ChooseFont(font) || !GetDocument())
+    ReadChosenFont(m_doc, FilledFor().type, FilledFor().name, font);
+    if (!Choosers().ChooseFont(font))
         return false;
     const CGridElement element = FilledFor();
-    if (!IsGridShowingSelection(*m_pDoc, *this) || element.type != u"font" || font.faceName.isEmpty())
+    if (!IsGridShowingSelection(m_doc, *this) || element.type != u"font" || font.faceName.isEmpty())
         return false;
     const QString size = FormatInt(font.pointSize);
     const QString bold = BoolText(font.weight == kBoldWeight);
@@ -578,25 +572,25 @@ bool CMyGrid::EditFontCell(int)
     };
     const QString valueField = QStringLiteral("value");
     for (const auto& [key, text] : properties)
-        m_pDoc->SetElementProperty(element.type, element.name, QString::fromLatin1(key), valueField, text);
-    const QString fontName = m_pDoc->GetElementProperty(element.type, element.name, QStringLiteral("name"), valueField);
-    m_pDoc->ReplaceFont(fontName, font.faceName, size, bold, charSet, QString(), italic, strikeout, underline);
+        m_doc.SetElementProperty(element.type, element.name, QString::fromLatin1(key), valueField, text);
+    const QString fontName = m_doc.GetElementProperty(element.type, element.name, QStringLiteral("name"), valueField);
+    m_doc.ReplaceFont(fontName, font.faceName, size, bold, charSet, QString(), italic, strikeout, underline);
     // Written past the grid's commit, so the flag is set here or the change goes unsaved.
-    m_pDoc->SetModifiedFlag(true);
-    m_pDoc->SendHintWithEmptyItem(HINT_FONT_EDITED);
+    m_doc.SetModifiedFlag(true);
+    m_doc.SendHintWithEmptyItem(HINT_FONT_EDITED);
     return true;
 }
 
 bool CMyGrid::EditRangeCell(int)
 {
-    if (!GetDocument() || !IsGridShowingSelection(*m_pDoc, *this))
+    if (!IsGridShowingSelection(m_doc, *this))
         return false;
     const CGridElement element = FilledFor();
     const QString key = QStringLiteral("range");
     QStringList current;
-    m_pDoc->GetPropertyList(element.type, element.name, key, current);
+    m_doc.GetPropertyList(element.type, element.name, key, current);
     CFontRangeTexts rows = RangeRows(current);
-    if (!Choosers().ChooseFontRanges(m_pDoc, rows))
+    if (!Choosers().ChooseFontRanges(rows))
         return false;
     // Rows with an empty bound (the append row among them) are dropped.
     QStringList tags;
@@ -609,10 +603,10 @@ bool CMyGrid::EditRangeCell(int)
         tags << key;
         items << lo + u',' + hi;
     }
-    if (m_pDoc->ClearPropertyList(element.type, element.name, key))
-        m_pDoc->AddPropertyListItems(element.type, element.name, key, tags, items);
+    if (m_doc.ClearPropertyList(element.type, element.name, key))
+        m_doc.AddPropertyListItems(element.type, element.name, key, tags, items);
     // Written past the grid's commit, so the flag is set here or the change goes unsaved.
-    m_pDoc->SetModifiedFlag(true);
+    m_doc.SetModifiedFlag(true);
     return true;
 }
 
@@ -625,7 +619,7 @@ bool CMyGrid::SelectWidgetCell(int row) { return SelectIntoCell(row, kSelectWidg
 bool CMyGrid::SelectIntoCell(int row, int kind)
 {
     QString chosen;
-    if (!Choosers().SelectElement(GetDocument(), kind, chosen))
+    if (!Choosers().SelectElement(m_doc, kind, chosen))
         return false;
     return SetCellTextIfChanged(row, chosen);
 }

@@ -7,7 +7,6 @@
 
 #include "ui/GridBridge.h"
 
-#include <QPointer>
 #include <QTableWidget>
 
 class CMoxDoc;
@@ -28,13 +27,9 @@ class CMyGrid : public QTableWidget, public IPropertyGrid
     Q_OBJECT
 
 public:
-    explicit CMyGrid(QWidget* parent = nullptr);
+    // The grid shows and commits to doc.
+    explicit CMyGrid(CMoxDoc& doc, QWidget* parent = nullptr);
     ~CMyGrid() override;
-
-    // The document the grid commits to: the active document, fetched on first need, unless
-    // one was set. None: every handler does nothing.
-    void SetDocument(CMoxDoc* doc) { m_pDoc = doc; }
-    CMoxDoc* GetDocument();
 
     // Empties the grid to its initial shape; it then shows no element.
     void ResetLayout();
@@ -45,11 +40,12 @@ public:
     bool Fill(const QString& type, const QString& name);
 
     // Settles a pending in-place edit: a changed text is committed, as when the editor closes.
-    // True when an editor was open.
-    bool EndEdit();
-    bool IsEditing() const { return m_editor != nullptr; }
+    // The PROP_ERR_* code of a refused edit; PROP_ERR_NONE when the edit was taken, the grid no
+    // longer shows the selection, or no editor was open.
+    int EndEdit();
+    bool IsEditing() const { return CurrentEditor() != nullptr; }
     // The open in-place editor; null when none is open.
-    QWidget* CurrentEditor() const { return m_editor; }
+    QWidget* CurrentEditor() const;
 
     // The editor kind row was filled with; "" outside the rows. Clicks act by it, also on
     // configuration pages, whose selection names no element type.
@@ -85,10 +81,10 @@ private:
     void OnClick(const QModelIndex& index);
     // Hands a help text to the page that holds the grid (configuration pages show none).
     void ShowRowHelp(const QString& text);
-    void OnEndLabelEdit();
+    // The commit's PROP_ERR_* code.
+    int OnEndLabelEdit();
     void CommitClick();
     void RunClickAction(int row);
-    void SetEditor(QWidget* editor) { m_editor = editor; }
     void MarkEdited() { m_edited = true; }
     QTableWidgetItem* ResetValueCell(int row, const QString& kind);
     void SetMarginCells(int row);
@@ -108,9 +104,8 @@ private:
     bool SelectIntoCell(int row, int kind);
     bool SetCellTextIfChanged(int row, const QString& text);
 
-    CMoxDoc* m_pDoc = nullptr;
+    CMoxDoc& m_doc;
     CGridItemDelegate* m_delegate = nullptr;
-    QPointer<QWidget> m_editor;
     QStringList m_rowKinds;
     bool m_edited = false;
     bool m_committing = false;

@@ -2,7 +2,6 @@
 
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
-#include "ui/ActiveDocument.h"
 #include "ui/ConfigurePage.h"
 #include "ui/GridEdits.h"
 #include "ui/TreePage.h"
@@ -46,7 +45,7 @@ QString ConfigHelpText(const QString& section)
 
 } // namespace
 
-CNaviViewLeft::CNaviViewLeft(QWidget* parent) : QWidget(parent)
+CNaviViewLeft::CNaviViewLeft(CMoxDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
 {
     m_tab = new QTabWidget(this);
     auto* layout = new QVBoxLayout(this);
@@ -65,57 +64,55 @@ void CNaviViewLeft::DeletePages()
         m_tab->removeTab(0);
         delete page;
     }
-    m_pConfigurePage = nullptr;
-    m_pApplicationPage = nullptr;
-    m_pResourcePage = nullptr;
-    m_pEventActionPage = nullptr;
+    m_configurePage = nullptr;
+    m_applicationPage = nullptr;
+    m_resourcePage = nullptr;
+    m_eventActionPage = nullptr;
 }
 
 void CNaviViewLeft::OnInitialUpdate()
 {
-    m_bInitialized = false;
+    m_initialized = false;
     DeletePages();
     std::fill(std::begin(m_staleTree), std::end(m_staleTree), false);
     {
         const QSignalBlocker block(m_tab);
-        m_pConfigurePage = new CConfigurePage;
-        m_pApplicationPage = new CApplicationPage;
-        m_pResourcePage = new CResourcePage;
-        m_pEventActionPage = new CEventActionPage;
-        m_tab->addTab(m_pConfigurePage, QStringLiteral(" Configure "));
-        m_tab->addTab(m_pApplicationPage, QStringLiteral(" Application "));
-        m_tab->addTab(m_pResourcePage, QStringLiteral(" Resource "));
-        m_tab->addTab(m_pEventActionPage, QStringLiteral(" Event Action "));
+        m_configurePage = new CConfigurePage(m_doc);
+        m_applicationPage = new CApplicationPage(m_doc);
+        m_resourcePage = new CResourcePage(m_doc);
+        m_eventActionPage = new CEventActionPage(m_doc);
+        m_tab->addTab(m_configurePage, QStringLiteral(" Configure "));
+        m_tab->addTab(m_applicationPage, QStringLiteral(" Application "));
+        m_tab->addTab(m_resourcePage, QStringLiteral(" Resource "));
+        m_tab->addTab(m_eventActionPage, QStringLiteral(" Event Action "));
     }
-    const int tab = GetDocument() ? GetDocument()->GetTabMode() : TAB_CONFIGURE;
+    const int tab = m_doc.GetTabMode();
     {
         const QSignalBlocker block(m_tab);
         m_tab->setCurrentIndex(tab);
     }
     ShowPage(tab);
-    m_bInitialized = true;
+    m_initialized = true;
 }
 
 CTreePage* CNaviViewLeft::TreePage(int tab) const
 {
     switch (tab) {
-    case TAB_APPLICATION: return static_cast<CTreePage*>(m_pApplicationPage);
-    case TAB_RESOURCE: return static_cast<CTreePage*>(m_pResourcePage);
-    case TAB_EVENT_ACTION: return static_cast<CTreePage*>(m_pEventActionPage);
+    case TAB_APPLICATION: return static_cast<CTreePage*>(m_applicationPage);
+    case TAB_RESOURCE: return static_cast<CTreePage*>(m_resourcePage);
+    case TAB_EVENT_ACTION: return static_cast<CTreePage*>(m_eventActionPage);
     default: return nullptr;
     }
 }
 
 void CNaviViewLeft::ShowPage(int tab)
 {
-    CMoxDoc* doc = GetDocument();
     const bool known = tab >= TAB_CONFIGURE && tab <= TAB_EVENT_ACTION;
     if (known && m_tab->currentIndex() != tab) {
         const QSignalBlocker block(m_tab);
         m_tab->setCurrentIndex(tab);
     }
-    if (doc)
-        doc->SetTabMode(known ? tab : 4);
+    m_doc.SetTabMode(known ? tab : 4);
     if (CTreePage* page = TreePage(tab)) {
         if (std::exchange(m_staleTree[tab], false))
             page->RefreshTree(nullptr, true);
@@ -129,18 +126,14 @@ void CNaviViewLeft::OnSelchangeTab(int index)
     // configuration page of the right pane, which the switch removes; when the document
     // refused it, the focus goes back to where the user was editing.
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    CommitOpenEdits(window());
-    if (CMoxDoc* doc = GetDocument()) {
-        if (doc->GetEditError() != 0 && focus)
-            focus->setFocus(Qt::OtherFocusReason);
-        doc->ClearEditError();
-    }
+    if (CommitOpenEdits(window()) != 0 && focus)
+        focus->setFocus(Qt::OtherFocusReason);
     ShowPage(index);
 }
 
 void CNaviViewLeft::OnDocumentHint(int hint, const QStringList* payload)
 {
-    if (!m_bInitialized)
+    if (!m_initialized)
         return;
     switch (hint) {
     case HINT_DOCUMENT_RESET: EndGridEdits(); break;
@@ -167,11 +160,8 @@ void CNaviViewLeft::OnDocumentHint(int hint, const QStringList* payload)
 
 void CNaviViewLeft::RefreshTree(const QStringList* payload)
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return;
     // A text or image renamed or deleted in one tab also hangs in another tab's tree.
-    const int shown = doc->GetTabMode();
+    const int shown = m_doc.GetTabMode();
     for (int tab = TAB_APPLICATION; tab <= TAB_EVENT_ACTION; ++tab)
         m_staleTree[tab] = m_staleTree[tab] || tab != shown;
     if (CTreePage* page = TreePage(shown))
@@ -180,15 +170,12 @@ void CNaviViewLeft::RefreshTree(const QStringList* payload)
 
 void CNaviViewLeft::RefreshPropertyGrid()
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return;
-    const int tab = doc->GetTabMode();
+    const int tab = m_doc.GetTabMode();
     CTreePage* page = TreePage(tab);
     if (page == nullptr)
         return;
     QString type, name;
-    doc->GetCurrentSelection(type, name);
+    m_doc.GetCurrentSelection(type, name);
     page->RefreshPropertyGrid(name, type);
 }
 
@@ -208,9 +195,8 @@ void CNaviViewLeft::EndGridEdits()
 
 void CNaviViewLeft::UpdateConfigureHelp()
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr || m_pConfigurePage == nullptr)
+    if (m_configurePage == nullptr)
         return;
-    const QString text = doc->GetTabMode() == TAB_CONFIGURE ? ConfigHelpText(doc->GetConfigSection()) : QString();
-    m_pConfigurePage->SetHelpText(text);
+    const QString text = m_doc.GetTabMode() == TAB_CONFIGURE ? ConfigHelpText(m_doc.GetConfigSection()) : QString();
+    m_configurePage->SetHelpText(text);
 }

@@ -2,7 +2,6 @@
 // The left pane: four tabs (Configure, Application, Resource, Event Action). Turns the
 // document's hints into refreshes of the current tab's tree or grid.
 
-#include "ui/ActiveDocument.h"
 #include "model/DocHints.h"
 #include "model/ModelTypes.h"
 
@@ -20,7 +19,7 @@ class CNaviViewLeft : public QWidget, public IDocObserver
 {
     Q_OBJECT
 public:
-    explicit CNaviViewLeft(QWidget* parent = nullptr);
+    explicit CNaviViewLeft(CMoxDoc& doc, QWidget* parent = nullptr);
     ~CNaviViewLeft() override;
 
     // After every New and Open: the pages are made anew and the document's tab shown.
@@ -36,28 +35,25 @@ public:
     void SyncApplicationSelection();
 
     QTabWidget* Tabs() const { return m_tab; }
-    CConfigurePage* ConfigurePage() const { return m_pConfigurePage; }
-    CApplicationPage* ApplicationPage() const { return m_pApplicationPage; }
-    CResourcePage* ResourcePage() const { return m_pResourcePage; }
-    CEventActionPage* EventActionPage() const { return m_pEventActionPage; }
+    CConfigurePage* ConfigurePage() const { return m_configurePage; }
+    CApplicationPage* ApplicationPage() const { return m_applicationPage; }
+    CResourcePage* ResourcePage() const { return m_resourcePage; }
+    CEventActionPage* EventActionPage() const { return m_eventActionPage; }
     // The tree page of tab 1-3; null for any other tab.
     CTreePage* TreePage(int tab) const;
-
-protected:
-    CMoxDoc* GetDocument() { return m_pDoc.Get(); }
 
 private:
     void DeletePages();
     void OnSelchangeTab(int index);
 
     QTabWidget* m_tab = nullptr;
-    CConfigurePage* m_pConfigurePage = nullptr;
-    CApplicationPage* m_pApplicationPage = nullptr;
-    CResourcePage* m_pResourcePage = nullptr;
-    CEventActionPage* m_pEventActionPage = nullptr;
-    bool m_bInitialized = false;
+    CConfigurePage* m_configurePage = nullptr;
+    CApplicationPage* m_applicationPage = nullptr;
+    CResourcePage* m_resourcePage = nullptr;
+    CEventActionPage* m_eventActionPage = nullptr;
+    bool m_initialized = false;
     // Tree pages whose tab was not shown when the project's relations changed: they are
     // rebuilt when their tab is shown, with that tab's selection.
     bool m_staleTree[TAB_EVENT_ACTION + 1] = {};
-    CDocumentRef m_pDoc;
+    CMoxDoc& m_doc;
 };

@@ -3,7 +3,6 @@
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
 #include "platform/MessageSink.h"
-#include "ui/ActiveDocument.h"
 #include "ui/GridEdits.h"
 #include "ui/TreeCommands.h"
 #include "ui/TreeIcons.h"
@@ -116,7 +115,7 @@ constexpr int kScrollInterval = 100;
 
 } // namespace
 
-CProjectTreeCtrl::CProjectTreeCtrl(QWidget* parent) : QTreeWidget(parent)
+CProjectTreeCtrl::CProjectTreeCtrl(CMoxDoc& doc, QWidget* parent) : QTreeWidget(parent), m_doc(doc)
 {
     setColumnCount(1);
     setHeaderHidden(true);
@@ -136,13 +135,6 @@ CProjectTreeCtrl::CProjectTreeCtrl(QWidget* parent) : QTreeWidget(parent)
 }
 
 CProjectTreeCtrl::~CProjectTreeCtrl() = default;
-
-CMoxDoc* CProjectTreeCtrl::GetDocument()
-{
-    if (m_pDoc == nullptr)
-        m_pDoc = GetActiveDocument();
-    return m_pDoc;
-}
 
 bool CProjectTreeCtrl::CreateImageList()
 {
@@ -252,9 +244,6 @@ bool CProjectTreeCtrl::IsItemUnder(const QTreeWidgetItem* item, const QTreeWidge
 bool CProjectTreeCtrl::FillTreeFromRelation(const QString& rootType, const QString& rootName, bool rebuild,
                                             const QStringList* pairs)
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return false;
     m_rootType = rootType;
     m_rootName = rootName;
     QTreeWidgetItem* old = rebuild ? topLevelItem(0) : nullptr;
@@ -271,9 +260,9 @@ bool CProjectTreeCtrl::FillTreeFromRelation(const QString& rootType, const QStri
         // the rebuilt tree.
         if (hasFocus() && !m_focusArrived)
             m_vetoPress = true;
-        doc->SetTreeRebuilding(true);
+        m_doc.SetTreeRebuilding(true);
         delete old;
-        doc->SetTreeRebuilding(false);
+        m_doc.SetTreeRebuilding(false);
         SelectDocumentPath(root);
     }
     return result;
@@ -300,12 +289,11 @@ QString ChainKey(const QString& type, const QString& name) { return type + QLati
 QString CProjectTreeCtrl::TypeOfName(const QString& name)
 {
     if (m_typeOfName.isEmpty()) {
-        CMoxDoc* doc = GetDocument();
         QStringList types;
-        doc->GetEntityTypes(types);
+        m_doc.GetEntityTypes(types);
         for (const QString& type : types) {
             QStringList names;
-            doc->GetEntityNames(type, names);
+            m_doc.GetEntityNames(type, names);
             // The first type that holds a name is its type.
             for (const QString& entity : names)
                 if (!m_typeOfName.contains(entity))
@@ -320,14 +308,13 @@ QString CProjectTreeCtrl::TypeOfName(const QString& name)
 bool CProjectTreeCtrl::FillChildren(QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem, const QString& type,
                                     const QString& name, const QStringList* pairs)
 {
-    CMoxDoc* doc = GetDocument();
     m_typeOfName.clear();
     std::vector<FillLevel> levels;
     // A hand-edited file may link a node into its own subtree: it is shown, not entered again.
     QSet<QString> chain;
     const auto enter = [&](QTreeWidgetItem* old, QTreeWidgetItem* item, const QString& t, const QString& n) {
         QStringList names;
-        if (!doc->GetRelationChildren(t, n, names))
+        if (!m_doc.GetRelationChildren(t, n, names))
             return false;
         const bool empty = names.isEmpty();
         levels.push_back({old, item, ChainKey(t, n), std::move(names), 0, empty, false});
@@ -392,7 +379,7 @@ void CProjectTreeCtrl::ReportFillBound()
 
 void CProjectTreeCtrl::RefreshTree(const QStringList* pairs)
 {
-    if (GetDocument() == nullptr || m_rootType.isEmpty())
+    if (m_rootType.isEmpty())
         return;
     const int horizontal = horizontalScrollBar()->value();
     const int vertical = verticalScrollBar()->value();
@@ -414,14 +401,13 @@ void CProjectTreeCtrl::RefreshTree(const QStringList* pairs)
 
 bool CProjectTreeCtrl::SelectInDocument(QTreeWidgetItem* item)
 {
-    CMoxDoc* doc = GetDocument();
     QStringList path;
-    if (doc == nullptr || !GetItemPath(item, path))
+    if (!GetItemPath(item, path))
         return false;
-    switch (doc->GetTabMode()) {
-    case TAB_APPLICATION: doc->SetAppSelection(path, false); return true;
-    case TAB_RESOURCE: doc->SetResSelection(path); return true;
-    case TAB_EVENT_ACTION: doc->SetEventSelection(path); return true;
+    switch (m_doc.GetTabMode()) {
+    case TAB_APPLICATION: m_doc.SetAppSelection(path, false); return true;
+    case TAB_RESOURCE: m_doc.SetResSelection(path); return true;
+    case TAB_EVENT_ACTION: m_doc.SetEventSelection(path); return true;
     default: return false;
     }
 }
@@ -452,15 +438,12 @@ QTreeWidgetItem* CProjectTreeCtrl::SelectPath(const QStringList& path)
 
 QTreeWidgetItem* CProjectTreeCtrl::SelectDocumentPath(QTreeWidgetItem* item)
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return nullptr;
     QStringList path, stored;
     GetItemPath(item, path);
-    switch (doc->GetTabMode()) {
-    case TAB_APPLICATION: doc->GetAppSelPath(stored); break;
-    case TAB_RESOURCE: doc->GetResSelPath(stored); break;
-    case TAB_EVENT_ACTION: doc->GetEventSelPath(stored); break;
+    switch (m_doc.GetTabMode()) {
+    case TAB_APPLICATION: m_doc.GetAppSelPath(stored); break;
+    case TAB_RESOURCE: m_doc.GetResSelPath(stored); break;
+    case TAB_EVENT_ACTION: m_doc.GetEventSelPath(stored); break;
     default: return nullptr;
     }
     if (StringArraysEqual(path, stored))
@@ -480,26 +463,23 @@ bool CProjectTreeCtrl::AllowSelectionChange()
 {
     if (m_selectionChangeCheck)
         return m_selectionChangeCheck();
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr || doc->IsTreeRebuilding())
+    if (m_doc.IsTreeRebuilding())
         return false;
-    const bool renamed = doc->IsRenamed();
-    doc->SetRenamed(false);
+    const bool renamed = m_doc.IsRenamed();
+    m_doc.SetRenamed(false);
     // Ends a pending grid edit on this page, which commits it into the element it was made
     // for; the focus alone does not while the window is inactive.
     CommitOpenEdits(parentWidget());
     setFocus();
-    if (doc->IsRenamed())
+    if (m_doc.IsRenamed())
         return false; // the rename's hint rebuilds the tree
-    doc->SetRenamed(renamed);
-    doc->ClearEditError();
+    m_doc.SetRenamed(renamed);
     return true;
 }
 
 void CProjectTreeCtrl::OnCurrentItemChanged(QTreeWidgetItem* current)
 {
-    CMoxDoc* doc = GetDocument();
-    if (current == nullptr || doc == nullptr || doc->IsTreeRebuilding())
+    if (current == nullptr || m_doc.IsTreeRebuilding())
         return;
     SelectInDocument(current);
 }
@@ -587,10 +567,8 @@ bool CProjectTreeCtrl::ExecuteCommand(int id)
     for (const AddCommand& add : kAddCommands) {
         if (add.id != id)
             continue;
-        if (CMoxDoc* doc = GetDocument()) {
-            doc->SetModifiedFlag(true);
-            AddElement(QString::fromLatin1(add.kind));
-        }
+        m_doc.SetModifiedFlag(true);
+        AddElement(QString::fromLatin1(add.kind));
         return true;
     }
     switch (id) {
@@ -602,10 +580,8 @@ bool CProjectTreeCtrl::ExecuteCommand(int id)
     case ID_DELETE: OnDelete(); return true;
     case ID_MOVE_UP:
     case ID_MOVE_DOWN:
-        if (CMoxDoc* doc = GetDocument()) {
-            doc->SetModifiedFlag(true);
-            MoveSelectedItem(id == ID_MOVE_UP);
-        }
+        m_doc.SetModifiedFlag(true);
+        MoveSelectedItem(id == ID_MOVE_UP);
         return true;
     case ID_COPY:
         if (m_features & TREE_FEATURE_COPY)
@@ -624,32 +600,27 @@ bool CProjectTreeCtrl::ExecuteCommand(int id)
 void CProjectTreeCtrl::AddElement(const QString& kind)
 {
     QTreeWidgetItem* item = currentItem();
-    CMoxDoc* doc = GetDocument();
     QString selectedKind, name;
-    if (doc == nullptr || !GetItemKindAndName(item, selectedKind, name))
+    if (!GetItemKindAndName(item, selectedKind, name))
         return;
-    Show(AddElementUnder(*doc, selectedKind, kind));
+    Show(AddElementUnder(m_doc, selectedKind, kind));
 }
 
 void CProjectTreeCtrl::OnDelete()
 {
-    CMoxDoc* doc = GetDocument();
-    if (doc == nullptr)
-        return;
-    doc->SetModifiedFlag(true);
+    m_doc.SetModifiedFlag(true);
     QTreeWidgetItem* item = currentItem();
     if (item == nullptr)
         return;
     QStringList path;
     GetItemPath(item, path);
-    Show(DeleteElementAt(*doc, path));
+    Show(DeleteElementAt(m_doc, path));
 }
 
 void CProjectTreeCtrl::MoveSelectedItem(bool up)
 {
     QTreeWidgetItem* item = currentItem();
-    CMoxDoc* doc = GetDocument();
-    if (item == nullptr || doc == nullptr)
+    if (item == nullptr)
         return;
     QTreeWidgetItem* parent = item->parent();
     const int index = parent != nullptr ? parent->indexOfChild(item) : indexOfTopLevelItem(item);
@@ -662,44 +633,33 @@ void CProjectTreeCtrl::MoveSelectedItem(bool up)
     }
     QStringList path;
     GetItemPath(item, path);
-    Show(MoveElementAt(*doc, path, siblingPair, up));
+    Show(MoveElementAt(m_doc, path, siblingPair, up));
 }
 
 void CProjectTreeCtrl::CopyItem(QTreeWidgetItem* item)
 {
-    CMoxDoc* doc = GetDocument();
     QString kind, name;
-    if (doc != nullptr && GetItemKindAndName(item, kind, name))
-        doc->SetCopiedElement(kind, name);
+    if (GetItemKindAndName(item, kind, name))
+        m_doc.SetCopiedElement(kind, name);
 }
 
 void CProjectTreeCtrl::PasteCopied()
 {
-    CMoxDoc* doc = GetDocument();
     QStringList path;
-    if (doc != nullptr && GetItemPath(currentItem(), path))
-        Show(PasteCopiedAt(*doc, path));
+    if (GetItemPath(currentItem(), path))
+        Show(PasteCopiedAt(m_doc, path));
 }
 
-void CProjectTreeCtrl::OnRunAction()
-{
-    if (CMoxDoc* doc = GetDocument())
-        Show(RunAction(*doc));
-}
+void CProjectTreeCtrl::OnRunAction() { Show(RunAction(m_doc)); }
 
-void CProjectTreeCtrl::OnStopAction()
-{
-    if (CMoxDoc* doc = GetDocument())
-        Show(StopAction(*doc));
-}
+void CProjectTreeCtrl::OnStopAction() { Show(StopAction(m_doc)); }
 
 // ---- Context menu
 
 QMenu* CProjectTreeCtrl::CreateContextMenu()
 {
     QString kind, name;
-    if (CMoxDoc* doc = GetDocument())
-        doc->GetCurrentSelection(kind, name);
+    m_doc.GetCurrentSelection(kind, name);
     return CreateTreeMenu(kind, this);
 }
 
@@ -744,8 +704,7 @@ int CProjectTreeCtrl::KeyCommand(const QKeyEvent* e, bool& claimed)
         if (binding.feature != 0 && (m_features & binding.feature) == 0)
             return 0;
         claimed = true;
-        const CMoxDoc* doc = GetDocument();
-        const int tab = doc != nullptr ? doc->GetTabMode() : TAB_CONFIGURE;
+        const int tab = m_doc.GetTabMode();
         if (tab < TAB_APPLICATION || tab > TAB_EVENT_ACTION)
             return 0;
         return binding.commands[tab - TAB_APPLICATION];
@@ -901,8 +860,8 @@ void CProjectTreeCtrl::mouseReleaseEvent(QMouseEvent* e)
 void CProjectTreeCtrl::BeginDrag(QTreeWidgetItem* item)
 {
     m_drag.Begin();
-    m_hDragItem = item;
-    m_hDropTarget = nullptr;
+    m_dragItem = item;
+    m_dropTarget = nullptr;
     m_lastDragPos = m_pressPos;
     ShowDragCursor();
 }
@@ -931,7 +890,7 @@ QTreeWidgetItem* CProjectTreeCtrl::UpdateDragTarget(const QPoint& pos, Qt::Keybo
     m_ctrlHeld = modifiers.testFlag(Qt::ControlModifier);
     QTreeWidgetItem* hit = nullptr;
     const TreeDragHit where = HitTest(pos, hit);
-    const bool isTarget = m_drag.Update(where, hit != nullptr, IsItemUnder(hit, m_hDragItem), m_f3Held, m_ctrlHeld);
+    const bool isTarget = m_drag.Update(where, hit != nullptr, IsItemUnder(hit, m_dragItem), m_f3Held, m_ctrlHeld);
     if (m_drag.Scroll() == TreeScroll::None)
         m_scrollTimer.stop();
     else if (!m_scrollTimer.isActive())
@@ -939,24 +898,24 @@ QTreeWidgetItem* CProjectTreeCtrl::UpdateDragTarget(const QPoint& pos, Qt::Keybo
     ShowDragCursor();
     if (!isTarget)
         return nullptr;
-    if (hit != m_hDropTarget) {
-        if (m_hDropTarget != nullptr)
-            m_hDropTarget->setData(0, Qt::BackgroundRole, QVariant());
+    if (hit != m_dropTarget) {
+        if (m_dropTarget != nullptr)
+            m_dropTarget->setData(0, Qt::BackgroundRole, QVariant());
         hit->setBackground(0, palette().color(QPalette::Highlight).lighter(160));
-        m_hDropTarget = hit;
+        m_dropTarget = hit;
     }
     return hit;
 }
 
 void CProjectTreeCtrl::ShowDragCursor()
 {
-    if (m_hDragCursor == m_drag.Cursor())
+    if (m_dragCursor == m_drag.Cursor())
         return;
-    m_hDragCursor = m_drag.Cursor();
-    if (m_hDragCursor == DRAG_CURSOR_NONE)
+    m_dragCursor = m_drag.Cursor();
+    if (m_dragCursor == DRAG_CURSOR_NONE)
         viewport()->unsetCursor();
     else
-        viewport()->setCursor(TreeDragCursorShape(m_hDragCursor));
+        viewport()->setCursor(TreeDragCursorShape(m_dragCursor));
 }
 
 void CProjectTreeCtrl::OnScrollTimer()
@@ -973,10 +932,10 @@ void CProjectTreeCtrl::CancelDrag()
 {
     m_drag.Cancel();
     m_scrollTimer.stop();
-    if (m_hDropTarget != nullptr)
-        m_hDropTarget->setData(0, Qt::BackgroundRole, QVariant());
-    m_hDropTarget = nullptr;
-    m_hDragItem = nullptr;
+    if (m_dropTarget != nullptr)
+        m_dropTarget->setData(0, Qt::BackgroundRole, QVariant());
+    m_dropTarget = nullptr;
+    m_dragItem = nullptr;
     ShowDragCursor();
 }
 
@@ -984,8 +943,8 @@ void CProjectTreeCtrl::EndDrag()
 {
     if (!m_drag.IsDragging())
         return;
-    QTreeWidgetItem* target = m_hDropTarget;
-    QTreeWidgetItem* dragged = m_hDragItem;
+    QTreeWidgetItem* target = m_dropTarget;
+    QTreeWidgetItem* dragged = m_dragItem;
     const TreeDropAction action = m_drag.End();
     CancelDrag(); // the drop's hint rebuilds the tree: nothing may point at its items then
     if (action == TreeDropAction::Beep)
@@ -996,9 +955,8 @@ void CProjectTreeCtrl::EndDrag()
 
 QString CProjectTreeCtrl::DropItem(QTreeWidgetItem* target, QTreeWidgetItem* dragged, bool asChild)
 {
-    CMoxDoc* doc = GetDocument();
     QStringList targetPath, draggedPath;
-    if (doc == nullptr || !GetItemPath(target, targetPath) || !GetItemPath(dragged, draggedPath))
+    if (!GetItemPath(target, targetPath) || !GetItemPath(dragged, draggedPath))
         return QString();
-    return DropElement(*doc, draggedPath, targetPath, asChild);
+    return DropElement(m_doc, draggedPath, targetPath, asChild);
 }

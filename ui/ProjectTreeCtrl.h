@@ -32,12 +32,9 @@ public:
     // The item role that holds a node's kind; an item without it is no node.
     static constexpr int KindRole = Qt::UserRole;
 
-    explicit CProjectTreeCtrl(QWidget* parent = nullptr);
+    // The tree shows doc's relations and edits doc.
+    explicit CProjectTreeCtrl(CMoxDoc& doc, QWidget* parent = nullptr);
     ~CProjectTreeCtrl() override;
-
-    // The document: the main window's, fetched on first need and kept, unless one is set.
-    void SetDocument(CMoxDoc* doc) { m_pDoc = doc; }
-    CMoxDoc* GetDocument();
 
     void EnableFeatures(unsigned mask) { m_features |= mask; }
     unsigned GetFeatures() const { return m_features; }
@@ -136,7 +133,7 @@ private:
     void OnScrollTimer();
     QString DropItem(QTreeWidgetItem* target, QTreeWidgetItem* dragged, bool asChild);
 
-    CMoxDoc* m_pDoc = nullptr;
+    CMoxDoc& m_doc;
     QString m_rootType;
     QString m_rootName;
     int m_itemsFilled = 0;                // items of the fill in progress, capped at kMaxExpandedElements
@@ -144,9 +141,9 @@ private:
     bool m_boundReported = false;
     int m_labelLimit = 0;
     CTreeDrag m_drag;
-    QTreeWidgetItem* m_hDragItem = nullptr;
-    QTreeWidgetItem* m_hDropTarget = nullptr;
-    int m_hDragCursor = DRAG_CURSOR_NONE;
+    QTreeWidgetItem* m_dragItem = nullptr;
+    QTreeWidgetItem* m_dropTarget = nullptr;
+    int m_dragCursor = DRAG_CURSOR_NONE;
     bool m_hasImageList = false;
     QTimer m_scrollTimer;
     unsigned m_features = 0;

@@ -2,7 +2,6 @@
 
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
-#include "ui/ActiveDocument.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -46,8 +45,8 @@ QStringList CSelectElementDlg::TypesOfKind(int kind)
     return types;
 }
 
-CSelectElementDlg::CSelectElementDlg(int kind, CMoxDoc* doc, QWidget* parent)
-    : QDialog(parent), m_pDoc(doc), m_kind(kind)
+CSelectElementDlg::CSelectElementDlg(int kind, CMoxDoc& doc, QWidget* parent)
+    : QDialog(parent), m_doc(doc), m_kind(kind)
 {
     setWindowTitle(QStringLiteral("Select Element"));
     m_comboType = new QComboBox(this);
@@ -78,13 +77,9 @@ void CSelectElementDlg::OnSelchangeType(int index)
     if (index < 0)
         return;
     const QString type = m_comboType->itemText(index);
-    if (m_pDoc == nullptr)
-        m_pDoc = GetActiveDocument();
-    if (m_pDoc == nullptr)
-        return;
     const QString collection = GetCollectionName(type);
     QStringList names;
-    m_pDoc->GetRelationChildren(collection, collection, names);
+    m_doc.GetRelationChildren(collection, collection, names);
     SortForList(names);
     m_listNames->addItems(names);
 }

@@ -19,8 +19,8 @@ public:
     static constexpr int kContainers = 4; // containers
     static QStringList TypesOfKind(int kind);
 
-    // doc null: the active document, fetched when a type is chosen.
-    explicit CSelectElementDlg(int kind, CMoxDoc* doc = nullptr, QWidget* parent = nullptr);
+    // Offers the elements of doc.
+    explicit CSelectElementDlg(int kind, CMoxDoc& doc, QWidget* parent = nullptr);
 
     // The chosen name; "" until OK is pressed with a name selected.
     const QString& Result() const { return m_result; }
@@ -35,6 +35,6 @@ private:
     QListWidget* m_listNames = nullptr;
     QComboBox* m_comboType = nullptr;
     QString m_result;
-    CMoxDoc* m_pDoc = nullptr;
+    CMoxDoc& m_doc;
     int m_kind = 0;
 };

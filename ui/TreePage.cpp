@@ -2,7 +2,6 @@
 
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
-#include "ui/ActiveDocument.h"
 #include "ui/MyGrid.h"
 #include "ui/SplitterBar.h"
 
@@ -88,7 +87,8 @@ QSize DialogUnitsToPixels(const QSize& size)
     return QSize(size.width() * kDialogUnitX, size.height() * kDialogUnitY);
 }
 
-CTreePage::CTreePage(const CTreePageSpec& spec, QWidget* parent) : QWidget(parent), m_spec(spec)
+CTreePage::CTreePage(CMoxDoc& doc, const CTreePageSpec& spec, QWidget* parent)
+    : QWidget(parent), m_spec(spec), m_doc(doc)
 {
     resize(DialogUnitsToPixels(spec.size));
     OnInitDialog();
@@ -114,42 +114,33 @@ void CTreePage::OnInitDialog()
     m_editHelp->setGeometry(DialogUnitsToPixels(m_spec.help));
     m_helpTop = m_editHelp->y();
     m_vertBarHome = m_barVert->geometry().center().x();
-    m_bInitialized = true;
+    m_initialized = true;
 }
 
 void CTreePage::CreateTree(const QRect& rect)
 {
-    m_tree = new CProjectTreeCtrl(this);
+    m_tree = new CProjectTreeCtrl(m_doc, this);
     m_tree->setGeometry(rect);
     m_tree->SetLabelLimit(kTreeLabelLimit);
     m_tree->CreateImageList();
     m_tree->EnableFeatures(m_spec.treeFeatures);
-    if (GetDocument() != nullptr) {
-        m_tree->FillTreeFromRelation(m_spec.rootType, m_spec.rootName, false, nullptr);
-        m_tree->ExpandAll();
-    }
+    m_tree->FillTreeFromRelation(m_spec.rootType, m_spec.rootName, false, nullptr);
+    m_tree->ExpandAll();
 }
 
 void CTreePage::CreateGrid(const QRect& rect)
 {
-    m_grid = new CMyGrid(this);
+    m_grid = new CMyGrid(m_doc, this);
     m_grid->setGeometry(rect);
     connect(m_grid, &CMyGrid::RowHelp, this, &CTreePage::SetHelpText);
 }
 
 QWidget* CTreePage::Grid() const { return m_grid; }
 
-void CTreePage::RefreshPropertyGrid(const QString& name, const QString& type)
-{
-    if (GetDocument() == nullptr)
-        return;
-    m_grid->Fill(type, name);
-}
+void CTreePage::RefreshPropertyGrid(const QString& name, const QString& type) { m_grid->Fill(type, name); }
 
 void CTreePage::RefreshTree(const QStringList* pairs, bool rebuild)
 {
-    if (GetDocument() == nullptr)
-        return;
     if (rebuild)
         m_tree->RefreshTree(pairs);
     else
@@ -169,7 +160,7 @@ void CTreePage::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     // The margins below were set for a page that reaches under the tab's header; this page
     // starts below it.
-    if (m_bInitialized)
+    if (m_initialized)
         LayoutControls(width(), height() + kTabHeaderHeight);
 }
 
@@ -248,6 +239,6 @@ void CTreePage::OnBarMoved(int id, int distance)
     update();
 }
 
-CApplicationPage::CApplicationPage(QWidget* parent) : CTreePage(kApplicationSpec, parent) {}
-CResourcePage::CResourcePage(QWidget* parent) : CTreePage(kResourceSpec, parent) {}
-CEventActionPage::CEventActionPage(QWidget* parent) : CTreePage(kEventActionSpec, parent) {}
+CApplicationPage::CApplicationPage(CMoxDoc& doc, QWidget* parent) : CTreePage(doc, kApplicationSpec, parent) {}
+CResourcePage::CResourcePage(CMoxDoc& doc, QWidget* parent) : CTreePage(doc, kResourceSpec, parent) {}
+CEventActionPage::CEventActionPage(CMoxDoc& doc, QWidget* parent) : CTreePage(doc, kEventActionSpec, parent) {}

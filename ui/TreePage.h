@@ -3,7 +3,6 @@
 // a project tree, a property grid, a read-only help box and two splitter bars. One base
 // class driven by a table of what differs between them.
 
-#include "ui/ActiveDocument.h"
 #include "ui/ProjectTreeCtrl.h"
 #include <QRect>
 #include <QSize>
@@ -49,7 +48,7 @@ class CTreePage : public QWidget
 {
     Q_OBJECT
 public:
-    CTreePage(const CTreePageSpec& spec, QWidget* parent = nullptr);
+    CTreePage(CMoxDoc& doc, const CTreePageSpec& spec, QWidget* parent = nullptr);
     ~CTreePage() override;
 
     const CTreePageSpec& Spec() const { return m_spec; }
@@ -72,7 +71,6 @@ public:
     CSplitterBar* HorzBar() const { return m_barHorz; }
 
 protected:
-    CMoxDoc* GetDocument() { return m_pDoc.Get(); }
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -85,11 +83,11 @@ private:
     void LimitVertBar(int cx);
 
     CTreePageSpec m_spec;
-    CDocumentRef m_pDoc;
+    CMoxDoc& m_doc;
     QPlainTextEdit* m_editHelp = nullptr;
     CProjectTreeCtrl* m_tree = nullptr;
     CMyGrid* m_grid = nullptr;
-    bool m_bInitialized = false;
+    bool m_initialized = false;
     CSplitterBar* m_barVert = nullptr;
     CSplitterBar* m_barHorz = nullptr;
     int m_helpTop = 0;     // where the help box's top belongs on a page tall enough
@@ -100,19 +98,19 @@ class CApplicationPage : public CTreePage
 {
     Q_OBJECT
 public:
-    explicit CApplicationPage(QWidget* parent = nullptr);
+    explicit CApplicationPage(CMoxDoc& doc, QWidget* parent = nullptr);
 };
 
 class CResourcePage : public CTreePage
 {
     Q_OBJECT
 public:
-    explicit CResourcePage(QWidget* parent = nullptr);
+    explicit CResourcePage(CMoxDoc& doc, QWidget* parent = nullptr);
 };
 
 class CEventActionPage : public CTreePage
 {
     Q_OBJECT
 public:
-    explicit CEventActionPage(QWidget* parent = nullptr);
+    explicit CEventActionPage(CMoxDoc& doc, QWidget* parent = nullptr);
 };

@@ -5,6 +5,7 @@
 
 #include "platform/CodePage.h"
 #include "ui/Commands.h"
+#include "ui/GridEdits.h"
 #include "ui/NaviViewLeft.h"
 #include "ui/TreePage.h"
 
@@ -171,6 +172,7 @@ class CStandInGrid : public QTableWidget
 public:
     explicit CStandInGrid(QWidget* parent) : QTableWidget(1, 1, parent)
     {
+        setItemDelegate(new CEditTrackingDelegate(this));
         setItem(0, 0, new QTableWidgetItem("0"));
         connect(this, &QTableWidget::itemChanged, this, [](QTableWidgetItem* item) { EditProject(item->text()); });
     }

@@ -52,8 +52,7 @@ QStringList ListItems(const QListWidget& list)
 
 TEST(FontRangeDlg, RangesFillRowsAndTheStarRowFollows)
 {
-    CMoxDoc doc;
-    CFontRangeSelectDlg dialog({{"32", "126"}, {"160", "255"}}, &doc);
+    CFontRangeSelectDlg dialog({{"32", "126"}, {"160", "255"}});
     const CMyFontRangeGrid& grid = *dialog.Grid();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Font Range Select"));
     EXPECT_EQ(grid.rowCount(), 4);
@@ -70,20 +69,18 @@ TEST(FontRangeDlg, RangesFillRowsAndTheStarRowFollows)
 
 TEST(FontRangeDlg, EmptyListAndRangeWithoutBounds)
 {
-    CMoxDoc doc;
-    CFontRangeSelectDlg empty({}, &doc);
+    CFontRangeSelectDlg empty(CFontRangeTexts{});
     EXPECT_EQ(Column(*empty.Grid(), 0), QStringList({"", "*"}));
 
     // An item that had no comma: its row stays, plain and empty, and is read back empty.
-    CFontRangeSelectDlg partial({{"", ""}, {"48", "57"}}, &doc);
+    CFontRangeSelectDlg partial({{"", ""}, {"48", "57"}});
     EXPECT_FALSE(partial.Grid()->IsNumberCell(1, 1));
     EXPECT_EQ(partial.Grid()->Ranges(), CFontRangeTexts({{"", ""}, {"48", "57"}, {"", ""}}));
 }
 
 TEST(FontRangeDlg, TypingInTheStarRowAddsARow)
 {
-    CMoxDoc doc;
-    CFontRangeSelectDlg dialog({{"32", "126"}}, &doc);
+    CFontRangeSelectDlg dialog(CFontRangeTexts{{"32", "126"}});
     dialog.show();
     CMyFontRangeGrid& grid = *dialog.Grid();
     grid.setCurrentCell(2, 1);
@@ -120,7 +117,7 @@ TEST(SelectElementDlg, KindsOfferTheirTypesSorted)
     };
     CMoxDoc doc;
     for (const auto& [kind, types] : cases) {
-        CSelectElementDlg dialog(kind, &doc);
+        CSelectElementDlg dialog(kind, doc);
         EXPECT_EQ(ComboItems(*dialog.TypeCombo()), types) << kind;
         EXPECT_EQ(dialog.TypeCombo()->currentIndex(), -1);
         EXPECT_EQ(dialog.NameList()->count(), 0);
@@ -132,7 +129,7 @@ class SelectElementInProject : public CUiTest
 
 TEST_F(SelectElementInProject, TypeListsItsElementsAndOkGivesTheChosenName)
 {
-    CSelectElementDlg dialog(CSelectElementDlg::kElements, Doc());
+    CSelectElementDlg dialog(CSelectElementDlg::kElements, *Doc());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Element"));
     dialog.TypeCombo()->setCurrentText(QStringLiteral("container"));
     EXPECT_EQ(ListItems(*dialog.NameList()), QStringList({"dyn_box", "sub_a", "sub_b"}));
@@ -147,7 +144,7 @@ TEST_F(SelectElementInProject, TypeListsItsElementsAndOkGivesTheChosenName)
 
 TEST_F(SelectElementInProject, OkWithoutANameGivesAnEmptyResult)
 {
-    CSelectElementDlg dialog(CSelectElementDlg::kEvents, Doc());
+    CSelectElementDlg dialog(CSelectElementDlg::kEvents, *Doc());
     dialog.TypeCombo()->setCurrentText(QStringLiteral("stand_event"));
     EXPECT_EQ(ListItems(*dialog.NameList()), QStringList({"ev_alt_on", "ev_main_off", "ev_run"}));
     dialog.accept();
@@ -266,9 +263,9 @@ TEST(ImageFilePicker, QtDialogWithOneFilterMatchedWithoutCase)
 
 TEST_F(SelectElementInProject, ScreenshotsOfTheRangeAndElementDialogs)
 {
-    CFontRangeSelectDlg ranges({{"32", "126"}, {"160", "255"}}, Doc());
+    CFontRangeSelectDlg ranges({{"32", "126"}, {"160", "255"}});
     ranges.show();
-    CSelectElementDlg elements(CSelectElementDlg::kElements, Doc());
+    CSelectElementDlg elements(CSelectElementDlg::kElements, *Doc());
     elements.TypeCombo()->setCurrentText(QStringLiteral("container"));
     elements.NameList()->setCurrentRow(0);
     elements.show();

@@ -232,7 +232,6 @@ TEST_F(GridBridgeTest, ARefusedCommitRefillsTheGridAndTellsWhy)
     EXPECT_EQ(CommitGridEdits(doc, grid), PROP_ERR_BAD_INT);
     EXPECT_EQ(grid.refills, 1);
     EXPECT_EQ(sink.messages, QStringList{"Int number only contain '-' and numberic"});
-    EXPECT_EQ(doc.GetEditError(), PROP_ERR_BAD_INT);
     EXPECT_EQ(Stored("config", "Color_Depth", "depth_bits"), "8");
 }
 

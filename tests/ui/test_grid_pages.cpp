@@ -212,7 +212,7 @@ TEST_F(GridPagesTest, TheOtherTabsTreesShowARenameMadeInThisOne)
 
 TEST_F(GridPagesTest, AConfigurationPageWithoutItsSectionShowsAnEmptyGrid)
 {
-    CRtosPage page;
+    CRtosPage page(*Doc());
     ASSERT_NE(page.Grid(), nullptr);
     EXPECT_EQ(page.Grid()->FilledFor(), CGridElement{});
 }

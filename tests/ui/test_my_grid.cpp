@@ -38,10 +38,10 @@ constexpr int kFontNameRow = 4;
 class CRangeRecordingChoosers : public CScriptedChoosers
 {
 public:
-    bool ChooseFontRanges(CMoxDoc* doc, CFontRangeTexts& ranges) override
+    bool ChooseFontRanges(CFontRangeTexts& ranges) override
     {
         shownRanges = ranges;
-        return CScriptedChoosers::ChooseFontRanges(doc, ranges);
+        return CScriptedChoosers::ChooseFontRanges(ranges);
     }
     CFontRangeTexts shownRanges;
 };
@@ -54,7 +54,6 @@ protected:
         GridDocTest::SetUp();
         m_previousChoosers = &Choosers();
         SetChoosers(&choosers);
-        grid.SetDocument(&doc);
         grid.resize(420, 480);
         grid.show();
     }
@@ -117,7 +116,7 @@ protected:
 
     CRangeRecordingChoosers choosers;
     IChoosers* m_previousChoosers = nullptr;
-    CMyGrid grid;
+    CMyGrid grid{doc};
 };
 
 TEST_F(MyGridTest, CellsAreSetUpByTheirKind)
@@ -165,8 +164,26 @@ TEST_F(MyGridTest, ARefusedIntShowsTheMessageAndTheStoredValue)
     EXPECT_EQ(Text(2), "50");
     EXPECT_EQ(doc.GetProjectXml().GetDocumentText(), before);
     EXPECT_TRUE(observer.hints.isEmpty());
-    // The code stays for the tree and tab handlers.
-    EXPECT_EQ(doc.GetEditError(), PROP_ERR_BAD_INT);
+}
+
+TEST_F(MyGridTest, EndingAnOpenEditTellsTheCallerWhetherItWasRefused)
+{
+    SelectOnPage("text", "text2");
+    ASSERT_TRUE(grid.Fill("text", "text2"));
+    EXPECT_EQ(grid.EndEdit(), PROP_ERR_NONE);
+
+    auto* line = qobject_cast<QLineEdit*>(OpenEditor(2));
+    ASSERT_NE(line, nullptr);
+    line->setText("1a");
+    EXPECT_EQ(grid.EndEdit(), PROP_ERR_BAD_INT);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(Text(2), "50");
+
+    line = qobject_cast<QLineEdit*>(OpenEditor(2));
+    ASSERT_NE(line, nullptr);
+    line->setText("70");
+    EXPECT_EQ(grid.EndEdit(), PROP_ERR_NONE);
+    EXPECT_EQ(Stored("text", "text2", "width"), "70");
 }
 
 TEST_F(MyGridTest, AnAcceptedEditIsStoredWithItsHint)
@@ -237,7 +254,6 @@ TEST_F(MyGridTest, ACheckRowCommitsEveryClickAsTrueOrFalse)
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CheckBoxCentre(kVisibleRow));
     EXPECT_EQ(Value(kVisibleRow)->checkState(), Qt::Unchecked);
     EXPECT_EQ(Stored("text", "text1", "visible"), "false");
-    EXPECT_EQ(doc.GetEditError(), PROP_ERR_NONE);
     // The space bar toggles and commits too.
     grid.setCurrentCell(kVisibleRow, GRID_COL_VALUE);
     QTest::keyClick(&grid, Qt::Key_Space);

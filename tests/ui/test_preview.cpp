@@ -8,6 +8,7 @@
 #include "ui/NaviViewLeft.h"
 #include "ui/TreePage.h"
 
+#include <QLineEdit>
 #include <QScreen>
 
 namespace {
@@ -87,13 +88,29 @@ TEST_F(PreviewCanvasTest, EscCancelsADragAndARefusedGridEditKeepsTheClickFromAct
     Mouse(preview, QEvent::MouseButtonRelease, {45, 45});
     EXPECT_EQ(Doc()->GetElementValue("fill_rect", "f_back", "x"), "10");
 
-    ASSERT_TRUE(Doc()->SetEditError(1));
+    // The fill's X left empty in the grid.
+    CMyGrid* grid = Frame()->LeftView()->ApplicationPage()->PropertyGrid();
+    int xRow = -1;
+    for (int row = 1; row < grid->rowCount(); ++row)
+        if (const QTableWidgetItem* title = grid->item(row, GRID_COL_TITLE); title && title->text() == "X")
+            xRow = row;
+    ASSERT_GT(xRow, 0);
+    grid->editItem(grid->item(xRow, GRID_COL_VALUE));
+    auto* editor = qobject_cast<QLineEdit*>(grid->CurrentEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
     Drag(preview, {30, 25}, {60, 60});
+    EXPECT_EQ(Messages().messages.size(), 1);
     QStringList path;
     Doc()->GetAppSelPath(path);
     EXPECT_EQ(path.last(), "f_back");
     EXPECT_EQ(Doc()->GetElementValue("text", "t_top", "x"), "20");
-    EXPECT_EQ(Doc()->GetEditError(), 0);
+    EXPECT_EQ(Doc()->GetElementValue("fill_rect", "f_back", "x"), "10");
+
+    // Once the grid takes the edit, the click acts again.
+    Drag(preview, {30, 25}, {60, 60});
+    Doc()->GetAppSelPath(path);
+    EXPECT_EQ(path.last(), "t_top");
 }
 
 TEST_F(PreviewCanvasTest, DynamicContainerShowsItsPickedChildAndACyclicPageStillShows)

@@ -58,7 +58,7 @@ protected:
         if (refresher)
             doc.RemoveObserver(refresher.get());
         window = std::make_unique<QMainWindow>();
-        tree = new CProjectTreeCtrl(window.get());
+        tree = new CProjectTreeCtrl(doc, window.get());
         window->setCentralWidget(tree);
         // The window's Save shortcut, which the tree's Ctrl+S must not reach.
         auto* save = new QAction(QStringLiteral("Save"), window.get());
@@ -67,7 +67,6 @@ protected:
         window->addAction(save);
         window->resize(420, 640);
 
-        tree->SetDocument(&doc);
         tree->SetLabelLimit(100);
         tree->CreateImageList();
         tree->EnableFeatures(setup.features);

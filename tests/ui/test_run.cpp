@@ -168,7 +168,7 @@ TEST_F(RunTest, EnterOnTheFreshDialogEndsTheRun)
 TEST_F(RunTest, TheProgramsRunDialogStandsModalWithoutBlockingAndGoesAwayOnExit)
 {
     StartRun("stand_events", "stand_events");
-    CDialogChoosers().RunRunDialog(Doc());
+    CDialogChoosers().RunRunDialog(Frame(), *Doc());
     QPointer<CRunDlg> dialog;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* run = qobject_cast<CRunDlg*>(widget); run != nullptr && run->isVisible())

@@ -168,6 +168,7 @@ TEST_F(CUiTest, RunStartShowsTheRunDialogInEveryTab)
     Left()->Tabs()->setCurrentIndex(TAB_APPLICATION);
     Doc()->NotifyRunStarted();
     EXPECT_EQ(Scripted().calls, QStringList({"RunRunDialog"}));
+    EXPECT_EQ(Scripted().runDialogParent, Frame());
 }
 
 TEST_F(CUiTest, OpenMakesThePagesAnewInTheConfigureTab)

@@ -272,17 +272,16 @@ void CPreviewDlg::keyPressEvent(QKeyEvent* event)
 
 void CPreviewDlg::OnEditPress(QPoint point)
 {
-    // Taking the focus ends a pending grid edit; a refused one keeps the click from acting.
+    // A pending grid edit ends before the canvas takes the focus; a refused one keeps the click
+    // from acting.
     QWidget* previous = QApplication::focusWidget();
+    const int refused = CommitOpenEdits(window());
     setFocus(Qt::MouseFocusReason);
-    CommitOpenEdits(window());
-    if (m_doc.GetEditError() != 0) {
+    if (refused != 0) {
         if (previous != nullptr && previous != this)
             previous->setFocus(Qt::OtherFocusReason);
-        m_doc.ClearEditError();
         return;
     }
-    m_doc.ClearEditError();
     if (!m_editScene)
         return;
     CElementImage* hit = HitTestScene(m_editScene.get(), point);
