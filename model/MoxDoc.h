@@ -5,6 +5,7 @@
 //
 // The class is declared in blocks, each implemented in its own source files.
 
+#include "model/ChildLookup.h"
 #include "model/DocHints.h"
 #include "model/ElementRecords.h"
 #include "model/ModelTypes.h"
@@ -373,4 +374,10 @@ public:
 
 private:
     ICodeGenerator* m_codeGenerator = nullptr;
+
+    // The element proj/section/type/name as WalkPath finds it, found through the lookup; the
+    // type when found, with the cursor on it when keepCursor is set.
+    QString FindNamedElement(const QString& section, const QString& type, const QString& name, bool keepCursor);
+    // Finds elements and links of the project by name; follows every edit of the store.
+    CChildLookup m_projectLookup{m_xmlProject};
 };

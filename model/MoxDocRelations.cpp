@@ -6,20 +6,23 @@
 
 #include <QSet>
 
-namespace {} // namespace
+#include <vector>
 
 bool CMoxDoc::FindLink(const QString& parentType, const QString& parentName, const QString& childName, bool keepCursor)
 {
     if (!IsRelationNodeType(parentType) || childName.isEmpty())
         return false;
     CCursorGuard guard(m_xmlProject);
-    if (QueryPath({kProjectRoot, kRelation, parentType, parentName}, true) != parentType)
+    if (!EnterRelationNode(parentType, parentName) || !m_xmlProject.Descend() || !m_xmlProject.NextElement(kElement))
         return false;
-    if (!m_xmlProject.Descend() || !m_xmlProject.NextElement(kElement) || !m_xmlProject.Descend()
-        || !m_xmlProject.NextElement(childName))
+    const int32_t links = m_xmlProject.GetCurrentPos();
+    const int32_t found = m_projectLookup.FindChild(links, childName);
+    if (found == 0)
         return false;
-    if (keepCursor)
+    if (keepCursor) {
+        m_xmlProject.SetPositions(links, found, 0);
         guard.Keep();
+    }
     return true;
 }
 
@@ -55,19 +58,22 @@ bool CMoxDoc::CollectDescendants(const QString& type, const QString& name, QStri
     if (includeSelf)
         names << name;
     // Below the first level children are containers. A hand-edited file may link a container
-    // into its own subtree, so every container is expanded once.
-    QStringList pending;
-    GetRelationChildren(type, name, pending);
+    // into its own subtree, so every container is expanded once. A stack of the children still
+    // to visit, last one on top, keeps the walk's cost linear and off the call stack at any depth.
+    QStringList children;
+    GetRelationChildren(type, name, children);
+    std::vector<QString> pending(children.crbegin(), children.crend());
     QSet<QString> expanded;
-    while (!pending.isEmpty()) {
-        const QString child = pending.takeFirst();
+    while (!pending.empty()) {
+        const QString child = std::move(pending.back());
+        pending.pop_back();
         names << child;
         if (expanded.contains(child))
             continue;
         expanded.insert(child);
-        QStringList grandChildren;
-        GetRelationChildren(kContainerType, child, grandChildren);
-        pending = grandChildren + pending;
+        children.clear();
+        GetRelationChildren(kContainerType, child, children);
+        pending.insert(pending.end(), children.crbegin(), children.crend());
     }
     return true;
 }

@@ -78,11 +78,32 @@ bool CMoxDoc::WalkPath(const QStringList& path, int index, QString& type, CIndex
     return false;
 }
 
-QString CMoxDoc::FindEntity(const QString& type, const QString& name, bool keepCursor)
+QString CMoxDoc::FindNamedElement(const QString& section, const QString& type, const QString& name, bool keepCursor)
 {
     if (type.isEmpty() || name.isEmpty())
         return QString();
-    return QueryPath({kProjectRoot, kEntity, type, name}, keepCursor);
+    // A wildcard walks the tree as any path does.
+    if (type == kAny || name == kAny)
+        return QueryPath({kProjectRoot, section, type, name}, keepCursor);
+    CCursorGuard guard(m_xmlProject);
+    m_xmlProject.SetPositions(0, 0, 0);
+    if (!m_xmlProject.NextElement(kProjectRoot) || !m_xmlProject.Descend() || !m_xmlProject.NextElement(section)
+        || !m_xmlProject.Descend() || !m_xmlProject.NextElement(type))
+        return QString();
+    const int32_t collection = m_xmlProject.GetCurrentPos();
+    const int32_t found = m_projectLookup.FindChild(collection, name);
+    if (found == 0)
+        return QString();
+    if (keepCursor) {
+        m_xmlProject.SetPositions(collection, found, 0);
+        guard.Keep();
+    }
+    return m_xmlProject.GetTagAt(collection);
+}
+
+QString CMoxDoc::FindEntity(const QString& type, const QString& name, bool keepCursor)
+{
+    return FindNamedElement(kEntity, type, name, keepCursor);
 }
 
 bool CMoxDoc::EnterEntity(const QString& type, const QString& name)
@@ -103,9 +124,7 @@ bool CMoxDoc::EntityExists(const QString& type, const QString& name)
 
 QString CMoxDoc::FindRelationNode(const QString& name, const QString& type, bool keepCursor)
 {
-    if (type.isEmpty() || name.isEmpty())
-        return QString();
-    return QueryPath({kProjectRoot, kRelation, type, name}, keepCursor);
+    return FindNamedElement(kRelation, type, name, keepCursor);
 }
 
 bool CMoxDoc::EntityTypeExists(const QString& type, bool keepCursor)

@@ -66,6 +66,7 @@ void CIndexedXml::CopyFrom(const CIndexedXml& other)
     ReleaseRecords();
     ReserveRecords(std::max(other.m_nextFreeRecord, 8));
     std::memcpy(m_records, other.m_records, sizeof(CXmlElementRecord) * static_cast<size_t>(other.m_nextFreeRecord));
+    NotifyReset();
 }
 
 bool CIndexedXml::SetDocumentText(CXmlTextRef text)
@@ -121,6 +122,29 @@ void CIndexedXml::ReleaseRecords()
     std::free(m_records);
     m_records = nullptr;
     m_capacity = 0;
+}
+
+void CIndexedXml::NotifyLinked(int32_t parent, int32_t first, int32_t last)
+{
+    if (m_listener == nullptr)
+        return;
+    for (int32_t c = first; c != 0; c = Rec(c).m_nextSibling) {
+        m_listener->OnElementLinked(parent, c);
+        if (c == last)
+            break;
+    }
+}
+
+void CIndexedXml::NotifyUnlinking(int32_t pos)
+{
+    if (m_listener != nullptr)
+        m_listener->OnElementUnlinking(Rec(pos).m_parent, pos);
+}
+
+void CIndexedXml::NotifyReset()
+{
+    if (m_listener != nullptr)
+        m_listener->OnTreeReset();
 }
 
 bool CIndexedXml::IsLive(int32_t pos) const
@@ -560,6 +584,7 @@ bool CIndexedXml::AddElementWithFlags(CXmlTextRef name, CXmlTextRef text, uint32
     LinkRecord(parent, reference, n);
     ShiftOffsets(n, static_cast<int32_t>(markup.size()) - replaced, false);
     SetCursor(parent, n, 0);
+    NotifyLinked(parent, n, n);
     return true;
 }
 
@@ -652,6 +677,7 @@ bool CIndexedXml::AddMarkupWithFlags(CXmlTextRef markup, uint32_t flags)
         SetCursor(m_parentPos, parent, first);
     else
         SetCursor(m_parentPos, first, 0);
+    NotifyLinked(parent, first, last);
     return result;
 }
 
@@ -683,6 +709,7 @@ bool CIndexedXml::DoSetContentMarkup(CXmlTextRef markup)
 
     for (int32_t c = Rec(current).m_firstChild; c != 0;) {
         const int32_t next = Rec(c).m_nextSibling;
+        NotifyUnlinking(c);
         FreeSubtree(c);
         c = next;
     }
@@ -706,6 +733,7 @@ bool CIndexedXml::DoSetContentMarkup(CXmlTextRef markup)
     ShiftOffsets(current, delta, true);
     Rec(current).m_length += delta;
     SetCursor(m_parentPos, current, 0);
+    NotifyLinked(current, first, first != 0 ? Rec(first).m_prevSibling : 0);
     return result;
 }
 
@@ -720,6 +748,7 @@ bool CIndexedXml::DeleteElement()
 
 int32_t CIndexedXml::DeleteElementAt(int32_t pos)
 {
+    NotifyUnlinking(pos);
     const int32_t start = Rec(pos).m_start;
     const int32_t extent = MarkupEnd(pos) - start;
     ReplaceText(start, extent, QString());

@@ -128,6 +128,20 @@ public:
     uint32_t m_flags = 0;
 };
 
+// Told of every change to a store's tree of elements, so that a lookup kept beside the store
+// can follow each edit instead of searching the tree again.
+class IXmlTreeListener
+{
+public:
+    virtual ~IXmlTreeListener() = default;
+    // pos became a child of parent; the whole edit is done and the store can be read.
+    virtual void OnElementLinked(int32_t parent, int32_t pos) = 0;
+    // pos, a child of parent, is about to go with its subtree; it can still be read.
+    virtual void OnElementUnlinking(int32_t parent, int32_t pos) = 0;
+    // Every position may have changed: new text, a copy or a full index.
+    virtual void OnTreeReset() = 0;
+};
+
 class CIndexedXml
 {
 public:
@@ -136,6 +150,9 @@ public:
     CIndexedXml& operator=(const CIndexedXml&) = delete;
     ~CIndexedXml();
 
+    // The listener (not owned) is the store's own: CopyFrom keeps it. Null removes it.
+    void SetTreeListener(IXmlTreeListener* listener) { m_listener = listener; }
+    // Copies the other store's text, index and cursor.
     void CopyFrom(const CIndexedXml& other);
     bool SetDocumentText(CXmlTextRef text);
     const QString& GetDocumentText() const { return m_docText; }
@@ -229,6 +246,10 @@ private:
     void ShiftDescendants(int32_t pos, int32_t delta);
     int32_t MarkupEnd(int32_t pos) const;
     bool IsNameOk(CXmlTextRef name) const;
+    // Tell the listener, if any, of the children first..last of parent linked by an edit.
+    void NotifyLinked(int32_t parent, int32_t first, int32_t last);
+    void NotifyUnlinking(int32_t pos);
+    void NotifyReset();
 
     CXmlElementRecord& Rec(int32_t pos) { return m_records[static_cast<size_t>(pos)]; }
     const CXmlElementRecord& Rec(int32_t pos) const { return m_records[static_cast<size_t>(pos)]; }
@@ -244,6 +265,7 @@ private:
     // copying them, and pages are touched only when records are handed out.
     CXmlElementRecord* m_records = nullptr;
     int32_t m_capacity = 0;
+    IXmlTreeListener* m_listener = nullptr;
 };
 
 // A verbatim copy of n UTF-16 units. QString::fromUtf16 must not be used on document text: it

@@ -790,6 +790,7 @@ bool CIndexedXml::BuildIndex()
         }
     }
     SetCursor(0, 0, 0);
+    NotifyReset();
     return CheckWellFormed();
 }
 

@@ -189,10 +189,8 @@ TEST_F(DocRelationsTest, CollectDescendants)
 {
     QStringList names;
     EXPECT_TRUE(doc.CollectDescendants("page", "page1", names, true));
-    EXPECT_TRUE(names.contains("page1"));
-    for (const char* n : {"cont1", "text1", "text2", "dyn1"})
-        EXPECT_TRUE(names.contains(n)) << n;
-    EXPECT_FALSE(names.contains("text3"));
+    // Depth first, each child before the next sibling of its parent.
+    EXPECT_EQ(names, (QStringList{"page1", "cont1", "text2", "text1", "dyn1", "text1", "text2"}));
 }
 
 class DocCyclicTest : public MoxDocFixtureTest
@@ -208,6 +206,39 @@ TEST_F(DocCyclicTest, ContainerLinkedIntoItsOwnSubtreeEnds)
     EXPECT_TRUE(names.contains("a"));
     EXPECT_TRUE(names.contains("b"));
     EXPECT_LT(names.size(), 10);
+}
+
+// A page holding a chain of containers, each linked under the one before, the last linking
+// back to the first: built as text, since building it through the edits would take long.
+QString ContainerChainProject(int depth)
+{
+    const auto name = [](int i) { return QStringLiteral("c%1").arg(i); };
+    QString entities = QStringLiteral("<page><p/></page><container>");
+    QString nodes = QStringLiteral("<page><p><element><c0/></element></p></page><container>");
+    for (int i = 0; i < depth; ++i) {
+        entities += u'<' + name(i) + QStringLiteral("/>");
+        nodes += u'<' + name(i) + QStringLiteral("><element><") + name((i + 1) % depth)
+            + QStringLiteral("/></element></") + name(i) + u'>';
+    }
+    return QStringLiteral("<HMI_TOOL_PRJ><entity>") + entities + QStringLiteral("</container></entity><relation>")
+        + nodes + QStringLiteral("</container></relation></HMI_TOOL_PRJ>");
+}
+
+TEST(DocRelationsStore, WalksOverADeepChainOfContainers)
+{
+    constexpr int kDepth = 50000;
+    CMoxDoc doc;
+    ASSERT_TRUE(doc.GetProjectXml().SetDocumentText(ContainerChainProject(kDepth)));
+    QStringList names;
+    EXPECT_TRUE(doc.CollectDescendants("page", "p", names, true));
+    // The page, each container once in chain order, and the link closing the cycle.
+    ASSERT_EQ(names.size(), kDepth + 2);
+    EXPECT_EQ(names[1], "c0");
+    EXPECT_EQ(names[kDepth], QStringLiteral("c%1").arg(kDepth - 1));
+    EXPECT_EQ(names.last(), "c0");
+    EXPECT_EQ(doc.GetChildCount("container", QStringLiteral("c%1").arg(kDepth / 2)), 1);
+    EXPECT_EQ(doc.CountContainerChildren("container", QStringLiteral("c%1").arg(kDepth - 1)), 1);
+    EXPECT_TRUE(doc.IsLinked("container", QStringLiteral("c%1").arg(kDepth - 1), "c0"));
 }
 
 TEST(ModelTypes, AllowedChildren)
