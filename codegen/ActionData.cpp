@@ -20,18 +20,15 @@ struct CGroupInfo
     const char16_t* collection;
     const char16_t* elementType;
     const char16_t* countMacro;
-    const char16_t* summaryTable;
-    const char16_t* relativeTable;
+    const char* summaryTable;
+    const char* relativeTable;
 };
 
 const std::array<CGroupInfo, 4> kGroups = {{
-    {u"timer_actions", u"timer_action", u"", u"", u""},
-    {u"stand_events", u"stand_event", u"HMI_EVENT_STAND_NUMBER", u"hmi_stand_event_table",
-     u"hmi_stand_event_relative_table"},
-    {u"custom_events", u"custom_event", u"HMI_EVENT_CUSTOM_NUMBER", u"hmi_custom_event_table",
-     u"hmi_custom_event_relative_table"},
-    {u"action_groups", u"action_group", u"HMI_ACTION_GROUP_NUMBER", u"hmi_action_group_table",
-     u"hmi_action_group_relative_table"},
+    {u"timer_actions", u"timer_action", u"", "", ""},
+    {u"stand_events", u"stand_event", u"HMI_EVENT_STAND_NUMBER", kHmiStandEventTable, kHmiStandEventRelativeTable},
+    {u"custom_events", u"custom_event", u"HMI_EVENT_CUSTOM_NUMBER", kHmiCustomEventTable, kHmiCustomEventRelativeTable},
+    {u"action_groups", u"action_group", u"HMI_ACTION_GROUP_NUMBER", kHmiActionGroupTable, kHmiActionGroupRelativeTable},
 }};
 
 // The groups with a count macro and summary table of their own.
@@ -226,7 +223,7 @@ bool CActionDataWriter::WriteStandEventPropTable(QString& out)
     for (int kind : kStandEventOrder)
         ok = GetStandEventTargets(kind, targets) && ok;
     out +=
-        FormatConstTableStart(QStringLiteral("HMI_STAND_EVENT_PROP_STR"), QStringLiteral("hmi_stand_event_prop_table"));
+        FormatConstTableStart(QStringLiteral("HMI_STAND_EVENT_PROP_STR"), QLatin1StringView(kHmiStandEventPropTable));
     out += WriteInitializerRows(targets, 1, 1, true, true) + TableEnd();
     return ok;
 }
@@ -277,7 +274,7 @@ bool CActionDataWriter::WriteEventResTable(QString& out, int group)
         ok = WriteStandEventPropTable(body) && ok;
     ok = WriteRelativeTable(body, group) && ok;
     const QString first =
-        group == GROUP_STAND_EVENTS ? QStringLiteral("(void *)hmi_stand_event_prop_table") : QStringLiteral("0");
+        group == GROUP_STAND_EVENTS ? QStringLiteral("(void *)") + Text(kHmiStandEventPropTable) : QStringLiteral("0");
     body += QStringLiteral("static HMI_EVENT_ACTION_RES_STR const ") + Text(info.summaryTable) + QStringLiteral("[]=")
         + kCrlf;
     body += QStringLiteral("{\r\n\t{\r\n");
@@ -291,25 +288,25 @@ bool CActionDataWriter::WriteEventResTable(QString& out, int group)
 bool CActionDataWriter::WriteActionTable(QString& out)
 {
     out += FormatSummaryTable(
-        QStringLiteral("HMI_ALL_ACTION_NUMBER"), QStringLiteral("HMI_ACTION_STR"), QStringLiteral("hmi_action_table"),
-        {{"HMI_TIMER_ACTION_NUMBER", "hmi_timer_action_table"}, {"HMI_SET_ACTION_NUMBER", "hmi_set_action_table"}});
+        QStringLiteral("HMI_ALL_ACTION_NUMBER"), QStringLiteral("HMI_ACTION_STR"), QLatin1StringView(kHmiActionTable),
+        {{"HMI_TIMER_ACTION_NUMBER", kHmiTimerActionTable}, {"HMI_SET_ACTION_NUMBER", kHmiSetActionTable}});
     return true;
 }
 
 bool CActionDataWriter::WriteEventTable(QString& out)
 {
     out += FormatSummaryTable(
-        QStringLiteral("HMI_ALL_EVENT_NUMBER"), QStringLiteral("HMI_EVENT_STR"), QStringLiteral("hmi_event_table"),
-        {{"HMI_EVENT_STAND_NUMBER", "hmi_stand_event_table"}, {"HMI_EVENT_CUSTOM_NUMBER", "hmi_custom_event_table"}});
+        QStringLiteral("HMI_ALL_EVENT_NUMBER"), QStringLiteral("HMI_EVENT_STR"), QLatin1StringView(kHmiEventTable),
+        {{"HMI_EVENT_STAND_NUMBER", kHmiStandEventTable}, {"HMI_EVENT_CUSTOM_NUMBER", kHmiCustomEventTable}});
     return true;
 }
 
 bool CActionDataWriter::WriteEventActionTable(QString& out)
 {
     out += FormatSummaryTable(QStringLiteral("(HMI_ALL_EVENT_NUMBER+HMI_ALL_ACTION_NUMBER+HMI_ACTION_GROUP_NUMBER)"),
-                              QStringLiteral("HMI_EVENT_ACTION_STR"), QStringLiteral("hmi_event_action_table"),
-                              {{"HMI_ALL_EVENT_NUMBER", "hmi_event_table"},
-                               {"HMI_ACTION_GROUP_NUMBER", "hmi_action_group_table"},
-                               {"HMI_ALL_ACTION_NUMBER", "hmi_action_table"}});
+                              QStringLiteral("HMI_EVENT_ACTION_STR"), QLatin1StringView(kHmiEventActionTable),
+                              {{"HMI_ALL_EVENT_NUMBER", kHmiEventTable},
+                               {"HMI_ACTION_GROUP_NUMBER", kHmiActionGroupTable},
+                               {"HMI_ALL_ACTION_NUMBER", kHmiActionTable}});
     return true;
 }

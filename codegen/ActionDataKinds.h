@@ -35,7 +35,7 @@ struct CSetActionKey
 struct CSetActionKindInfo
 {
     const char16_t* type;              // C type of the kind's table; empty for kinds without one
-    const char16_t* table;             // name of the kind's table
+    const char* table;                 // name of the kind's table
     const char16_t* countMacro;        // count macro of the element-ID header
     int rowWidth;                      // items per row of the table
     std::array<CSetActionKey, 3> keys; // after "name"; unused entries have a null key

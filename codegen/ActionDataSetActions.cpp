@@ -143,20 +143,20 @@ bool CActionDataWriter::WriteSetActionPropTable(QString& out)
 {
     // The fifth member's "#endif" carries a TAB before the line end in the engine's sources.
     out += FormatSummaryTable(QStringLiteral("HMI_SET_ACTION_NUMBER"), QStringLiteral("HMI_SET_ACTION_PROP_STR"),
-                              QStringLiteral("hmi_set_action_prop_table"),
-                              {{"HMI_SET_POS_NUMBER", "hmi_set_pos_prop_table"},
-                               {"HMI_SET_DELTA_POS_NUMBER", "hmi_set_delta_pos_prop_table"},
-                               {"HMI_SET_W_H_NUMBER", "hmi_set_w_h_prop_table"},
-                               {"HMI_SET_DELTA_W_H_NUMBER", "hmi_set_delta_w_h_prop_table"},
-                               {"HMI_SET_DYN_CONTAINER_NUMBER", "hmi_set_dyn_container_prop_table"},
-                               {"HMI_SET_PAGE_ON_OFF_NUMBER", "hmi_set_page_on_off_prop_table"},
-                               {"HMI_SET_EDIT_TEXT_NUMBER", "hmi_set_edit_text_prop_table"},
-                               {"HMI_SET_TEXT_SCROLL_STEP_NUMBER", "hmi_set_text_scroll_step_prop_table"},
-                               {"HMI_SET_FOR_COLOR_NUMBER", "hmi_set_for_color_prop_table"},
-                               {"HMI_SET_BCK_COLOR_NUMBER", "hmi_set_bck_color_prop_table"},
-                               {"HMI_SET_BTN_STATUS_NUMBER", "hmi_set_btn_status_prop_table"},
-                               {"HMI_SET_SEND_EVENT_NUMBER", "hmi_set_send_event_prop_table"},
-                               {"HMI_SET_CALL_FUNC_NUMBER", "hmi_set_call_func_prop_table"}},
+                              QLatin1StringView(kHmiSetActionPropTable),
+                              {{"HMI_SET_POS_NUMBER", kHmiSetPosPropTable},
+                               {"HMI_SET_DELTA_POS_NUMBER", kHmiSetDeltaPosPropTable},
+                               {"HMI_SET_W_H_NUMBER", kHmiSetWHPropTable},
+                               {"HMI_SET_DELTA_W_H_NUMBER", kHmiSetDeltaWHPropTable},
+                               {"HMI_SET_DYN_CONTAINER_NUMBER", kHmiSetDynContainerPropTable},
+                               {"HMI_SET_PAGE_ON_OFF_NUMBER", kHmiSetPageOnOffPropTable},
+                               {"HMI_SET_EDIT_TEXT_NUMBER", kHmiSetEditTextPropTable},
+                               {"HMI_SET_TEXT_SCROLL_STEP_NUMBER", kHmiSetTextScrollStepPropTable},
+                               {"HMI_SET_FOR_COLOR_NUMBER", kHmiSetForColorPropTable},
+                               {"HMI_SET_BCK_COLOR_NUMBER", kHmiSetBckColorPropTable},
+                               {"HMI_SET_BTN_STATUS_NUMBER", kHmiSetBtnStatusPropTable},
+                               {"HMI_SET_SEND_EVENT_NUMBER", kHmiSetSendEventPropTable},
+                               {"HMI_SET_CALL_FUNC_NUMBER", kHmiSetCallFuncPropTable}},
                               SET_ACTION_DYN_CONTAINER);
     return true;
 }
@@ -164,13 +164,16 @@ bool CActionDataWriter::WriteSetActionPropTable(QString& out)
 bool CActionDataWriter::WriteSetActionTable(QString& out)
 {
     out += WrapCountSection(QStringLiteral("HMI_SET_ACTION_NUMBER"),
-                            QStringLiteral("static HMI_EVENT_ACTION_RES_STR const hmi_set_action_table[]=\r\n"
-                                           "{\r\n"
-                                           "\t{\r\n"
-                                           "\t\t(void *)hmi_set_action_prop_table,\r\n"
-                                           "\t\t0\r\n"
-                                           "\t}\r\n"
-                                           "};\r\n"
-                                           "\r\n"));
+                            QStringLiteral("static HMI_EVENT_ACTION_RES_STR const ") + Text(kHmiSetActionTable)
+                                + QStringLiteral("[]=\r\n"
+                                                 "{\r\n"
+                                                 "\t{\r\n"
+                                                 "\t\t(void *)")
+                                + Text(kHmiSetActionPropTable)
+                                + QStringLiteral(",\r\n"
+                                                 "\t\t0\r\n"
+                                                 "\t}\r\n"
+                                                 "};\r\n"
+                                                 "\r\n"));
     return true;
 }

@@ -11,6 +11,8 @@
 
 // The tables of the writers hold UTF-16 literals.
 inline QString Text(const char16_t* text) { return QString::fromUtf16(text); }
+// The same for the generator's fixed names, which are ASCII.
+inline QString Text(const char* text) { return QString::fromLatin1(text); }
 
 // " static <type> const DISPLAY_SEGMENT_ROM <name>[]=" CRLF "{" CRLF.
 QString FormatConstTableStart(const QString& type, const QString& name);

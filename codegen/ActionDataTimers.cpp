@@ -17,26 +17,26 @@ namespace {
 struct CTimerKindInfo
 {
     const char16_t* countMacro;
-    const char16_t* startName;
+    const char* startName;
     const char16_t* startType;
-    const char16_t* elapseName;
-    const char16_t* propName;
+    const char* elapseName;
+    const char* propName;
     const char16_t* propType;
-    const char16_t* relativeName;
-    const char16_t* resourceName;
+    const char* relativeName;
+    const char* resourceName;
 };
 
 // Indexed by TIMER_ACTION_KIND.
 const std::array<CTimerKindInfo, 3> kTimerKinds = {{
-    {u"HMI_TIMER_ACTION_ONETIME_NUMBER", u"hmi_onetime_start_prop", u"float_32", u"hmi_onetime_elapse_prop",
-     u"hmi_timer_action_onetime_prop", u"HMI_REPEAT_ONETIME_PROP_STR", u"hmi_timer_action_onetime_relative",
-     u"hmi_timer_action_onetime_table"},
-    {u"HMI_TIMER_ACTION_REPEAT_NUMBER", u"hmi_repeat_start_prop", u"float_32", u"hmi_repeat_elapse_prop",
-     u"hmi_timer_action_repeat_prop", u"HMI_REPEAT_ONETIME_PROP_STR", u"hmi_timer_action_repeat_relative",
-     u"hmi_timer_action_repeat_table"},
-    {u"HMI_TIMER_ACTION_DURATION_NUMBER", u"hmi_duration_static_prop", u"HMI_DURATION_STATIC_PROP_STR",
-     u"hmi_duration_elapse_prop", u"hmi_timer_action_duration_prop", u"HMI_DURATION_PROP_STR",
-     u"hmi_timer_action_duration_relative", u"hmi_timer_action_duration_table"},
+    {u"HMI_TIMER_ACTION_ONETIME_NUMBER", kHmiOnetimeStartProp, u"float_32", kHmiOnetimeElapseProp,
+     kHmiTimerActionOnetimeProp, u"HMI_REPEAT_ONETIME_PROP_STR", kHmiTimerActionOnetimeRelative,
+     kHmiTimerActionOnetimeTable},
+    {u"HMI_TIMER_ACTION_REPEAT_NUMBER", kHmiRepeatStartProp, u"float_32", kHmiRepeatElapseProp,
+     kHmiTimerActionRepeatProp, u"HMI_REPEAT_ONETIME_PROP_STR", kHmiTimerActionRepeatRelative,
+     kHmiTimerActionRepeatTable},
+    {u"HMI_TIMER_ACTION_DURATION_NUMBER", kHmiDurationStaticProp, u"HMI_DURATION_STATIC_PROP_STR",
+     kHmiDurationElapseProp, kHmiTimerActionDurationProp, u"HMI_DURATION_PROP_STR", kHmiTimerActionDurationRelative,
+     kHmiTimerActionDurationTable},
 }};
 
 bool IsTimerKind(int kind) { return kind >= 0 && kind < int(kTimerKinds.size()); }
@@ -135,9 +135,9 @@ bool CActionDataWriter::WriteTimerKindTable(QString& out, int kind)
 bool CActionDataWriter::WriteTimerActionTable(QString& out)
 {
     out += FormatSummaryTable(QStringLiteral("HMI_TIMER_ACTION_NUMBER"), QStringLiteral("HMI_TIMER_ACTION_STR"),
-                              QStringLiteral("hmi_timer_action_table"),
-                              {{"HMI_TIMER_ACTION_REPEAT_NUMBER", "hmi_timer_action_repeat_table"},
-                               {"HMI_TIMER_ACTION_ONETIME_NUMBER", "hmi_timer_action_onetime_table"},
-                               {"HMI_TIMER_ACTION_DURATION_NUMBER", "hmi_timer_action_duration_table"}});
+                              QLatin1StringView(kHmiTimerActionTable),
+                              {{"HMI_TIMER_ACTION_REPEAT_NUMBER", kHmiTimerActionRepeatTable},
+                               {"HMI_TIMER_ACTION_ONETIME_NUMBER", kHmiTimerActionOnetimeTable},
+                               {"HMI_TIMER_ACTION_DURATION_NUMBER", kHmiTimerActionDurationTable}});
     return true;
 }

@@ -22,15 +22,15 @@ const char* const kTypesRead[] = {"image", "fill_rect", "text", "container", "pa
 
 // Pictures: static (dynamic_xy "false") and dynamic tables.
 const CTableSpec kBitmapCoordTables[] = {
-    {"/*Static bmp static coordinate  ", "HMI_COORDINATE_STR", true, "hmi_bmp_static_xy_table",
+    {"/*Static bmp static coordinate  ", "HMI_COORDINATE_STR", true, kHmiBmpStaticXyTable,
      "HMI_STATIC_XY_BITMAPS_NUMBER"},
-    {"/*Static bmp dyamic coordinate  ", "HMI_COORDINATE_STR", false, "hmi_bmp_dyn_xy_table",
+    {"/*Static bmp dyamic coordinate  ", "HMI_COORDINATE_STR", false, kHmiBmpDynXyTable,
      "HMI_DYN_XY_STATIC_BITMAPS_NUMBER"},
 };
 const CTableSpec kBitmapPropTables[] = {
-    {"/*Static bmp static coordinate,width,height,pointer  ", "HMI_BITMAP_STR", true, "hmi_bmp_static_xy_prop_table",
+    {"/*Static bmp static coordinate,width,height,pointer  ", "HMI_BITMAP_STR", true, kHmiBmpStaticXyPropTable,
      "HMI_STATIC_XY_BITMAPS_NUMBER"},
-    {"/*Static bmp dyamic coordinate,width,height,pointer  ", "HMI_BITMAP_STR", true, "hmi_bmp_dyn_xy_prop_table",
+    {"/*Static bmp dyamic coordinate,width,height,pointer  ", "HMI_BITMAP_STR", true, kHmiBmpDynXyPropTable,
      "HMI_DYN_XY_STATIC_BITMAPS_NUMBER"},
 };
 

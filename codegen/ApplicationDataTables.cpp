@@ -9,28 +9,25 @@
 #include "platform/TextUtil.h"
 
 namespace {
-constexpr int kLayerCount = 6;
-
 const QString kFillType = QStringLiteral("fill_rect");
 
 // Static (0) and dynamic (1) fill rectangles.
 const CTableSpec kFillCoordTables[] = {
-    {"/*Static Fill coordinate ", "HMI_COORDINATE_STR", true, "hmi_fills_static_xy_table",
-     "HMI_STATIC_FILL_PAGES_NUMBER"},
-    {"/*Dynamic Fill coordinate ", "HMI_COORDINATE_STR", false, "hmi_fills_dyn_xy_table", "HMI_DYN_FILL_PAGES_NUMBER"},
+    {"/*Static Fill coordinate ", "HMI_COORDINATE_STR", true, kHmiFillsStaticXyTable, "HMI_STATIC_FILL_PAGES_NUMBER"},
+    {"/*Dynamic Fill coordinate ", "HMI_COORDINATE_STR", false, kHmiFillsDynXyTable, "HMI_DYN_FILL_PAGES_NUMBER"},
 };
 const CTableSpec kFillPropTables[] = {
-    {"/*StaticFILL width,heigh,colour ", "HMI_FILL_PAGE_STR", true, "hmi_fills_static_prop_table",
+    {"/*StaticFILL width,heigh,colour ", "HMI_FILL_PAGE_STR", true, kHmiFillsStaticPropTable,
      "HMI_STATIC_FILL_PAGES_NUMBER"},
-    {"/*Dynamic FILL width,heigh,colour ", "HMI_FILL_PAGE_STR", false, "hmi_fills_dyn_prop_table",
+    {"/*Dynamic FILL width,heigh,colour ", "HMI_FILL_PAGE_STR", false, kHmiFillsDynPropTable,
      "HMI_DYN_FILL_PAGES_NUMBER"},
 };
 const CTableSpec kDynContainerTable{"/*Dynamic widget initial  ", "HMI_DYN_CONTAINER_DATA_STR", false,
-                                    "hmi_dyn_container_table", "HMI_DYN_CONTAINERS_NUMBER"};
+                                    kHmiDynContainerTable, "HMI_DYN_CONTAINERS_NUMBER"};
 const CTableSpec kChildList{nullptr, "HMI_OBJECT_PROP_STR", true, "", " "};
-const CTableSpec kStaticContainerTable{"/*Widget table info  ", "HMI_CONTAINER_STR", true, "hmi_static_container_table",
+const CTableSpec kStaticContainerTable{"/*Widget table info  ", "HMI_CONTAINER_STR", true, kHmiStaticContainerTable,
                                        "HMI_ALL_STATIC_CONTAINERS_NUMBER"};
-const CTableSpec kPageTable{nullptr, "HMI_PAGE_TABLE_STR", true, "hmi_page_table", "HMI_PAGES_NUMBER"};
+const CTableSpec kPageTable{nullptr, "HMI_PAGE_TABLE_STR", true, kHmiPageTable, "HMI_PAGES_NUMBER"};
 
 // Normal fill rectangles only; the others are drawn by no table.
 QStringList FillFilters(bool dynamic)
@@ -43,8 +40,6 @@ QStringList StaticModeFilter(bool isStatic)
 {
     return {QStringLiteral("static_mode"), isStatic ? QStringLiteral("true") : QStringLiteral("false")};
 }
-
-QString ActivePageIds(int layer) { return QStringLiteral("hmi_layer_%1_active_page_id").arg(layer); }
 
 QString LayerMacro(int layer, const char* what)
 {
@@ -171,11 +166,11 @@ bool CApplicationDataWriter::WriteLayerTables(QString& out)
         const QString highest = LayerMacro(layer, "HIGHEST_PRIORITY");
         out += WrapCountSection(highest,
                                 FormatArrayDeclaration(QString(), true, QStringLiteral("HMI_PAGE_ID_STR"), false,
-                                                       ActivePageIds(layer), {highest}, true, false));
+                                                       ActivePageIdName(layer), {highest}, true, false));
     }
     out += kCrlf;
     out += FormatArrayDeclaration(QString(), true, QStringLiteral("HMI_LAYER_TABLE_STR"), true,
-                                  QStringLiteral("hmi_layer_table"), {QStringLiteral("HMI_ALL_LAYERS_NUMBER")}, true,
+                                  QLatin1StringView(kHmiLayerTable), {QStringLiteral("HMI_ALL_LAYERS_NUMBER")}, true,
                                   true);
     out += QStringLiteral("{") + kCrlf;
     // A layer's row stays only when a page is on it; the first row that stays has no comma.
@@ -183,7 +178,7 @@ bool CApplicationDataWriter::WriteLayerTables(QString& out)
     for (int layer = 0; layer < kLayerCount; ++layer) {
         const QString highest = LayerMacro(layer, "HIGHEST_PRIORITY");
         const QStringList fields{LayerMacro(layer, "MAX_W_LENGTH"), LayerMacro(layer, "MAX_H_LENGTH"), highest,
-                                 ActivePageIds(layer)};
+                                 ActivePageIdName(layer)};
         const bool kept = LayerHasPage(layer);
         out += QStringLiteral("#if ") + highest + kCrlf;
         out +=

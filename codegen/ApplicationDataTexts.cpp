@@ -26,21 +26,21 @@ const QStringList kTableKeys{QStringLiteral("width"),       QStringLiteral("font
 const QStringList kXyKeys{QStringLiteral("x"),         QStringLiteral("y"),    QStringLiteral("drawColor"), kName,
                           QStringLiteral("alignment"), QStringLiteral("width")};
 
-const CTableSpec kEditTextData{"/*Dynamic text string  ", "HMI_CHAR_STR", false, "hmi_edit_text_data", ""};
+const CTableSpec kEditTextData{"/*Dynamic text string  ", "HMI_CHAR_STR", false, kHmiEditTextData, ""};
 const CTableSpec kStaticTextArray{nullptr, "HMI_CHAR_STR", true, "", ""};
 // Editable (0) and static (1) texts.
 const CTableSpec kTextPropTables[] = {
-    {"/*Editable text info list  ", "HMI_TEXT_PROP_STR", true, "hmi_edit_text_table", "HMI_DYN_EDIT_TEXTS_NUMBER"},
-    {"/*uneditable text info list  ", "HMI_TEXT_PROP_STR", true, "hmi_static_xy_static_text_table",
+    {"/*Editable text info list  ", "HMI_TEXT_PROP_STR", true, kHmiEditTextTable, "HMI_DYN_EDIT_TEXTS_NUMBER"},
+    {"/*uneditable text info list  ", "HMI_TEXT_PROP_STR", true, kHmiStaticXyStaticTextTable,
      "HMI_STATIC_TEXTS_NUMBER"},
 };
 // Fixed editable (0), movable editable (1) and static (2) texts.
 const CTableSpec kTextXyTables[] = {
-    {"/*Editable text static property  ", "HMI_TEXT_XY_STR", true, "hmi_static_xy_edit_text_prop_table",
+    {"/*Editable text static property  ", "HMI_TEXT_XY_STR", true, kHmiStaticXyEditTextPropTable,
      "HMI_DYN_EDIT_TEXTS_NUMBER-HMI_DYN_XY_EDIT_TEXTS_NUMBER"},
-    {"/*Editable text dynamic property  ", "HMI_TEXT_XY_STR", false, "hmi_dyn_xy_edit_text_prop_table",
+    {"/*Editable text dynamic property  ", "HMI_TEXT_XY_STR", false, kHmiDynXyEditTextPropTable,
      "HMI_DYN_XY_EDIT_TEXTS_NUMBER"},
-    {"/*Uneditable text static property  ", "HMI_TEXT_XY_STR", false, "hmi_static_xy_static_text_prop_table",
+    {"/*Uneditable text static property  ", "HMI_TEXT_XY_STR", false, kHmiStaticXyStaticTextPropTable,
      "HMI_STATIC_TEXTS_NUMBER"},
 };
 
@@ -87,8 +87,8 @@ QString TextToCharArray(const QString& text, int count, bool scroll)
     int i = 0;
     for (; i < count && i < text.size(); ++i) {
         const QChar unit = text[i];
-        items +=
-            lead() + QStringLiteral("/*") + CommentChar(unit) + QStringLiteral("*/") + FormatNumber(unit.unicode(), 4);
+        items += lead() + QStringLiteral("/*") + CommentChar(unit.unicode()) + QStringLiteral("*/")
+            + FormatNumber(unit.unicode(), 4);
     }
     for (; i < count; ++i)
         items += lead() + QStringLiteral("0x00");
@@ -190,8 +190,9 @@ bool CApplicationDataWriter::WriteTextPropTable(bool editable, const QStringList
             flags += QStringLiteral("|HMI_TEXT_PROP_SCROLABLE");
         flags += QLatin1Char('|') + FlagOf(kDrawFlags, values[i + 6], "HMI_TEXT_PROP_DRAW_TRANSP");
         const QString font = ElementId(values[i + 1]);
-        const QString data = editable ? QStringLiteral("&hmi_edit_text_data[") + offsets[k] + QLatin1Char(']')
-                                      : QStringLiteral("(void *)") + StaticTextName(name);
+        const QString data = editable
+            ? QLatin1Char('&') + QLatin1StringView(kHmiEditTextData) + QLatin1Char('[') + offsets[k] + QLatin1Char(']')
+            : QStringLiteral("(void *)") + StaticTextName(name);
         table.Entry(QStringLiteral("{(%1),%2,%3,%4,%5}")
                         .arg(flags, FormatWholeNumber(width), font, FormatWholeNumber(numberChars), data));
     }

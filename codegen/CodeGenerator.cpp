@@ -5,6 +5,7 @@
 #include "codegen/ElementIdHeader.h"
 #include "codegen/FontWriter.h"
 #include "codegen/GenContext.h"
+#include "codegen/GeneratedNames.h"
 #include "codegen/LinkChecks.h"
 #include "codegen/TextFormat.h"
 #include "codegen/ValueSafety.h"
@@ -36,18 +37,18 @@ struct GeneratedFile
 GeneratedFile BuildElementIdHeader(CElementIdWriter& writer)
 {
     GeneratedFile file{QStringLiteral("hmi_element_id.h"), QString()};
-    WriteHeaderGuard(QStringLiteral("HMI_ELEMENT_ID_H"), file.text);
+    WriteHeaderGuard(QLatin1StringView(kElementIdGuard), file.text);
     WriteExternBlock(file.text);
     file.text += kCrlf;
     file.bodyOk = writer.WriteElementIdHeader(file.text);
-    file.text += QStringLiteral("#undef EXTERN") + kCrlf + QStringLiteral("#endif") + kCrlf;
+    file.text += QStringLiteral("#undef ") + QLatin1StringView(kExternMacro) + kCrlf + QStringLiteral("#endif") + kCrlf;
     return file;
 }
 
 GeneratedFile BuildActionData(const CGenContext& context)
 {
     GeneratedFile file{QStringLiteral("hmi_action_data.dac"), QString()};
-    WriteHeaderGuard(QStringLiteral("HMI_ACTION_DATA"), file.text);
+    WriteHeaderGuard(QLatin1StringView(kActionDataGuard), file.text);
     file.bodyOk = CActionDataWriter(context).WriteActionData(file.text);
     file.text += QStringLiteral("#endif") + kCrlf;
     return file;
@@ -56,7 +57,7 @@ GeneratedFile BuildActionData(const CGenContext& context)
 GeneratedFile BuildApplicationData(const CGenContext& context)
 {
     GeneratedFile file{QStringLiteral("hmi_application_data.dac"), QString()};
-    WriteHeaderGuard(QStringLiteral("HMI_APPLICATION_DATA_C"), file.text);
+    WriteHeaderGuard(QLatin1StringView(kApplicationDataGuard), file.text);
     file.text += kCrlf;
     file.bodyOk = CApplicationDataWriter(context).WriteApplicationData(file.text);
     file.text += QStringLiteral("#endif") + kCrlf;

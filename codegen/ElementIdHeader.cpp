@@ -116,8 +116,6 @@ const PixelFormat kPixelFormats[] = {
     {"4BPV", "HMI_4BPP"}, {"4BP", "HMI_4BPP"}, {"RGB565", "HMI_RGB565"},
 };
 
-constexpr int kLayerCount = 6;
-
 QString SectionLine(const char* text) { return FormatCommentLine(QString::fromLatin1(text)); }
 
 QString Number(int64_t value) { return FormatInt(value); }

@@ -1,6 +1,7 @@
 #include "codegen/FontRanges.h"
 
 #include "codegen/GenContext.h"
+#include "codegen/GeneratedNames.h"
 #include "codegen/TextFormat.h"
 #include "model/ValueHelpers.h"
 #include "platform/TextUtil.h"
@@ -87,14 +88,6 @@ private:
 };
 
 namespace {
-
-// The character a glyph's comment shows: a line end or another control character, DEL or half
-// a surrogate pair would break the comment's line, so they show as a blank.
-QChar CommentChar(uint32_t code)
-{
-    const bool printable = code >= 0x20 && code != 0x7F && (code < 0xD800 || code > 0xDFFF) && code <= kMaxFontCode;
-    return printable ? QChar(static_cast<char16_t>(code)) : QChar(u' ');
-}
 
 const QLatin1StringView kEntryTail(",HMI_FONT_ENCODING_1BPP|HMI_FONT_SEARCH_MODE_");
 
@@ -252,9 +245,8 @@ bool TransposeGlyphBitmap(const uint8_t* data, size_t size, uint32_t width, uint
 CGlyphEncoder::~CGlyphEncoder() = default;
 
 CGlyphEncoder::CGlyphEncoder(const QString& name, IGlyphSource& source, int32_t cellHeight)
-    : m_bitmapStem(QStringLiteral("hmi_") + name + QStringLiteral("_bitmap_")),
-      m_propName(m_bitmapStem + QStringLiteral("prop")), m_source(source), m_cellHeight(cellHeight),
-      m_text(std::make_unique<CGlyphText>())
+    : m_bitmapStem(FontGlyphStem(name)), m_propName(FontPropTableName(name)), m_source(source),
+      m_cellHeight(cellHeight), m_text(std::make_unique<CGlyphText>())
 {
     // Every array of the font is declared alike but for its code: build the line once and
     // split it where the code goes.

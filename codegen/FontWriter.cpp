@@ -14,7 +14,7 @@
 namespace {
 
 const QString kRangeKey = QStringLiteral("range");
-const QString kFontTableName = QStringLiteral("hmi_font_table");
+const QString kFontTableName = QLatin1StringView(kHmiFontTable);
 const QString kFontTableType = QStringLiteral("HMI_FONT_STR");
 
 // The declaration with a blank dimension, then the rows between braces.
@@ -56,7 +56,7 @@ bool CFontWriter::CheckFontsToGenerate() const
 
 bool CFontWriter::WriteFontHeader(QString& out)
 {
-    WriteHeaderGuard(QStringLiteral("HMI_RES_FONT_H"), out);
+    WriteHeaderGuard(QLatin1StringView(kResFontHeaderGuard), out);
     QStringList fonts;
     m_context.Doc().GetFontNames(fonts);
     for (qsizetype i = 0; i < fonts.size(); ++i)
@@ -73,7 +73,7 @@ bool CFontWriter::WriteFontHeader(QString& out)
 
 bool CFontWriter::WriteFontData(QString& out)
 {
-    WriteHeaderGuard(QStringLiteral("HMI_RES_FONT_C"), out);
+    WriteHeaderGuard(QLatin1StringView(kResFontDataGuard), out);
     out += QLatin1StringView("#include \"hmi_engine.h\"");
     out += kCrlf;
     out += QLatin1StringView("#include \"hmi_res_font.h\"");

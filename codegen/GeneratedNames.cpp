@@ -22,77 +22,71 @@ const std::array<CFontConstant, 9> kFontConstants = {{
 }};
 
 // Guards and the EXTERN block of the five files.
-const char* const kFileMacros[] = {"HMI_ENGINE_C",           "EXTERN",         "HMI_ELEMENT_ID_H", "HMI_ACTION_DATA",
-                                   "HMI_APPLICATION_DATA_C", "HMI_RES_FONT_H", "HMI_RES_FONT_C"};
+const char* const kFileMacros[] = {kEngineMacro,          kExternMacro,        kElementIdGuard,  kActionDataGuard,
+                                   kApplicationDataGuard, kResFontHeaderGuard, kResFontDataGuard};
 
-// The tables of the data files.
+// The tables of the data files (the active page IDs of the layers are added apart).
 const char* const kTableNames[] = {
-    "hmi_bmp_static_xy_table",
-    "hmi_bmp_dyn_xy_table",
-    "hmi_bmp_static_xy_prop_table",
-    "hmi_bmp_dyn_xy_prop_table",
-    "hmi_fills_static_xy_table",
-    "hmi_fills_dyn_xy_table",
-    "hmi_fills_static_prop_table",
-    "hmi_fills_dyn_prop_table",
-    "hmi_edit_text_data",
-    "hmi_edit_text_table",
-    "hmi_static_xy_static_text_table",
-    "hmi_static_xy_edit_text_prop_table",
-    "hmi_dyn_xy_edit_text_prop_table",
-    "hmi_static_xy_static_text_prop_table",
-    "hmi_dyn_container_table",
-    "hmi_static_container_table",
-    "hmi_page_table",
-    "hmi_layer_table",
-    "hmi_layer_0_active_page_id",
-    "hmi_layer_1_active_page_id",
-    "hmi_layer_2_active_page_id",
-    "hmi_layer_3_active_page_id",
-    "hmi_layer_4_active_page_id",
-    "hmi_layer_5_active_page_id",
-    "hmi_font_table",
-    "hmi_stand_event_prop_table",
-    "hmi_stand_event_relative_table",
-    "hmi_stand_event_table",
-    "hmi_custom_event_relative_table",
-    "hmi_custom_event_table",
-    "hmi_action_group_relative_table",
-    "hmi_action_group_table",
-    "hmi_action_table",
-    "hmi_event_table",
-    "hmi_event_action_table",
-    "hmi_onetime_start_prop",
-    "hmi_onetime_elapse_prop",
-    "hmi_timer_action_onetime_prop",
-    "hmi_timer_action_onetime_relative",
-    "hmi_timer_action_onetime_table",
-    "hmi_repeat_start_prop",
-    "hmi_repeat_elapse_prop",
-    "hmi_timer_action_repeat_prop",
-    "hmi_timer_action_repeat_relative",
-    "hmi_timer_action_repeat_table",
-    "hmi_duration_static_prop",
-    "hmi_duration_elapse_prop",
-    "hmi_timer_action_duration_prop",
-    "hmi_timer_action_duration_relative",
-    "hmi_timer_action_duration_table",
-    "hmi_timer_action_table",
-    "hmi_set_pos_prop_table",
-    "hmi_set_delta_pos_prop_table",
-    "hmi_set_w_h_prop_table",
-    "hmi_set_delta_w_h_prop_table",
-    "hmi_set_dyn_container_prop_table",
-    "hmi_set_page_on_off_prop_table",
-    "hmi_set_edit_text_prop_table",
-    "hmi_set_text_scroll_step_prop_table",
-    "hmi_set_for_color_prop_table",
-    "hmi_set_bck_color_prop_table",
-    "hmi_set_btn_status_prop_table",
-    "hmi_set_send_event_prop_table",
-    "hmi_set_call_func_prop_table",
-    "hmi_set_action_prop_table",
-    "hmi_set_action_table",
+    kHmiBmpStaticXyTable,
+    kHmiBmpDynXyTable,
+    kHmiBmpStaticXyPropTable,
+    kHmiBmpDynXyPropTable,
+    kHmiFillsStaticXyTable,
+    kHmiFillsDynXyTable,
+    kHmiFillsStaticPropTable,
+    kHmiFillsDynPropTable,
+    kHmiEditTextData,
+    kHmiEditTextTable,
+    kHmiStaticXyStaticTextTable,
+    kHmiStaticXyEditTextPropTable,
+    kHmiDynXyEditTextPropTable,
+    kHmiStaticXyStaticTextPropTable,
+    kHmiDynContainerTable,
+    kHmiStaticContainerTable,
+    kHmiPageTable,
+    kHmiLayerTable,
+    kHmiFontTable,
+    kHmiStandEventPropTable,
+    kHmiStandEventRelativeTable,
+    kHmiStandEventTable,
+    kHmiCustomEventRelativeTable,
+    kHmiCustomEventTable,
+    kHmiActionGroupRelativeTable,
+    kHmiActionGroupTable,
+    kHmiActionTable,
+    kHmiEventTable,
+    kHmiEventActionTable,
+    kHmiOnetimeStartProp,
+    kHmiOnetimeElapseProp,
+    kHmiTimerActionOnetimeProp,
+    kHmiTimerActionOnetimeRelative,
+    kHmiTimerActionOnetimeTable,
+    kHmiRepeatStartProp,
+    kHmiRepeatElapseProp,
+    kHmiTimerActionRepeatProp,
+    kHmiTimerActionRepeatRelative,
+    kHmiTimerActionRepeatTable,
+    kHmiDurationStaticProp,
+    kHmiDurationElapseProp,
+    kHmiTimerActionDurationProp,
+    kHmiTimerActionDurationRelative,
+    kHmiTimerActionDurationTable,
+    kHmiTimerActionTable,
+    kHmiSetPosPropTable,
+    kHmiSetDeltaPosPropTable,
+    kHmiSetWHPropTable,
+    kHmiSetDeltaWHPropTable,
+    kHmiSetDynContainerPropTable,
+    kHmiSetPageOnOffPropTable,
+    kHmiSetEditTextPropTable,
+    kHmiSetTextScrollStepPropTable,
+    kHmiSetForColorPropTable,
+    kHmiSetBckColorPropTable,
+    kHmiSetBtnStatusPropTable,
+    kHmiSetSendEventPropTable,
+    kHmiSetCallFuncPropTable,
+    kHmiSetActionPropTable,
+    kHmiSetActionTable,
 };
 
 // What the files take from the device's engine: types, flags and macros.
@@ -179,6 +173,8 @@ QString FontPropTableName(const QString& font) { return FontGlyphStem(font) + QS
 
 QString FontRangeTableName(const QString& font) { return FontGlyphStem(font) + QStringLiteral("range"); }
 
+QString ActivePageIdName(int layer) { return QStringLiteral("hmi_layer_%1_active_page_id").arg(layer); }
+
 QStringList ElementDataNames(const QString& type, const QString& name)
 {
     if (type == kImageType)
@@ -205,6 +201,8 @@ const QStringList& FixedGeneratedNames()
             all << QString::fromLatin1(name);
         for (const char* name : kTableNames)
             all << QString::fromLatin1(name);
+        for (int layer = 0; layer < kLayerCount; ++layer)
+            all << ActivePageIdName(layer);
         for (const CFontConstant& constant : kFontConstants)
             all << QString::fromLatin1(constant.name);
         for (const char* name : kEngineNames)

@@ -42,6 +42,82 @@ QStringList ElementDataNames(const QString& type, const QString& name);
 
 // ---- Fixed names
 
+// The layers the files give macros and rows for.
+inline constexpr int kLayerCount = 6;
+
+// The guards of the five files, and the EXTERN block's macros.
+inline constexpr char kElementIdGuard[] = "HMI_ELEMENT_ID_H";
+inline constexpr char kActionDataGuard[] = "HMI_ACTION_DATA";
+inline constexpr char kApplicationDataGuard[] = "HMI_APPLICATION_DATA_C";
+inline constexpr char kResFontHeaderGuard[] = "HMI_RES_FONT_H";
+inline constexpr char kResFontDataGuard[] = "HMI_RES_FONT_C";
+inline constexpr char kEngineMacro[] = "HMI_ENGINE_C";
+inline constexpr char kExternMacro[] = "EXTERN";
+
+// The fixed tables of the data files.
+inline constexpr char kHmiBmpStaticXyTable[] = "hmi_bmp_static_xy_table";
+inline constexpr char kHmiBmpDynXyTable[] = "hmi_bmp_dyn_xy_table";
+inline constexpr char kHmiBmpStaticXyPropTable[] = "hmi_bmp_static_xy_prop_table";
+inline constexpr char kHmiBmpDynXyPropTable[] = "hmi_bmp_dyn_xy_prop_table";
+inline constexpr char kHmiFillsStaticXyTable[] = "hmi_fills_static_xy_table";
+inline constexpr char kHmiFillsDynXyTable[] = "hmi_fills_dyn_xy_table";
+inline constexpr char kHmiFillsStaticPropTable[] = "hmi_fills_static_prop_table";
+inline constexpr char kHmiFillsDynPropTable[] = "hmi_fills_dyn_prop_table";
+inline constexpr char kHmiEditTextData[] = "hmi_edit_text_data";
+inline constexpr char kHmiEditTextTable[] = "hmi_edit_text_table";
+inline constexpr char kHmiStaticXyStaticTextTable[] = "hmi_static_xy_static_text_table";
+inline constexpr char kHmiStaticXyEditTextPropTable[] = "hmi_static_xy_edit_text_prop_table";
+inline constexpr char kHmiDynXyEditTextPropTable[] = "hmi_dyn_xy_edit_text_prop_table";
+inline constexpr char kHmiStaticXyStaticTextPropTable[] = "hmi_static_xy_static_text_prop_table";
+inline constexpr char kHmiDynContainerTable[] = "hmi_dyn_container_table";
+inline constexpr char kHmiStaticContainerTable[] = "hmi_static_container_table";
+inline constexpr char kHmiPageTable[] = "hmi_page_table";
+inline constexpr char kHmiLayerTable[] = "hmi_layer_table";
+inline constexpr char kHmiFontTable[] = "hmi_font_table";
+inline constexpr char kHmiStandEventPropTable[] = "hmi_stand_event_prop_table";
+inline constexpr char kHmiStandEventRelativeTable[] = "hmi_stand_event_relative_table";
+inline constexpr char kHmiStandEventTable[] = "hmi_stand_event_table";
+inline constexpr char kHmiCustomEventRelativeTable[] = "hmi_custom_event_relative_table";
+inline constexpr char kHmiCustomEventTable[] = "hmi_custom_event_table";
+inline constexpr char kHmiActionGroupRelativeTable[] = "hmi_action_group_relative_table";
+inline constexpr char kHmiActionGroupTable[] = "hmi_action_group_table";
+inline constexpr char kHmiActionTable[] = "hmi_action_table";
+inline constexpr char kHmiEventTable[] = "hmi_event_table";
+inline constexpr char kHmiEventActionTable[] = "hmi_event_action_table";
+inline constexpr char kHmiOnetimeStartProp[] = "hmi_onetime_start_prop";
+inline constexpr char kHmiOnetimeElapseProp[] = "hmi_onetime_elapse_prop";
+inline constexpr char kHmiTimerActionOnetimeProp[] = "hmi_timer_action_onetime_prop";
+inline constexpr char kHmiTimerActionOnetimeRelative[] = "hmi_timer_action_onetime_relative";
+inline constexpr char kHmiTimerActionOnetimeTable[] = "hmi_timer_action_onetime_table";
+inline constexpr char kHmiRepeatStartProp[] = "hmi_repeat_start_prop";
+inline constexpr char kHmiRepeatElapseProp[] = "hmi_repeat_elapse_prop";
+inline constexpr char kHmiTimerActionRepeatProp[] = "hmi_timer_action_repeat_prop";
+inline constexpr char kHmiTimerActionRepeatRelative[] = "hmi_timer_action_repeat_relative";
+inline constexpr char kHmiTimerActionRepeatTable[] = "hmi_timer_action_repeat_table";
+inline constexpr char kHmiDurationStaticProp[] = "hmi_duration_static_prop";
+inline constexpr char kHmiDurationElapseProp[] = "hmi_duration_elapse_prop";
+inline constexpr char kHmiTimerActionDurationProp[] = "hmi_timer_action_duration_prop";
+inline constexpr char kHmiTimerActionDurationRelative[] = "hmi_timer_action_duration_relative";
+inline constexpr char kHmiTimerActionDurationTable[] = "hmi_timer_action_duration_table";
+inline constexpr char kHmiTimerActionTable[] = "hmi_timer_action_table";
+inline constexpr char kHmiSetPosPropTable[] = "hmi_set_pos_prop_table";
+inline constexpr char kHmiSetDeltaPosPropTable[] = "hmi_set_delta_pos_prop_table";
+inline constexpr char kHmiSetWHPropTable[] = "hmi_set_w_h_prop_table";
+inline constexpr char kHmiSetDeltaWHPropTable[] = "hmi_set_delta_w_h_prop_table";
+inline constexpr char kHmiSetDynContainerPropTable[] = "hmi_set_dyn_container_prop_table";
+inline constexpr char kHmiSetPageOnOffPropTable[] = "hmi_set_page_on_off_prop_table";
+inline constexpr char kHmiSetEditTextPropTable[] = "hmi_set_edit_text_prop_table";
+inline constexpr char kHmiSetTextScrollStepPropTable[] = "hmi_set_text_scroll_step_prop_table";
+inline constexpr char kHmiSetForColorPropTable[] = "hmi_set_for_color_prop_table";
+inline constexpr char kHmiSetBckColorPropTable[] = "hmi_set_bck_color_prop_table";
+inline constexpr char kHmiSetBtnStatusPropTable[] = "hmi_set_btn_status_prop_table";
+inline constexpr char kHmiSetSendEventPropTable[] = "hmi_set_send_event_prop_table";
+inline constexpr char kHmiSetCallFuncPropTable[] = "hmi_set_call_func_prop_table";
+inline constexpr char kHmiSetActionPropTable[] = "hmi_set_action_prop_table";
+inline constexpr char kHmiSetActionTable[] = "hmi_set_action_table";
+// The array of a layer's active page ("hmi_layer_0_active_page_id"), layer 0 to kLayerCount - 1.
+QString ActivePageIdName(int layer);
+
 // One #define of the font header: name and value.
 struct CFontConstant
 {

@@ -1,5 +1,6 @@
 #include "codegen/TextFormat.h"
 
+#include "codegen/GeneratedNames.h"
 #include "platform/TextUtil.h"
 
 #include <QRegularExpression>
@@ -65,7 +66,11 @@ QString FormatDecimalConstant(const QString& text)
     return match.hasMatch() ? match.captured(1) + match.captured(2) : text;
 }
 
-QChar CommentChar(QChar unit) { return unit.unicode() < 0x20 || unit.unicode() == 0x7F ? QChar(u' ') : unit; }
+QChar CommentChar(uint32_t code)
+{
+    const bool printable = code >= 0x20 && code != 0x7F && (code < 0xD800 || code > 0xDFFF) && code <= 0xFFFF;
+    return printable ? QChar(static_cast<char16_t>(code)) : QChar(u' ');
+}
 
 QString FormatDefineLine(const QString& name, const QString& value)
 {
@@ -90,10 +95,11 @@ bool WriteHeaderGuard(const QString& name, QString& out)
 
 bool WriteExternBlock(QString& out)
 {
-    out += QStringLiteral("#ifndef HMI_ENGINE_C") + kCrlf;
-    out += QStringLiteral("#define EXTERN\textern") + kCrlf;
+    const QLatin1StringView externMacro(kExternMacro);
+    out += QStringLiteral("#ifndef ") + QLatin1StringView(kEngineMacro) + kCrlf;
+    out += QStringLiteral("#define ") + externMacro + QStringLiteral("\textern") + kCrlf;
     out += QStringLiteral("#else") + kCrlf;
-    out += QStringLiteral("#define EXTERN\t") + kCrlf;
+    out += QStringLiteral("#define ") + externMacro + kTab + kCrlf;
     out += QStringLiteral("#endif") + kCrlf;
     return true;
 }

@@ -27,9 +27,10 @@ QString FormatWholeNumber(const QString& text);
 // without point or exponent, which C would read as octal ("010" is written "10", "" reads 0).
 QString FormatDecimalConstant(const QString& text);
 
-// A character of a text inside a C comment: a line end or another control character, or DEL,
-// would break the comment's line, so they show as a blank.
-QChar CommentChar(QChar unit);
+// A character (a UTF-16 unit or a font's code) inside a C comment: a line end or another
+// control character, DEL, half a surrogate pair or a code beyond one unit would break the
+// comment's line or its encoding, so they show as a blank.
+QChar CommentChar(uint32_t code);
 
 // "#define name" padded so that "(value)" starts at column 65, then CR LF.
 QString FormatDefineLine(const QString& name, const QString& value);

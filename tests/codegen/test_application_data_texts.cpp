@@ -15,6 +15,9 @@ TEST(TextToCharArray, WritesSlotsOfTheGivenLength)
         {"abc", 2, true, " /*a*/0x61,/*b*/0x62,'\\0',0x00,0x00"},
         {"Hi", -1, true, " /*H*/0x48,/*i*/0x69,'\\0',0x00,0x00"},
         {QString::fromUtf16(u"\u4e2d"), -1, false, " /*\u4e2d*/0x4e2d,'\\0'"},
+        // Control characters and the halves of a pair show as blanks in the comments.
+        {QString::fromUtf16(u"a\nb\x7f\U0001F600"), -1, false,
+         " /*a*/0x61,/* */0x0a,/*b*/0x62,/* */0x7f,/* */0xd83d,/* */0xde00,'\\0'"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextToCharArray(c.text, c.count, c.scroll), QString::fromUtf8(c.items)) << c.items;

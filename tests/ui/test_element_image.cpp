@@ -18,7 +18,7 @@ TEST_F(PreviewDocTest, PageSceneMirrorsTheRelationsAndShowsOnlyTheDynamicContain
     const auto page = Build("page", "p1");
     EXPECT_EQ(page->m_type, "page");
     EXPECT_EQ(page->m_name, "p1");
-    EXPECT_EQ(page->m_pTracker, nullptr);
+    EXPECT_EQ(page->m_tracker, nullptr);
     // c_dyn's widget_index 2 picks its third child.
     EXPECT_EQ(Outline(page.get()), "f_back,t_top,c_static[f_in],img_logo,c_dyn[c_opt2[f_opt2]],t_title");
 
@@ -79,9 +79,9 @@ TEST_F(PreviewDocTest, ElementsAreFilledFromTheirProperties)
     EXPECT_EQ(fill->m_rect, (CTrackRect{10, 10, 60, 40}));
     EXPECT_EQ(fill->m_props.fill.m_color, 0xC82828u);
     EXPECT_EQ(fill->m_props.fill.m_globalAlpha, 255);
-    ASSERT_NE(fill->m_pTracker, nullptr);
-    EXPECT_EQ(fill->m_pTracker->m_nStyle, 0u);
-    EXPECT_EQ(fill->m_pTracker->m_rect, fill->m_rect);
+    ASSERT_NE(fill->m_tracker, nullptr);
+    EXPECT_EQ(fill->m_tracker->m_style, 0u);
+    EXPECT_EQ(fill->m_tracker->m_rect, fill->m_rect);
 
     // A text's height is its font's character height (12 points at 96 dpi), not its own.
     const auto text = Build("text", "t_top");
@@ -102,7 +102,7 @@ TEST_F(PreviewDocTest, ElementsAreFilledFromTheirProperties)
     const auto container = Build("container", "c_dyn", false);
     EXPECT_EQ(container->m_props.container.m_widgetIndex, 2);
     EXPECT_EQ(container->m_props.container.m_widgetAlignment, "none");
-    EXPECT_EQ(container->m_pTracker, nullptr);
+    EXPECT_EQ(container->m_tracker, nullptr);
 
     const auto sample = Build("font", "font_main");
     EXPECT_EQ(sample->m_type, "text");
@@ -188,7 +188,7 @@ TEST_F(PreviewDocTest, CoordinatesNearTheIntLimitsGiveOrderedRectangles)
         for (const auto& [key, value] : c.props)
             Set(c.type, c.name, key, value);
         const auto image = Build(c.type, c.name);
-        const CTrackRect rect = c.clip ? image->m_props.image.m_rcClip : image->m_rect;
+        const CTrackRect rect = c.clip ? image->m_props.image.m_clip : image->m_rect;
         SCOPED_TRACE(testing::Message() << c.type << " " << rect.left << "," << rect.top << "," << rect.right << ","
                                         << rect.bottom);
         for (int coordinate : {rect.left, rect.top, rect.right, rect.bottom}) {
@@ -259,10 +259,10 @@ TEST(ElementImageTest, LayersAreElementImagesAndDestroyDropsTheTracker)
     EXPECT_EQ(layer->GetElementParent(), &root);
     EXPECT_EQ(root.GetElementLayer(0), layer);
     EXPECT_EQ(GetImagePath(layer), (QStringList{"", "", "", "child"}));
-    root.m_pTracker = std::make_unique<CRectTracker>();
+    root.m_tracker = std::make_unique<CRectTracker>();
     root.Destroy();
     EXPECT_EQ(root.GetNumLayers(), 0);
-    EXPECT_EQ(root.m_pTracker, nullptr);
+    EXPECT_EQ(root.m_tracker, nullptr);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST_F(PreviewCanvasTest, DraggingASelectedFillWritesItsGeometryBack)
     CollectMatching(preview->EditScene(), "fill_rect", "f_back", fills);
     ASSERT_EQ(fills.size(), 1);
     EXPECT_EQ(fills[0]->m_rect, (CTrackRect{20, 30, 70, 60}));
-    EXPECT_EQ(fills[0]->m_pTracker->m_nStyle & kTrackerSelectedStyles, kTrackerSelectedStyles);
+    EXPECT_EQ(fills[0]->m_tracker->m_style & kTrackerSelectedStyles, kTrackerSelectedStyles);
 }
 
 TEST_F(PreviewCanvasTest, ClickSelectsTheUppermostElementAndAPlainClickMovesNothing)

@@ -85,7 +85,7 @@ TEST(RectTrackerTest, SceneWalksFindTheTopmostAndMarkOnlyTheSelected)
         layer->m_type = "fill_rect";
         layer->m_name = name;
         layer->m_rect = rect;
-        layer->m_pTracker = std::make_unique<CRectTracker>(rect, 0);
+        layer->m_tracker = std::make_unique<CRectTracker>(rect, 0);
         return layer;
     };
     CElementImage* below = add(&root, "below", {0, 0, 50, 50});
@@ -94,10 +94,10 @@ TEST(RectTrackerTest, SceneWalksFindTheTopmostAndMarkOnlyTheSelected)
     EXPECT_EQ(HitTestScene(&root, {40, 40}), below);
     EXPECT_EQ(HitTestScene(&root, {60, 60}), nullptr);
 
-    below->m_pTracker->m_nStyle = CRectTracker::solidLine;
+    below->m_tracker->m_style = CRectTracker::solidLine;
     SetTrackerStyles(&root, above);
-    EXPECT_EQ(above->m_pTracker->m_nStyle, kTrackerSelectedStyles);
-    EXPECT_EQ(below->m_pTracker->m_nStyle, 0u);
+    EXPECT_EQ(above->m_tracker->m_style, kTrackerSelectedStyles);
+    EXPECT_EQ(below->m_tracker->m_style, 0u);
 
     EXPECT_EQ(FindByPath(&root, {"page", "p", "fill_rect", "above"}), above);
     EXPECT_EQ(FindByPath(&root, {"page", "p"}), &root);

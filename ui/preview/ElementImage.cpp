@@ -7,7 +7,7 @@ void CElementImage::InitElementFields()
     m_x = m_y = m_width = m_height = 0;
     m_name.clear();
     m_type.clear();
-    m_pTracker.reset();
+    m_tracker.reset();
     m_rect = CTrackRect();
     m_props = ELEMENT_PROPS();
 }
@@ -15,7 +15,7 @@ void CElementImage::InitElementFields()
 void CElementImage::Destroy()
 {
     CKitImage::Destroy();
-    m_pTracker.reset();
+    m_tracker.reset();
 }
 
 CElementImage* HitTestScene(CElementImage* image, QPoint point)
@@ -26,7 +26,7 @@ CElementImage* HitTestScene(CElementImage* image, QPoint point)
         if (CElementImage* hit = HitTestScene(image->GetElementLayer(i), point))
             return hit;
     }
-    if (image->m_pTracker && image->m_pTracker->HitTest(point) != CRectTracker::hitNothing)
+    if (image->m_tracker && image->m_tracker->HitTest(point) != CRectTracker::hitNothing)
         return image;
     return nullptr;
 }
@@ -35,11 +35,11 @@ void SetTrackerStyles(CElementImage* scene, const CElementImage* selected)
 {
     if (scene == nullptr || selected == nullptr)
         return;
-    if (scene->m_pTracker) {
+    if (scene->m_tracker) {
         if (scene == selected)
-            scene->m_pTracker->m_nStyle |= kTrackerSelectedStyles;
+            scene->m_tracker->m_style |= kTrackerSelectedStyles;
         else
-            scene->m_pTracker->m_nStyle &= ~kTrackerClearedStyles;
+            scene->m_tracker->m_style &= ~kTrackerClearedStyles;
     }
     for (int i = 0; i < scene->GetNumLayers(); ++i)
         SetTrackerStyles(scene->GetElementLayer(i), selected);

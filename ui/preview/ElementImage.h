@@ -26,9 +26,9 @@ struct ELEMENT_TEXT_PROPS
     uint8_t m_numberOfLines = 0;
     int m_numberChars = 0;
     QString m_orientation;
-    bool m_bStatic = false;
+    bool m_static = false;
     QString m_text;
-    bool m_bScroll = false;
+    bool m_scroll = false;
     uint32_t m_backColor = 0;
     int m_scrollOffset = 0;
     QString m_fillMode;
@@ -36,7 +36,7 @@ struct ELEMENT_TEXT_PROPS
 
 struct ELEMENT_FILL_PROPS
 {
-    bool m_bDynAlpha = false;
+    bool m_dynAlpha = false;
     uint8_t m_globalAlpha = 0;
     uint32_t m_color = 0;
     QString m_fillMode;
@@ -44,8 +44,8 @@ struct ELEMENT_FILL_PROPS
 
 struct ELEMENT_IMAGE_PROPS
 {
-    CTrackRect m_rcClip;
-    bool m_bDynamicXY = false;
+    CTrackRect m_clip;
+    bool m_dynamicXY = false;
     uint8_t m_globalAlpha = 0;
     QString m_compression;
     uint8_t m_index = 0;
@@ -92,7 +92,7 @@ public:
     int m_height = 0;
     QString m_name;
     QString m_type; // "text", "fill_rect", "image", "container", "page", "prio_screens"
-    std::unique_ptr<CRectTracker> m_pTracker;
+    std::unique_ptr<CRectTracker> m_tracker;
     CTrackRect m_rect; // in canvas pixels; painting and hit tests use it
     ELEMENT_PROPS m_props;
 

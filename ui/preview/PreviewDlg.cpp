@@ -231,7 +231,7 @@ void CPreviewDlg::mousePressEvent(QMouseEvent* event)
 void CPreviewDlg::mouseMoveEvent(QMouseEvent* event)
 {
     if (CElementImage* image = TrackedImage()) {
-        image->m_pTracker->ContinueTrack(PointOf(event));
+        image->m_tracker->ContinueTrack(PointOf(event));
         update();
     } else {
         UpdateCursor(PointOf(event));
@@ -256,7 +256,7 @@ void CPreviewDlg::keyPressEvent(QKeyEvent* event)
     // Esc and Enter belong to the canvas: they must not reach a dialog around it.
     if (event->key() == Qt::Key_Escape) {
         if (CElementImage* image = TrackedImage()) {
-            image->m_pTracker->CancelTrack();
+            image->m_tracker->CancelTrack();
             update();
         }
         m_trackPath.clear();
@@ -297,7 +297,7 @@ void CPreviewDlg::OnEditPress(QPoint point)
     // The selection's hints may have rebuilt the scene: find the element again.
     m_trackPath = imagePath;
     CElementImage* image = TrackedImage();
-    if (image == nullptr || !image->m_pTracker->BeginTrack(point))
+    if (image == nullptr || !image->m_tracker->BeginTrack(point))
         m_trackPath.clear();
 }
 
@@ -307,11 +307,11 @@ void CPreviewDlg::OnEditRelease(QPoint point)
     m_trackPath.clear();
     if (image == nullptr)
         return;
-    const bool moved = image->m_pTracker->EndTrack(point);
+    const bool moved = image->m_tracker->EndTrack(point);
     update();
-    if (!moved || image->m_pTracker->m_rect == image->m_rect)
+    if (!moved || image->m_tracker->m_rect == image->m_rect)
         return;
-    image->m_rect = image->m_pTracker->m_rect;
+    image->m_rect = image->m_tracker->m_rect;
     const QString type = image->m_type;
     const QString name = image->m_name;
     CSceneBuilder builder(m_doc);
@@ -324,7 +324,7 @@ CElementImage* CPreviewDlg::TrackedImage() const
     if (m_trackPath.isEmpty())
         return nullptr;
     CElementImage* image = FindByPath(m_editScene.get(), m_trackPath);
-    return image != nullptr && image->m_pTracker ? image : nullptr;
+    return image != nullptr && image->m_tracker ? image : nullptr;
 }
 
 void CPreviewDlg::UpdateCursor(QPoint point)
@@ -332,7 +332,7 @@ void CPreviewDlg::UpdateCursor(QPoint point)
     Qt::CursorShape shape = Qt::ArrowCursor;
     const bool edit = TabMode() == TAB_APPLICATION || TabMode() == TAB_RESOURCE;
     CElementImage* hit = edit ? HitTestScene(m_editScene.get(), point) : nullptr;
-    if (hit != nullptr && hit->m_pTracker->GetCursorShape(point, shape))
+    if (hit != nullptr && hit->m_tracker->GetCursorShape(point, shape))
         setCursor(shape);
     else
         unsetCursor();
@@ -391,7 +391,7 @@ bool CPreviewDlg::SendButtonEvent(CElementImage* image, QPoint point, int kind)
         }
         CElementImage* current = top.image;
         pending.pop_back();
-        if (current->m_pTracker && current->m_pTracker->HitTest(point) == CRectTracker::hitMiddle) {
+        if (current->m_tracker && current->m_tracker->HitTest(point) == CRectTracker::hitMiddle) {
             CRunSession(m_doc).PressElement(current->m_name, kind == 0);
             return true;
         }

@@ -42,9 +42,9 @@ CTrackRect CTrackRect::Normalized() const
 CTrackRect CRectTracker::GetTrueRect() const
 {
     CTrackRect rect = m_rect.Normalized();
-    if (m_nStyle & resizeOutside)
-        rect = rect.Inflated(m_nHandleSize, m_nHandleSize);
-    if (m_nStyle & (solidLine | dottedLine | hatchedBorder))
+    if (m_style & resizeOutside)
+        rect = rect.Inflated(m_handleSize, m_handleSize);
+    if (m_style & (solidLine | dottedLine | hatchedBorder))
         rect = rect.Inflated(1, 1);
     return rect;
 }
@@ -52,7 +52,7 @@ CTrackRect CRectTracker::GetTrueRect() const
 unsigned CRectTracker::GetHandleMask() const
 {
     unsigned mask = 0x0F; // the corners always
-    const int size = m_nHandleSize * 3;
+    const int size = m_handleSize * 3;
     if (std::abs(m_rect.Width()) - size > 4)
         mask |= 0x50; // top and bottom
     if (std::abs(m_rect.Height()) - size > 4)
@@ -63,8 +63,8 @@ unsigned CRectTracker::GetHandleMask() const
 CTrackRect CRectTracker::GetHandleRect(int hit) const
 {
     const CTrackRect r = m_rect.Normalized();
-    const int h = m_nHandleSize;
-    const bool outside = (m_nStyle & resizeOutside) != 0;
+    const int h = m_handleSize;
+    const bool outside = (m_style & resizeOutside) != 0;
     // Start corner of a handle hugging each edge: outside the frame or inside it.
     const int xLeft = outside ? r.left - h : r.left;
     const int xRight = outside ? r.right : r.right - h;
@@ -102,9 +102,9 @@ int CRectTracker::HitTest(QPoint point) const
         }
     }
     // Between the handles outside the frame is no hit, unless the border is hatched.
-    if ((m_nStyle & hatchedBorder) == 0) {
+    if ((m_style & hatchedBorder) == 0) {
         CTrackRect inner = m_rect.Normalized();
-        if (m_nStyle & (solidLine | dottedLine))
+        if (m_style & (solidLine | dottedLine))
             inner = inner.Inflated(1, 1);
         if (!inner.Contains(point))
             return hitNothing;
@@ -126,16 +126,16 @@ void CRectTracker::Draw(QPainter& painter) const
     const CTrackRect r = m_rect.Normalized();
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    if (m_nStyle & (solidLine | dottedLine)) {
-        painter.setPen(QPen(Qt::black, 1, (m_nStyle & dottedLine) ? Qt::DotLine : Qt::SolidLine));
+    if (m_style & (solidLine | dottedLine)) {
+        painter.setPen(QPen(Qt::black, 1, (m_style & dottedLine) ? Qt::DotLine : Qt::SolidLine));
         painter.drawRect(QRect(r.left - 1, r.top - 1, r.Width() + 1, r.Height() + 1));
     }
-    if (m_nStyle & (hatchInside | hatchedBorder)) {
+    if (m_style & (hatchInside | hatchedBorder)) {
         const QBrush hatch(Qt::black, Qt::BDiagPattern);
-        if (m_nStyle & hatchInside)
+        if (m_style & hatchInside)
             painter.fillRect(ToQRect(r), hatch);
-        if (m_nStyle & hatchedBorder) {
-            const CTrackRect outer = r.Inflated(m_nHandleSize, m_nHandleSize);
+        if (m_style & hatchedBorder) {
+            const CTrackRect outer = r.Inflated(m_handleSize, m_handleSize);
             QRegion border(ToQRect(outer));
             border -= QRegion(ToQRect(r));
             painter.setClipRegion(border);

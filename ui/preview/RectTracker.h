@@ -54,7 +54,7 @@ public:
     };
 
     CRectTracker() = default;
-    CRectTracker(const CTrackRect& rect, unsigned style) : m_rect(rect), m_nStyle(style) {}
+    CRectTracker(const CTrackRect& rect, unsigned style) : m_rect(rect), m_style(style) {}
 
     // The part of the tracker under point. Handles count only while a resize style is set.
     int HitTest(QPoint point) const;
@@ -72,11 +72,11 @@ public:
     bool IsTracking() const { return m_hitTracked != hitNothing; }
 
     CTrackRect m_rect;
-    unsigned m_nStyle = 0;
-    int m_nHandleSize = 6;
+    unsigned m_style = 0;
+    int m_handleSize = 6;
 
 private:
-    bool HasHandles() const { return (m_nStyle & (resizeInside | resizeOutside)) != 0; }
+    bool HasHandles() const { return (m_style & (resizeInside | resizeOutside)) != 0; }
     // The bounding rectangle of frame and outside handles.
     CTrackRect GetTrueRect() const;
     // Which handles the rectangle is large enough to show: bit n for TrackerHit n.

@@ -149,9 +149,9 @@ bool CSceneBuilder::FillTextItem(CElementImage* image)
 
     text.m_numberOfLines = read.Byte(QStringLiteral("NumberOfLines"));
     text.m_numberChars = read.Int(QStringLiteral("NumberChars"));
-    text.m_bStatic = read.IsTrue(QStringLiteral("static_mode"));
+    text.m_static = read.IsTrue(QStringLiteral("static_mode"));
     text.m_text = read.Value(QStringLiteral("teststring"));
-    text.m_bScroll = read.IsTrue(QStringLiteral("textscrollmode"));
+    text.m_scroll = read.IsTrue(QStringLiteral("textscrollmode"));
     text.m_backColor = read.Rgb(QStringLiteral("bgcolor"));
     text.m_fillMode = read.Value(QStringLiteral("fillmode"));
     // In 64 bits: the lowest int has no positive counterpart.
@@ -172,7 +172,7 @@ bool CSceneBuilder::FillRectItem(CElementImage* image)
     fill.m_color = read.Rgb(QStringLiteral("drawColor"));
     fill.m_fillMode = read.OptionTag(QStringLiteral("fill_mode"));
     fill.m_globalAlpha = read.Byte(QStringLiteral("global_alpha"));
-    fill.m_bDynAlpha = read.IsTrue(QStringLiteral("dyn_alpha"));
+    fill.m_dynAlpha = read.IsTrue(QStringLiteral("dyn_alpha"));
     MakeElementTracker(image, kFillRectType);
     return true;
 }
@@ -216,9 +216,9 @@ bool CSceneBuilder::FillImageItem(CElementImage* image)
     image->m_type = kImageType;
     const int xClip = read.Int(QStringLiteral("x_clip"));
     const int yClip = read.Int(QStringLiteral("y_clip"));
-    picture.m_rcClip =
+    picture.m_clip =
         SceneRect(xClip, yClip, read.Int(QStringLiteral("width_clip")), read.Int(QStringLiteral("height_clip")));
-    picture.m_bDynamicXY = read.IsTrue(QStringLiteral("image_dynamic_xy"));
+    picture.m_dynamicXY = read.IsTrue(QStringLiteral("image_dynamic_xy"));
     picture.m_globalAlpha = read.Byte(QStringLiteral("image_global_alpha"));
     picture.m_compression = read.OptionTag(QStringLiteral("image_compression"));
     picture.m_mode = read.OptionTag(QStringLiteral("image_mode"));
@@ -258,9 +258,9 @@ bool CSceneBuilder::FillFontSample(CElementImage* image)
     image->m_rect = {6, 6, 406, 6 + height};
     text.m_numberOfLines = 1;
     text.m_numberChars = 255;
-    text.m_bStatic = true;
+    text.m_static = true;
     text.m_text = kFontSampleText;
-    text.m_bScroll = false;
+    text.m_scroll = false;
     text.m_backColor = 0;
     text.m_fillMode = QStringLiteral("Off");
     MakeElementTracker(image, kTextType);
@@ -269,11 +269,11 @@ bool CSceneBuilder::FillFontSample(CElementImage* image)
 
 void CSceneBuilder::MakeElementTracker(CElementImage* image, const QString& type)
 {
-    image->m_pTracker.reset();
+    image->m_tracker.reset();
     if (type == kTextType || type == kFillRectType || type == kImageType) {
         // Draws nothing until the preview marks it selected.
-        image->m_pTracker = std::make_unique<CRectTracker>(image->m_rect, CRectTracker::solidLine);
-        image->m_pTracker->m_nStyle &= ~kTrackerClearedStyles;
+        image->m_tracker = std::make_unique<CRectTracker>(image->m_rect, CRectTracker::solidLine);
+        image->m_tracker->m_style &= ~kTrackerClearedStyles;
     }
 }
 

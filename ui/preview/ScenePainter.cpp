@@ -113,9 +113,9 @@ void CScenePainter::PaintElement(const CElementImage* image)
 void CScenePainter::DrawTrackers(const CElementImage* image)
 {
     VisitScene(image, [this](const CElementImage& element) {
-        if (element.m_pTracker && element.m_pTracker->m_nStyle != 0) {
+        if (element.m_tracker && element.m_tracker->m_style != 0) {
             QPainter painter(&m_target);
-            element.m_pTracker->Draw(painter);
+            element.m_tracker->Draw(painter);
         }
     });
 }
@@ -154,7 +154,7 @@ void CScenePainter::DrawTextElement(const CElementImage& image)
     if (mode.reverse)
         std::swap(fore, back);
 
-    const QString text = ShownText(props.m_text, props.m_bStatic, props.m_numberChars);
+    const QString text = ShownText(props.m_text, props.m_static, props.m_numberChars);
 
     const QSize extent = font.GetTextExtent(text);
     const int cx = extent.width();
