@@ -125,6 +125,9 @@ public:
     QString GetElementValue(const QString& type, const QString& name, const QString& key);
     QString GetElementComboText(const QString& type, const QString& name, const QString& key);
     QString GetElementProperty(const QString& type, const QString& name, const QString& key, const QString& field);
+    // The values of several properties of one element, each as GetElementProperty gives it, found
+    // with one search for the element; false (values empty) when there is no such element.
+    bool GetElementValues(const QString& type, const QString& name, const QStringList& keys, QStringList& values);
     bool SetElementProperty(const QString& type, const QString& name, const QString& key, const QString& field,
                             const QString& value);
     // Four strings per property: key, kind, value, title.

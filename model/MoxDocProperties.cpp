@@ -139,6 +139,19 @@ QString CMoxDoc::GetElementProperty(const QString& type, const QString& name, co
     return GetAttrValue({key, field}, false, m_xmlProject);
 }
 
+bool CMoxDoc::GetElementValues(const QString& type, const QString& name, const QStringList& keys, QStringList& values)
+{
+    values.clear();
+    CCursorGuard guard(m_xmlProject);
+    const bool found = EnterEntity(type, name);
+    for (const QString& key : keys) {
+        // Each read starts at the element, wherever the one before left the cursor.
+        CCursorGuard atElement(m_xmlProject);
+        values.append(found && !key.isEmpty() ? GetMappedAttrValue({key, kValue}, false, m_xmlProject) : QString());
+    }
+    return found;
+}
+
 bool CMoxDoc::SetElementProperty(const QString& type, const QString& name, const QString& key, const QString& field,
                                  const QString& value)
 {

@@ -86,11 +86,12 @@ QString CMoxDoc::FindNamedElement(const QString& section, const QString& type, c
     if (type == kAny || name == kAny)
         return QueryPath({kProjectRoot, section, type, name}, keepCursor);
     CCursorGuard guard(m_xmlProject);
-    m_xmlProject.SetPositions(0, 0, 0);
-    if (!m_xmlProject.NextElement(kProjectRoot) || !m_xmlProject.Descend() || !m_xmlProject.NextElement(section)
-        || !m_xmlProject.Descend() || !m_xmlProject.NextElement(type))
+    // Each step finds the child a walk would find; the lookup answers without the walk.
+    const int32_t root = m_projectLookup.FindChild(0, kProjectRoot);
+    const int32_t sectionPos = root != 0 ? m_projectLookup.FindChild(root, section) : 0;
+    const int32_t collection = sectionPos != 0 ? m_projectLookup.FindChild(sectionPos, type) : 0;
+    if (collection == 0)
         return QString();
-    const int32_t collection = m_xmlProject.GetCurrentPos();
     const int32_t found = m_projectLookup.FindChild(collection, name);
     if (found == 0)
         return QString();
