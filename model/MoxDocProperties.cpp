@@ -143,13 +143,35 @@ bool CMoxDoc::GetElementValues(const QString& type, const QString& name, const Q
 {
     values.clear();
     CCursorGuard guard(m_xmlProject);
-    const bool found = EnterEntity(type, name);
-    for (const QString& key : keys) {
-        // Each read starts at the element, wherever the one before left the cursor.
-        CCursorGuard atElement(m_xmlProject);
-        values.append(found && !key.isEmpty() ? GetMappedAttrValue({key, kValue}, false, m_xmlProject) : QString());
+    if (!EnterEntity(type, name)) {
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            values.append(QString());
+        return false;
     }
-    return found;
+    CCursorGuard atElement(m_xmlProject);
+    const int32_t attr = m_xmlProject.Descend() && m_xmlProject.NextElement(kAttr) ? m_xmlProject.GetCurrentPos() : 0;
+    // Each property is found once and its value and kind read from it, as a read of each of
+    // them by its path would find them.
+    auto fieldOf = [this](int32_t property, const QString& field) {
+        m_xmlProject.SetPositions(property, 0, 0);
+        return m_xmlProject.NextElement(field) ? m_xmlProject.GetText() : QString();
+    };
+    for (const QString& key : keys) {
+        QString value, kind;
+        if (attr != 0 && !key.isEmpty()) {
+            m_xmlProject.SetPositions(attr, 0, 0);
+            if (m_xmlProject.NextElement(key)) {
+                const int32_t property = m_xmlProject.GetCurrentPos();
+                value = fieldOf(property, kValue);
+                kind = fieldOf(property, kType);
+            }
+        }
+        atElement.Restore();
+        if (!key.isEmpty() && IsMappedChoice(kind))
+            value = GetMappedChoice(kind, value, key, m_xmlProject);
+        values.append(value);
+    }
+    return true;
 }
 
 bool CMoxDoc::SetElementProperty(const QString& type, const QString& name, const QString& key, const QString& field,
