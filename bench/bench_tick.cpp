@@ -295,6 +295,31 @@ void BM_TickTimersInOneGroup(benchmark::State& state)
 }
 BENCHMARK(BM_TickTimersInOneGroup)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
+// The step after the group starts over: every timer's elapse goes from "0" to "0.040000", so each
+// write changes the length of the project's text. Timed with the restart, which writes "0" back.
+void BM_TickAfterRestart(benchmark::State& state)
+{
+    CRecordingMessageSink sink;
+    SetMessageSink(&sink);
+    QTemporaryDir dir;
+    const int count = int(state.range(0));
+    CMoxDoc doc;
+    if (!OpenProject(doc, dir, MakeTimerGroupProject(count))) {
+        state.SkipWithError("cannot open the generated project");
+        return;
+    }
+    doc.SetMode(MODE_RUNNING);
+    CActionManager* am = doc.GetActionManager();
+    for (auto _ : state) {
+        am->StartGroup(QStringLiteral("grp_timers"), true);
+        am->Tick(0.04f);
+    }
+    state.counters["timers"] = count;
+    doc.SetMode(MODE_EDIT);
+    SetMessageSink(nullptr);
+}
+BENCHMARK(BM_TickAfterRestart)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -17,10 +17,10 @@ constexpr double kOneTimeMarker = 10.0;
 
 // Reads a timer field as the device's tables hold it: "%f" into a 32-bit float, 0 when the
 // text holds no number.
-float ReadFloatField(CMoxDoc& doc, const QString& type, const QString& name, const QString& key)
+float ReadFloatField(const QString& text)
 {
     double value = 0.0;
-    ScanFloat(doc.GetElementProperty(type, name, key, kValue), value);
+    ScanFloat(text, value);
     return static_cast<float>(value);
 }
 
@@ -47,6 +47,9 @@ void CActionManager::Tick(float dt)
 {
     if (!m_pDoc)
         return;
+    // Only set actions edit the project during a step; each forgets the kinds known so far.
+    m_actionTypes.clear();
+    m_bTicking = true;
     for (int i = 0; i < MAX_ACTION_GROUP_SLOTS; ++i) {
         if (m_groupSlots[i].m_name.isEmpty())
             continue;
@@ -55,6 +58,8 @@ void CActionManager::Tick(float dt)
         if (RunGroup(i, name, dt) && m_groupSlots[i].m_name == name)
             ClearGroupSlot(i);
     }
+    m_bTicking = false;
+    m_actionTypes.clear();
 }
 
 bool CActionManager::RunGroup(int slot, const QString& name, float dt)
@@ -110,6 +115,7 @@ void CActionManager::RunAction(const QString& name, float dt)
         const QString type = GetActionType(action);
         if (IsSetActionType(type)) {
             ExecuteSetAction(action);
+            m_actionTypes.clear();
             return;
         }
         if (!IsTimerActionType(type) || m_timerPath.contains(action) || ++m_timerRuns > kMaxExpandedElements)
@@ -361,9 +367,13 @@ bool CActionManager::ReadTimerAction(const QString& type, const QString& name, f
     start = duration = elapse = 0.0f;
     if (!m_pDoc)
         return false;
-    start = ReadFloatField(*m_pDoc, type, name, QStringLiteral("start"));
-    duration = ReadFloatField(*m_pDoc, type, name, QStringLiteral("duration"));
-    elapse = ReadFloatField(*m_pDoc, type, name, QStringLiteral("elapse"));
+    static const QStringList kFields = {QStringLiteral("start"), QStringLiteral("duration"), QStringLiteral("elapse")};
+    QStringList values;
+    if (m_pDoc->GetElementValues(type, name, kFields, values)) {
+        start = ReadFloatField(values[0]);
+        duration = ReadFloatField(values[1]);
+        elapse = ReadFloatField(values[2]);
+    }
     return true;
 }
 
@@ -413,11 +423,19 @@ QString CActionManager::GetActionType(const QString& name)
 {
     if (!m_pDoc || name.isEmpty())
         return QString();
+    if (m_bTicking) {
+        const auto known = m_actionTypes.constFind(name);
+        if (known != m_actionTypes.constEnd())
+            return known.value();
+    }
+    QString type;
     if (m_pDoc->EntityExists(kTimerActionType, name))
-        return kTimerActionType;
-    if (m_pDoc->EntityExists(kSetActionType, name))
-        return kSetActionType;
-    return QString();
+        type = kTimerActionType;
+    else if (m_pDoc->EntityExists(kSetActionType, name))
+        type = kSetActionType;
+    if (m_bTicking)
+        m_actionTypes.insert(name, type);
+    return type;
 }
 
 QString CActionManager::GetEventType(const QString& name)

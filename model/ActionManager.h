@@ -4,6 +4,7 @@
 // and set actions change elements. Every value lives in the project's XML and is read and
 // written through the document; the document restores the XML when a run stops.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -118,4 +119,7 @@ private:
     // Timer runs since the outermost one of this step; timers that share their children level
     // after level would otherwise run exponentially often.
     int m_timerRuns = 0;
+    // The kind of each action met during a Tick, so that a step looks each one up once.
+    QHash<QString, QString> m_actionTypes;
+    bool m_bTicking = false;
 };

@@ -58,6 +58,7 @@ CChildLookup::CChildren& CChildLookup::ChildrenOf(int32_t parent)
 
 void CChildLookup::OnElementLinked(int32_t parent, int32_t pos)
 {
+    ++m_generation;
     const auto found = m_parents.find(parent);
     if (found == m_parents.end())
         return;
@@ -76,6 +77,7 @@ void CChildLookup::OnElementLinked(int32_t parent, int32_t pos)
 
 void CChildLookup::OnElementUnlinking(int32_t parent, int32_t pos)
 {
+    ++m_generation;
     m_parents.remove(pos);
     const auto found = m_parents.find(parent);
     if (found == m_parents.end())

@@ -21,10 +21,16 @@ public:
     // The first child of parent whose tag matches name as NextElement(name) matches it; 0 when
     // none. The store's cursor is left as it was.
     int32_t FindChild(int32_t parent, const QString& name);
+    // Changes whenever the tree does: a position found while it stays the same is still true.
+    uint64_t Generation() const { return m_generation; }
 
     void OnElementLinked(int32_t parent, int32_t pos) override;
     void OnElementUnlinking(int32_t parent, int32_t pos) override;
-    void OnTreeReset() override { m_parents.clear(); }
+    void OnTreeReset() override
+    {
+        ++m_generation;
+        m_parents.clear();
+    }
 
 private:
     struct CChildren
@@ -37,4 +43,5 @@ private:
 
     CIndexedXml& m_store;
     QHash<int32_t, CChildren> m_parents;
+    uint64_t m_generation = 0;
 };

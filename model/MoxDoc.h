@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,9 @@ public:
     QString GetElementValue(const QString& type, const QString& name, const QString& key);
     QString GetElementComboText(const QString& type, const QString& name, const QString& key);
     QString GetElementProperty(const QString& type, const QString& name, const QString& key, const QString& field);
+    // The values of several properties of one element, each as GetElementProperty gives it, found
+    // with one search for the element; false (values empty) when there is no such element.
+    bool GetElementValues(const QString& type, const QString& name, const QStringList& keys, QStringList& values);
     bool SetElementProperty(const QString& type, const QString& name, const QString& key, const QString& field,
                             const QString& value);
     // Four strings per property: key, kind, value, title.
@@ -378,6 +382,15 @@ private:
     // The element proj/section/type/name as WalkPath finds it, found through the lookup; the
     // type when found, with the cursor on it when keepCursor is set.
     QString FindNamedElement(const QString& section, const QString& type, const QString& name, bool keepCursor);
+    // The element proj/section, 0 when there is none; kept for the entity and relation sections
+    // while the tree stays as it was, as every search by name starts there.
+    int32_t FindSection(const QString& section);
     // Finds elements and links of the project by name; follows every edit of the store.
     CChildLookup m_projectLookup{m_xmlProject};
+    struct CKnownSection
+    {
+        uint64_t generation = 0;
+        int32_t pos = -1; // -1: not looked up yet
+    };
+    std::array<CKnownSection, 2> m_knownSections;
 };

@@ -139,6 +139,41 @@ QString CMoxDoc::GetElementProperty(const QString& type, const QString& name, co
     return GetAttrValue({key, field}, false, m_xmlProject);
 }
 
+bool CMoxDoc::GetElementValues(const QString& type, const QString& name, const QStringList& keys, QStringList& values)
+{
+    values.clear();
+    CCursorGuard guard(m_xmlProject);
+    if (!EnterEntity(type, name)) {
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            values.append(QString());
+        return false;
+    }
+    CCursorGuard atElement(m_xmlProject);
+    const int32_t attr = m_xmlProject.Descend() && m_xmlProject.NextElement(kAttr) ? m_xmlProject.GetCurrentPos() : 0;
+    // Each property is found once and its value and kind read from it, as a read of each of
+    // them by its path would find them.
+    auto fieldOf = [this](int32_t property, const QString& field) {
+        m_xmlProject.SetPositions(property, 0, 0);
+        return m_xmlProject.NextElement(field) ? m_xmlProject.GetText() : QString();
+    };
+    for (const QString& key : keys) {
+        QString value, kind;
+        if (attr != 0 && !key.isEmpty()) {
+            m_xmlProject.SetPositions(attr, 0, 0);
+            if (m_xmlProject.NextElement(key)) {
+                const int32_t property = m_xmlProject.GetCurrentPos();
+                value = fieldOf(property, kValue);
+                kind = fieldOf(property, kType);
+            }
+        }
+        atElement.Restore();
+        if (!key.isEmpty() && IsMappedChoice(kind))
+            value = GetMappedChoice(kind, value, key, m_xmlProject);
+        values.append(value);
+    }
+    return true;
+}
+
 bool CMoxDoc::SetElementProperty(const QString& type, const QString& name, const QString& key, const QString& field,
                                  const QString& value)
 {

@@ -86,11 +86,11 @@ QString CMoxDoc::FindNamedElement(const QString& section, const QString& type, c
     if (type == kAny || name == kAny)
         return QueryPath({kProjectRoot, section, type, name}, keepCursor);
     CCursorGuard guard(m_xmlProject);
-    m_xmlProject.SetPositions(0, 0, 0);
-    if (!m_xmlProject.NextElement(kProjectRoot) || !m_xmlProject.Descend() || !m_xmlProject.NextElement(section)
-        || !m_xmlProject.Descend() || !m_xmlProject.NextElement(type))
+    // Each step finds the child a walk would find; the lookup answers without the walk.
+    const int32_t sectionPos = FindSection(section);
+    const int32_t collection = sectionPos != 0 ? m_projectLookup.FindChild(sectionPos, type) : 0;
+    if (collection == 0)
         return QString();
-    const int32_t collection = m_xmlProject.GetCurrentPos();
     const int32_t found = m_projectLookup.FindChild(collection, name);
     if (found == 0)
         return QString();
@@ -99,6 +99,19 @@ QString CMoxDoc::FindNamedElement(const QString& section, const QString& type, c
         guard.Keep();
     }
     return m_xmlProject.GetTagAt(collection);
+}
+
+int32_t CMoxDoc::FindSection(const QString& section)
+{
+    const int slot = section == kEntity ? 0 : section == kRelation ? 1 : -1;
+    const uint64_t generation = m_projectLookup.Generation();
+    if (slot >= 0 && m_knownSections[slot].pos >= 0 && m_knownSections[slot].generation == generation)
+        return m_knownSections[slot].pos;
+    const int32_t root = m_projectLookup.FindChild(0, kProjectRoot);
+    const int32_t pos = root != 0 ? m_projectLookup.FindChild(root, section) : 0;
+    if (slot >= 0)
+        m_knownSections[slot] = {generation, pos};
+    return pos;
 }
 
 QString CMoxDoc::FindEntity(const QString& type, const QString& name, bool keepCursor)

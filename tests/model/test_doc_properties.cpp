@@ -241,6 +241,30 @@ TEST_F(DocPropertiesTest, ElementRecordsAnswerAsTheSingleLookups)
     EXPECT_TRUE(records.rows.isEmpty());
 }
 
+TEST_F(DocPropertiesTest, ElementValuesAnswerAsTheSingleReads)
+{
+    // Combo choices in and beyond their options, fonts, layers, a key the element lacks and an
+    // empty key, each read as GetElementProperty reads it, with the cursor left where it was.
+    const QStringList keys = {"alignment", "fontID", "layer", "x", "no_such_key", ""};
+    for (const auto& [type, name] : {std::pair<QString, QString>{"text", "text1"},
+                                     {"text", "text2"},
+                                     {"text", "text3"},
+                                     {"page", "page1"},
+                                     {"page", "page2"}}) {
+        const int32_t parent = Project().GetParentPos(), current = Project().GetCurrentPos();
+        QStringList values;
+        EXPECT_TRUE(doc.GetElementValues(type, name, keys, values));
+        EXPECT_EQ(Project().GetParentPos(), parent);
+        EXPECT_EQ(Project().GetCurrentPos(), current);
+        ASSERT_EQ(values.size(), keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            EXPECT_EQ(values[i], Value(type, name, keys[i])) << (name + u' ' + keys[i]).toStdString();
+    }
+    QStringList values{"stale"};
+    EXPECT_FALSE(doc.GetElementValues("text", "ghost", {"alignment", "x"}, values));
+    EXPECT_EQ(values, (QStringList{"", ""}));
+}
+
 TEST_F(DocPropertiesTest, EntityCreateFromTemplateAndDelete)
 {
     EXPECT_TRUE(doc.IsTemplatesLoaded());
