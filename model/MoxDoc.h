@@ -13,6 +13,7 @@
 #include "xml/IndexedXml.h"
 
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +81,9 @@ public:
     bool GetRelationTypes(QStringList& types);
     bool GetEntityNames(const QString& type, QStringList& names);
     QString FindElementType(const QString& name, bool keepCursor);
+    // Every element name with its type, the first type holding a name winning as in
+    // FindElementType: one pass for walks that ask for many names.
+    QHash<QString, QString> GetElementTypesByName();
     QString GetElementType(const QString& name);
     QString FindRelationType(const QString& name, bool keepCursor);
 

@@ -208,3 +208,17 @@ QString CMoxDoc::FindRelationType(const QString& name, bool keepCursor)
             return type;
     return QString();
 }
+
+QHash<QString, QString> CMoxDoc::GetElementTypesByName()
+{
+    QHash<QString, QString> typeOfName;
+    QStringList types;
+    GetEntityTypes(types);
+    for (const QString& type : types) {
+        QStringList names;
+        GetEntityNames(type, names);
+        for (const QString& entity : names)
+            typeOfName.insert(entity, typeOfName.value(entity, type));
+    }
+    return typeOfName;
+}

@@ -288,18 +288,8 @@ QString ChainKey(const QString& type, const QString& name) { return type + QLati
 
 QString CProjectTreeCtrl::TypeOfName(const QString& name)
 {
-    if (m_typeOfName.isEmpty()) {
-        QStringList types;
-        m_doc.GetEntityTypes(types);
-        for (const QString& type : types) {
-            QStringList names;
-            m_doc.GetEntityNames(type, names);
-            // The first type that holds a name is its type.
-            for (const QString& entity : names)
-                if (!m_typeOfName.contains(entity))
-                    m_typeOfName.insert(entity, type);
-        }
-    }
+    if (m_typeOfName.isEmpty())
+        m_typeOfName = m_doc.GetElementTypesByName();
     return m_typeOfName.value(name);
 }
 

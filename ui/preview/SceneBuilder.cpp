@@ -318,16 +318,7 @@ QString CSceneBuilder::ElementTypeOf(const QString& name)
 {
     if (!m_typesLoaded) {
         m_typesLoaded = true;
-        QStringList types;
-        m_doc.GetEntityTypes(types);
-        for (const QString& type : types) {
-            QStringList names;
-            m_doc.GetEntityNames(type, names);
-            // The first type that holds a name is its type.
-            for (const QString& entity : names)
-                if (!m_typeOfName.contains(entity))
-                    m_typeOfName.insert(entity, type);
-        }
+        m_typeOfName = m_doc.GetElementTypesByName();
     }
     return m_typeOfName.value(name);
 }
