@@ -1,6 +1,7 @@
 // Indexes arbitrary text and applies edits chosen by the input. After every step the records
 // must stay inside the text with consistent chains; while the document and every fragment are
-// well-formed, they must also equal a fresh index of the edited text.
+// well-formed, they must also equal a fresh index of the edited text. Text writes made at once
+// must equal the same writes made one by one.
 //
 // Input: byte 0 = mode (bit 0: text is UTF-16LE, else Latin-1; bits 1-3: number of edits;
 // bit 4: edit a fixed well-formed project instead of the text, which then only supplies the
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString before = doc.GetDocumentText();
         const int32_t recordsBefore = doc.GetRecordCount();
         bool fragmentOk = true;
-        switch (op % 7) {
+        switch (op % 8) {
         case 0: {
             doc.SetPositions(parent, pick, 0);
             const bool useName = (arg & 1) != 0;
@@ -98,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 2:
         case 3:
             doc.SetPositions(parent, pick, (op & 8) ? firstChild : 0);
-            if (op % 7 == 2)
+            if (op % 8 == 2)
                 doc.AddChildMarkupAfter(piece);
             else
                 doc.AddChildMarkupBefore(piece);
@@ -113,10 +114,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             doc.SetContentMarkup(piece);
             fragmentOk = doc.GetResultText().isEmpty();
             break;
-        default:
+        case 6:
             doc.SetPositions(parent, pick, 0);
             doc.DeleteElement();
             break;
+        default: {
+            // Text writes made at once must equal the same writes made one by one.
+            CIndexedXml twin;
+            twin.CopyFrom(doc);
+            std::vector<CXmlTextWrite> writes;
+            for (size_t k = 0; k < 3 && !live.empty(); ++k) {
+                const int32_t pos = live[(pickByte + k * arg) % live.size()];
+                writes.push_back({pos, piece.left(static_cast<qsizetype>(k + arg % 5))});
+                twin.SetPositions(twin.GetRecord(pos).m_parent, pos, 0);
+                twin.SetText(writes.back().text);
+            }
+            doc.SetTextsAt(writes);
+            Require(doc.GetDocumentText() == twin.GetDocumentText() && doc.SameIndexAs(twin));
+            break;
+        }
         }
         Require(doc.CheckStructure());
         exact = exact && fragmentOk;

@@ -24,6 +24,12 @@ float ReadFloatField(const QString& text)
     return static_cast<float>(value);
 }
 
+// A timer's fields, in the order ReadTimerAction reads them.
+const QStringList kTimerFields = {QStringLiteral("start"), QStringLiteral("duration"), QStringLiteral("elapse")};
+constexpr int kStartField = 0;
+constexpr int kDurationField = 1;
+constexpr int kElapseField = 2;
+
 bool TimerFinished(float start, float duration, float elapse)
 {
     if (duration < 0.0f)
@@ -39,6 +45,22 @@ bool IsTimerActionType(const QString& type) { return type == kTimerActionType; }
 
 bool IsSetActionType(const QString& type) { return type == kSetActionType; }
 
+class CActionManager::CElapseBatch
+{
+public:
+    explicit CElapseBatch(CActionManager& manager) : m_manager(manager) { ++m_manager.m_batchDepth; }
+    ~CElapseBatch()
+    {
+        if (--m_manager.m_batchDepth == 0)
+            m_manager.FlushElapseWrites();
+    }
+    CElapseBatch(const CElapseBatch&) = delete;
+    CElapseBatch& operator=(const CElapseBatch&) = delete;
+
+private:
+    CActionManager& m_manager;
+};
+
 CActionManager::CActionManager(CMoxDoc* doc) : m_pDoc(doc) {}
 
 CActionManager::~CActionManager() = default;
@@ -47,9 +69,7 @@ void CActionManager::Tick(float dt)
 {
     if (!m_pDoc)
         return;
-    // Only set actions edit the project during a step; each forgets the kinds known so far.
-    m_actionTypes.clear();
-    m_bTicking = true;
+    CElapseBatch batch(*this);
     for (int i = 0; i < MAX_ACTION_GROUP_SLOTS; ++i) {
         if (m_groupSlots[i].m_name.isEmpty())
             continue;
@@ -58,8 +78,6 @@ void CActionManager::Tick(float dt)
         if (RunGroup(i, name, dt) && m_groupSlots[i].m_name == name)
             ClearGroupSlot(i);
     }
-    m_bTicking = false;
-    m_actionTypes.clear();
 }
 
 bool CActionManager::RunGroup(int slot, const QString& name, float dt)
@@ -115,7 +133,6 @@ void CActionManager::RunAction(const QString& name, float dt)
         const QString type = GetActionType(action);
         if (IsSetActionType(type)) {
             ExecuteSetAction(action);
-            m_actionTypes.clear();
             return;
         }
         if (!IsTimerActionType(type) || m_timerPath.contains(action) || ++m_timerRuns > kMaxExpandedElements)
@@ -195,6 +212,7 @@ void CActionManager::EndTimerStep(const CTimerStep& step, float dt)
 
 bool CActionManager::StartGroup(const QString& name, bool restart)
 {
+    CElapseBatch batch(*this);
     const bool running = TakeGroupSlot(name, restart);
     if (running)
         ResetGroupTimers(name);
@@ -367,20 +385,70 @@ bool CActionManager::ReadTimerAction(const QString& type, const QString& name, f
     start = duration = elapse = 0.0f;
     if (!m_pDoc)
         return false;
-    static const QStringList kFields = {QStringLiteral("start"), QStringLiteral("duration"), QStringLiteral("elapse")};
     QStringList values;
-    if (m_pDoc->GetElementValues(type, name, kFields, values)) {
-        start = ReadFloatField(values[0]);
-        duration = ReadFloatField(values[1]);
-        elapse = ReadFloatField(values[2]);
+    values.reserve(kTimerFields.size());
+    {
+        CActionFacts& facts = FactsOf(name);
+        if (facts.heldRound == m_writeRound)
+            FlushElapseWrites();
+        if (IsTimerActionType(type) && TimerFields(facts, name).plain) {
+            for (const int32_t place : facts.fields.values)
+                values.append(m_pDoc->ReadValueAt(place));
+        }
     }
+    if (values.isEmpty())
+        m_pDoc->GetElementValues(type, name, kTimerFields, values);
+    start = ReadFloatField(values[kStartField]);
+    duration = ReadFloatField(values[kDurationField]);
+    elapse = ReadFloatField(values[kElapseField]);
     return true;
 }
 
-void CActionManager::SetTimerElapse(const QString& name, float value)
+void CActionManager::SetTimerElapse(const QString& name, float value) { WriteElapse(name, FormatFloat(value)); }
+
+void CActionManager::WriteElapse(const QString& name, const QString& text)
 {
-    if (m_pDoc)
-        m_pDoc->SetElementProperty(kTimerActionType, name, QStringLiteral("elapse"), kValue, FormatFloat(value));
+    if (!m_pDoc)
+        return;
+    if (m_batchDepth == 0) {
+        m_pDoc->SetElementProperty(kTimerActionType, name, QStringLiteral("elapse"), kValue, text);
+        return;
+    }
+    CActionFacts& facts = FactsOf(name);
+    const int32_t place = TimerFields(facts, name).values[kElapseField];
+    if (place == 0)
+        return; // nothing to write, as a write by name would find
+    facts.heldRound = m_writeRound;
+    m_heldWrites.push_back({place, text});
+}
+
+void CActionManager::FlushElapseWrites()
+{
+    if (m_heldWrites.empty())
+        return;
+    ++m_writeRound;
+    std::vector<CXmlTextWrite> writes = std::exchange(m_heldWrites, {});
+    m_heldWrites.reserve(writes.size());
+    m_pDoc->WriteValuesAt(std::move(writes));
+}
+
+CActionManager::CActionFacts& CActionManager::FactsOf(const QString& name)
+{
+    const uint64_t generation = m_pDoc->TreeGeneration();
+    if (m_factsGeneration != generation) {
+        m_facts.clear();
+        m_factsGeneration = generation;
+    }
+    return m_facts[name];
+}
+
+const CMoxDoc::CValuePlaces& CActionManager::TimerFields(CActionFacts& facts, const QString& name)
+{
+    if (!facts.fieldsKnown) {
+        m_pDoc->FindValuePlaces(kTimerActionType, name, kTimerFields, facts.fields);
+        facts.fieldsKnown = true;
+    }
+    return facts.fields;
 }
 
 // Resetting is the same however often a timer is reached, so each timer is visited once: a
@@ -390,6 +458,7 @@ void CActionManager::ResetTimerAction(const QString& type, const QString& name)
 {
     if (!m_pDoc || !IsTimerActionType(type))
         return;
+    CElapseBatch batch(*this);
     QSet<QString> reset;
     QStringList pending{name};
     while (!pending.isEmpty()) {
@@ -397,7 +466,7 @@ void CActionManager::ResetTimerAction(const QString& type, const QString& name)
         if (reset.contains(timer))
             continue;
         reset.insert(timer);
-        m_pDoc->SetElementProperty(kTimerActionType, timer, QStringLiteral("elapse"), kValue, QStringLiteral("0"));
+        WriteElapse(timer, QStringLiteral("0"));
         QStringList children;
         GetTimerChildren(kTimerActionType, timer, children);
         for (qsizetype i = children.size() - 1; i >= 0; --i) {
@@ -411,6 +480,7 @@ void CActionManager::ResetGroupTimers(const QString& name)
 {
     if (!m_pDoc || !m_pDoc->EntityExists(kActionGroupType, name))
         return;
+    CElapseBatch batch(*this);
     QStringList children;
     GetGroupChildren(kActionGroupType, name, children);
     for (const QString& child : children) {
@@ -423,19 +493,15 @@ QString CActionManager::GetActionType(const QString& name)
 {
     if (!m_pDoc || name.isEmpty())
         return QString();
-    if (m_bTicking) {
-        const auto known = m_actionTypes.constFind(name);
-        if (known != m_actionTypes.constEnd())
-            return known.value();
+    CActionFacts& facts = FactsOf(name);
+    if (!facts.typeKnown) {
+        if (m_pDoc->EntityExists(kTimerActionType, name))
+            facts.type = kTimerActionType;
+        else if (m_pDoc->EntityExists(kSetActionType, name))
+            facts.type = kSetActionType;
+        facts.typeKnown = true;
     }
-    QString type;
-    if (m_pDoc->EntityExists(kTimerActionType, name))
-        type = kTimerActionType;
-    else if (m_pDoc->EntityExists(kSetActionType, name))
-        type = kSetActionType;
-    if (m_bTicking)
-        m_actionTypes.insert(name, type);
-    return type;
+    return facts.type;
 }
 
 QString CActionManager::GetEventType(const QString& name)
@@ -451,8 +517,24 @@ QString CActionManager::GetEventType(const QString& name)
 
 void CActionManager::GetTimerChildren(const QString& type, const QString& name, QStringList& children)
 {
-    if (m_pDoc)
+    if (!m_pDoc)
+        return;
+    const bool timer = IsTimerActionType(type);
+    if (!timer && type != kActionGroupType) {
         m_pDoc->GetRelationChildren(type, name, children, -1, -2);
+        return;
+    }
+    CActionFacts& facts = FactsOf(name);
+    bool& known = timer ? facts.timerChildrenKnown : facts.groupChildrenKnown;
+    QStringList& links = timer ? facts.timerChildren : facts.groupChildren;
+    if (!known) {
+        m_pDoc->GetRelationChildren(type, name, links, -1, -2);
+        known = true;
+    }
+    if (children.isEmpty())
+        children = links; // shared, not copied name by name
+    else
+        children += links;
 }
 
 void CActionManager::GetGroupChildren(const QString& type, const QString& name, QStringList& children)

@@ -4,14 +4,16 @@
 // and set actions change elements. Every value lives in the project's XML and is read and
 // written through the document; the document restores the XML when a run stops.
 
+#include "model/MoxDoc.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <array>
-
-class CMoxDoc;
+#include <unordered_map>
+#include <vector>
 
 constexpr int MAX_ACTION_GROUP_SLOTS = 100;
 constexpr unsigned MAX_PAGE_PRIORITIES = 255;
@@ -99,6 +101,13 @@ public:
 
 private:
     struct CTimerStep;
+    // While one is alive, timer elapse writes are held and written together when the outermost
+    // ends, or sooner when something is about to read them: a step writes every running
+    // timer's elapse, and written one by one, writes that change the text's length would each
+    // move the rest of the project.
+    class CElapseBatch;
+    void WriteElapse(const QString& name, const QString& text);
+    void FlushElapseWrites();
     // Reads a timer's values and the children it runs in this step; false when it does not run.
     bool BeginTimerStep(const QString& name, float dt, CTimerStep& step);
     void EndTimerStep(const CTimerStep& step, float dt);
@@ -119,7 +128,31 @@ private:
     // Timer runs since the outermost one of this step; timers that share their children level
     // after level would otherwise run exponentially often.
     int m_timerRuns = 0;
-    // The kind of each action met during a Tick, so that a step looks each one up once.
-    QHash<QString, QString> m_actionTypes;
-    bool m_bTicking = false;
+    // What the run has learnt of one action from the project's tree: its kind, the links below
+    // it, where its timer fields lie. Every step asks the same of every running timer, so it is
+    // kept while the tree stays the same.
+    struct CActionFacts
+    {
+        bool typeKnown = false;
+        QString type;
+        bool timerChildrenKnown = false;
+        QStringList timerChildren; // its links as a timer action
+        bool groupChildrenKnown = false;
+        QStringList groupChildren; // its links as an action group
+        bool fieldsKnown = false;
+        CMoxDoc::CValuePlaces fields;
+        uint64_t heldRound = 0; // an elapse write of it is held while this is m_writeRound
+    };
+    // The facts of name; all are forgotten first when the tree has changed since they were
+    // learnt, which is also how long the reference stays good.
+    CActionFacts& FactsOf(const QString& name);
+    const CMoxDoc::CValuePlaces& TimerFields(CActionFacts& facts, const QString& name);
+    std::unordered_map<QString, CActionFacts> m_facts;
+    uint64_t m_factsGeneration = 0;
+    // Elapse writes held by the open batches, by place; a flush starts a new round. A step edits
+    // the tree only through set actions, which write what is held first, so places held stay
+    // true until written.
+    std::vector<CXmlTextWrite> m_heldWrites;
+    uint64_t m_writeRound = 1;
+    int m_batchDepth = 0;
 };

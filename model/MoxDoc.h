@@ -135,6 +135,23 @@ public:
     bool GetElementValues(const QString& type, const QString& name, const QStringList& keys, QStringList& values);
     bool SetElementProperty(const QString& type, const QString& name, const QString& key, const QString& field,
                             const QString& value);
+    // Where some properties' values of one element lie in the project, found once to be read
+    // and written again without a search: true until TreeGeneration() changes.
+    struct CValuePlaces
+    {
+        std::vector<int32_t> values; // per key, its value element; 0 when missing
+        QStringList kinds;           // per key, its kind
+        bool plain = true;           // no key is a choice, whose value reads as other text
+    };
+    // false (every place 0) when there is no such element.
+    bool FindValuePlaces(const QString& type, const QString& name, const QStringList& keys, CValuePlaces& places);
+    // The stored text of a value element; "" for 0.
+    QString ReadValueAt(int32_t place) const;
+    // Sets the text of many value elements in one edit of the store, so that texts that change
+    // length move the rest of the project once. Returns how many were written.
+    int WriteValuesAt(std::vector<CXmlTextWrite> writes) { return m_xmlProject.SetTextsAt(std::move(writes)); }
+    // Changes whenever the project's tree does (not its texts): places found stay true until then.
+    uint64_t TreeGeneration() const { return m_projectLookup.Generation(); }
     // Four strings per property: key, kind, value, title.
     bool GetElementProperties(const QString& type, const QString& name, QStringList& rows);
     void GetPropertyList(const QString& type, const QString& name, const QString& key, QStringList& items);

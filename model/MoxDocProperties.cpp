@@ -139,39 +139,53 @@ QString CMoxDoc::GetElementProperty(const QString& type, const QString& name, co
     return GetAttrValue({key, field}, false, m_xmlProject);
 }
 
-bool CMoxDoc::GetElementValues(const QString& type, const QString& name, const QStringList& keys, QStringList& values)
+bool CMoxDoc::FindValuePlaces(const QString& type, const QString& name, const QStringList& keys, CValuePlaces& places)
 {
-    values.clear();
+    places.values.assign(static_cast<size_t>(keys.size()), 0);
+    places.kinds = QStringList(keys.size(), QString());
+    places.plain = true;
     CCursorGuard guard(m_xmlProject);
-    if (!EnterEntity(type, name)) {
-        for (qsizetype i = 0; i < keys.size(); ++i)
-            values.append(QString());
+    if (!EnterEntity(type, name))
         return false;
-    }
-    CCursorGuard atElement(m_xmlProject);
     const int32_t attr = m_xmlProject.Descend() && m_xmlProject.NextElement(kAttr) ? m_xmlProject.GetCurrentPos() : 0;
-    // Each property is found once and its value and kind read from it, as a read of each of
+    // Each property is found once and its value and kind found below it, as a read of each of
     // them by its path would find them.
     auto fieldOf = [this](int32_t property, const QString& field) {
         m_xmlProject.SetPositions(property, 0, 0);
-        return m_xmlProject.NextElement(field) ? m_xmlProject.GetText() : QString();
+        return m_xmlProject.NextElement(field) ? m_xmlProject.GetCurrentPos() : 0;
     };
-    for (const QString& key : keys) {
-        QString value, kind;
-        if (attr != 0 && !key.isEmpty()) {
-            m_xmlProject.SetPositions(attr, 0, 0);
-            if (m_xmlProject.NextElement(key)) {
-                const int32_t property = m_xmlProject.GetCurrentPos();
-                value = fieldOf(property, kValue);
-                kind = fieldOf(property, kType);
-            }
-        }
-        atElement.Restore();
-        if (!key.isEmpty() && IsMappedChoice(kind))
-            value = GetMappedChoice(kind, value, key, m_xmlProject);
-        values.append(value);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (attr == 0 || keys[i].isEmpty())
+            continue;
+        m_xmlProject.SetPositions(attr, 0, 0);
+        if (!m_xmlProject.NextElement(keys[i]))
+            continue;
+        const int32_t property = m_xmlProject.GetCurrentPos();
+        places.values[static_cast<size_t>(i)] = fieldOf(property, kValue);
+        places.kinds[i] = ReadValueAt(fieldOf(property, kType));
+        places.plain = places.plain && !IsMappedChoice(places.kinds[i]);
     }
     return true;
+}
+
+QString CMoxDoc::ReadValueAt(int32_t place) const { return place != 0 ? m_xmlProject.GetTextAt(place) : QString(); }
+
+bool CMoxDoc::GetElementValues(const QString& type, const QString& name, const QStringList& keys, QStringList& values)
+{
+    values.clear();
+    CValuePlaces places;
+    const bool found = FindValuePlaces(type, name, keys, places);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        values.append(ReadValueAt(places.values[static_cast<size_t>(i)]));
+    if (places.plain)
+        return found;
+    CCursorGuard guard(m_xmlProject);
+    EnterEntity(type, name);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (IsMappedChoice(places.kinds[i]))
+            values[i] = GetMappedChoice(places.kinds[i], values[i], keys[i], m_xmlProject);
+    }
+    return found;
 }
 
 bool CMoxDoc::SetElementProperty(const QString& type, const QString& name, const QString& key, const QString& field,

@@ -84,6 +84,8 @@ bool CActionManager::ExecuteSetAction(const QString& name)
 {
     if (!m_pDoc)
         return true;
+    // A set action reads and writes the project as it stands.
+    FlushElapseWrites();
     const QString target = Value(*m_pDoc, kSetActionType, name, QStringLiteral("set_elem"));
     const QString targetType = target.isEmpty() ? QString() : m_pDoc->FindElementType(target, false);
     const QString kind = m_pDoc->GetElementComboText(kSetActionType, name, QStringLiteral("elem_type"));

@@ -60,9 +60,23 @@ QString FormatFloat(double value)
 
 bool ScanFloat(const QString& text, double& value)
 {
-    const QByteArray latin = text.toLatin1();
-    const char* p = latin.constData();
-    const char* end = p + latin.size();
+    // Fields are short: they are read from the stack, as toLatin1 would give them, without an
+    // allocation; a long text takes the copy.
+    char shortText[64];
+    QByteArray longText;
+    const char* p = shortText;
+    const char* end = shortText;
+    if (text.size() <= qsizetype(sizeof shortText)) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            shortText[i] = c < 0x100 ? char(c) : '?';
+        }
+        end += text.size();
+    } else {
+        longText = text.toLatin1();
+        p = longText.constData();
+        end = p + longText.size();
+    }
     while (p < end && IsBlank(static_cast<unsigned char>(*p)))
         ++p;
     const char* numberStart = p;

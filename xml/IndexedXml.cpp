@@ -182,17 +182,23 @@ QStringView ScannedTagName(const QString& text, int32_t start)
     return QStringView(t + start + 1, p - start - 1);
 }
 
-// name is empty (any element) or a tag name ended by a name terminator.
-bool TagMatches(QStringView tag, const char16_t* name)
+// Whether the element whose start tag begins at start bears name (empty: any element), the
+// tag read only as far as it agrees with the name: walks compare many tags to one name.
+bool TagAtMatches(const QString& text, int32_t start, const char16_t* name)
 {
     if (name == nullptr || *name == 0)
         return true;
-    const qsizetype n = tag.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (name[i] != tag[i].unicode())
-            return false; // also stops at the name's terminating zero
+    const char16_t* t = reinterpret_cast<const char16_t*>(text.utf16());
+    const int32_t end = static_cast<int32_t>(text.size());
+    int32_t p = start + 1;
+    while (p < end && IsBlank(t[p]))
+        ++p;
+    for (;; ++p, ++name) {
+        if (p >= end || EndsReadTagName(t[p]))
+            return EndsGivenName(*name);
+        if (*name != t[p])
+            return false; // also at the name's terminating zero: a tag name holds none
     }
-    return EndsGivenName(name[n]);
 }
 
 } // namespace
@@ -203,7 +209,7 @@ bool CIndexedXml::NextElement(CXmlTextRef name)
         return false;
     int32_t candidate = m_currentPos != 0 ? Rec(m_currentPos).m_nextSibling : Rec(m_parentPos).m_firstChild;
     for (; candidate != 0; candidate = Rec(candidate).m_nextSibling) {
-        if (TagMatches(TagNameAt(m_docText, Rec(candidate).m_start), name.Chars())) {
+        if (TagAtMatches(m_docText, Rec(candidate).m_start, name.Chars())) {
             SetCursor(Rec(candidate).m_parent, candidate, 0);
             return true;
         }
@@ -219,7 +225,7 @@ bool CIndexedXml::NextChildElement(CXmlTextRef name)
         return false;
     int32_t candidate = m_childPos != 0 ? Rec(m_childPos).m_nextSibling : Rec(m_currentPos).m_firstChild;
     for (; candidate != 0; candidate = Rec(candidate).m_nextSibling) {
-        if (TagMatches(TagNameAt(m_docText, Rec(candidate).m_start), name.Chars())) {
+        if (TagAtMatches(m_docText, Rec(candidate).m_start, name.Chars())) {
             const int32_t parent = Rec(candidate).m_parent;
             SetCursor(Rec(parent).m_parent, parent, candidate);
             return true;
@@ -423,6 +429,33 @@ void CIndexedXml::ShiftOffsets(int32_t pos, int32_t delta, bool skipChildren)
         pos = Rec(pos).m_parent;
         Rec(pos).m_length += delta;
     }
+}
+
+void CIndexedXml::ShiftForGrownLeaves(const std::vector<int32_t>& growth)
+{
+    // One walk in document order: a record starts later by the growth of the leaves before
+    // it, and grows by that of the leaves inside it.
+    int32_t shift = 0;
+    std::vector<int32_t> shiftAtEntry; // for each open element on the walk's path
+    int32_t pos = Rec(0).m_firstChild;
+    while (pos != 0) {
+        Rec(pos).m_start += shift;
+        if (Rec(pos).m_firstChild != 0) {
+            shiftAtEntry.push_back(shift);
+            pos = Rec(pos).m_firstChild;
+            continue;
+        }
+        const int32_t grown = growth[static_cast<size_t>(pos)];
+        Rec(pos).m_length += grown;
+        shift += grown;
+        while (Rec(pos).m_nextSibling == 0 && Rec(pos).m_parent != 0) {
+            pos = Rec(pos).m_parent;
+            Rec(pos).m_length += shift - shiftAtEntry.back();
+            shiftAtEntry.pop_back();
+        }
+        pos = Rec(pos).m_nextSibling;
+    }
+    Rec(0).m_length += shift;
 }
 
 void CIndexedXml::ReplaceText(int32_t offset, int32_t count, const QString& text)
@@ -696,6 +729,91 @@ bool CIndexedXml::SetTextAt(int32_t pos, CXmlTextRef text, uint32_t flags)
     ShiftOffsets(pos, delta, false);
     Rec(pos).m_length += delta;
     return true;
+}
+
+int32_t CIndexedXml::SetTextsAt(std::vector<CXmlTextWrite> writes, uint32_t flags)
+{
+    // The last write to each element is the one that stays.
+    std::stable_sort(writes.begin(), writes.end(),
+                     [](const CXmlTextWrite& a, const CXmlTextWrite& b) { return a.pos < b.pos; });
+    std::vector<CXmlTextWrite> last;
+    last.reserve(writes.size());
+    for (size_t i = 0; i < writes.size(); ++i) {
+        if (i + 1 < writes.size() && writes[i + 1].pos == writes[i].pos)
+            continue;
+        if (IsElement(writes[i].pos) && Rec(writes[i].pos).m_firstChild == 0)
+            last.push_back(std::move(writes[i]));
+    }
+    int32_t written = 0;
+    // An empty-element tag opens up into a start and an end tag: such writes go one by one,
+    // before the others measure where their content lies.
+    std::erase_if(last, [&](const CXmlTextWrite& w) {
+        const CXmlElementRecord& r = Rec(w.pos);
+        if (static_cast<uint32_t>(r.m_length) > r.m_startTagLength)
+            return false;
+        written += SetTextAt(w.pos, w.text, flags) ? 1 : 0;
+        return true;
+    });
+
+    struct CPlaced
+    {
+        int32_t pos;
+        int32_t contentStart;
+        int32_t contentEnd;
+        QString escaped;
+    };
+    std::vector<CPlaced> placed;
+    placed.reserve(last.size());
+    for (const CXmlTextWrite& w : last) {
+        const CXmlElementRecord& r = Rec(w.pos);
+        const int32_t contentStart = r.m_start + static_cast<int32_t>(r.m_startTagLength);
+        const int32_t contentEnd = r.m_start + r.m_length - static_cast<int32_t>(r.m_endTagLength);
+        placed.push_back({w.pos, contentStart, contentEnd, EncodeEntities(w.text, flags & XADD_ENCODE_QUOTES)});
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const CPlaced& a, const CPlaced& b) { return a.contentStart < b.contentStart; });
+
+    const int32_t textLength = static_cast<int32_t>(m_docText.size());
+    bool ordered = true;
+    bool sameLength = true;
+    int64_t newLength = textLength;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const CPlaced& p = placed[i];
+        ordered = ordered && p.contentStart <= p.contentEnd && p.contentEnd <= textLength
+            && (i == 0 ? p.contentStart >= 0 : p.contentStart >= placed[i - 1].contentEnd);
+        sameLength = sameLength && p.escaped.size() == p.contentEnd - p.contentStart;
+        newLength += p.escaped.size() - (p.contentEnd - p.contentStart);
+    }
+    // A few writes cost less alone than a pass over the whole text and index; and an index whose
+    // contents overlap cannot be rewritten in one pass. Each write then goes alone, as SetText
+    // would make it.
+    constexpr size_t kFewWrites = 4;
+    if (!ordered || (!sameLength && placed.size() < kFewWrites)) {
+        for (const CXmlTextWrite& w : last)
+            written += SetTextAt(w.pos, w.text, flags) ? 1 : 0;
+        return written;
+    }
+    written += static_cast<int32_t>(placed.size());
+    if (sameLength) {
+        for (const CPlaced& p : placed)
+            m_docText.replace(p.contentStart, p.escaped.size(), p.escaped);
+        return written;
+    }
+
+    QString text;
+    text.reserve(static_cast<qsizetype>(newLength));
+    std::vector<int32_t> growth(static_cast<size_t>(m_nextFreeRecord), 0);
+    int32_t copied = 0;
+    for (const CPlaced& p : placed) {
+        text.append(QStringView(m_docText).mid(copied, p.contentStart - copied));
+        text.append(p.escaped);
+        copied = p.contentEnd;
+        growth[static_cast<size_t>(p.pos)] = static_cast<int32_t>(p.escaped.size()) - (p.contentEnd - p.contentStart);
+    }
+    text.append(QStringView(m_docText).mid(copied));
+    m_docText = std::move(text);
+    ShiftForGrownLeaves(growth);
+    return written;
 }
 
 bool CIndexedXml::SetContentMarkup(CXmlTextRef markup) { return DoSetContentMarkup(markup); }

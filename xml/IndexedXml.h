@@ -142,6 +142,13 @@ public:
     virtual void OnTreeReset() = 0;
 };
 
+// One write of SetTextsAt: the element at pos gets text as its whole content.
+struct CXmlTextWrite
+{
+    int32_t pos = 0;
+    QString text;
+};
+
 class CIndexedXml
 {
 public:
@@ -187,6 +194,12 @@ public:
     bool AddChildMarkupAfter(CXmlTextRef markup);
     bool AddChildMarkupBefore(CXmlTextRef markup);
     bool SetText(CXmlTextRef text, uint32_t flags = 0);
+    // Many SetText calls at once, as if made one after the other (a later write to the same
+    // element wins), with the records behind them moved in one pass: writes that change the
+    // text's length then cost the size of the index once instead of once each. Elements that
+    // are missing or have children are left alone, as SetText leaves them. Returns the number
+    // of elements written.
+    int32_t SetTextsAt(std::vector<CXmlTextWrite> writes, uint32_t flags = 0);
     bool SetContentMarkup(CXmlTextRef markup);
     bool DeleteElement();
 
@@ -244,6 +257,8 @@ private:
     bool IsLive(int32_t pos) const;
     bool IsElement(int32_t pos) const { return pos != 0 && IsLive(pos); }
     void ShiftDescendants(int32_t pos, int32_t delta);
+    // Moves every record as if the leaves with a non-zero growth[pos] had each grown by it.
+    void ShiftForGrownLeaves(const std::vector<int32_t>& growth);
     int32_t MarkupEnd(int32_t pos) const;
     bool IsNameOk(CXmlTextRef name) const;
     // Tell the listener, if any, of the children first..last of parent linked by an edit.

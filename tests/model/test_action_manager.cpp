@@ -132,6 +132,31 @@ TEST_F(ActionManagerTest, RepeatTimerRestartsItsFinishedOneTimeChildEveryStep)
     EXPECT_EQ(Elapse("tm_child"), "0");
 }
 
+TEST_F(ActionManagerTest, StepsFollowTreeEditsMadeBetweenThem)
+{
+    // The run keeps what it learnt of the tree (kinds, links, where fields lie) from step to
+    // step; after an edit it must look again.
+    ASSERT_TRUE(am->StartGroup("grp_repeat", true));
+    am->Tick(0.04f);
+    EXPECT_EQ(Bumps(), 1);
+    ASSERT_TRUE(doc.UnlinkChild("timer_action", "tm_repeat", "tm_child"));
+    am->Tick(0.04f);
+    EXPECT_EQ(Bumps(), 1) << "an unlinked child no longer runs";
+    ASSERT_TRUE(doc.LinkChild("timer_action", "tm_repeat", "timer_action", "tm_child"));
+    am->Tick(0.04f);
+    EXPECT_EQ(Bumps(), 2);
+
+    // A timer made anew under the same name lies elsewhere in the project.
+    ASSERT_TRUE(doc.DeleteEntity("timer_action", "tm_child"));
+    ASSERT_TRUE(doc.AddEntityFromTemplate("timer_action", "tm_child"));
+    Set("timer_action", "tm_child", "start", "0.5");
+    Set("timer_action", "tm_child", "duration", "0");
+    Set("timer_action", "tm_child", "elapse", "0.25");
+    am->Tick(0.04f);
+    EXPECT_EQ(Elapse("tm_child"), "0.290000");
+    EXPECT_EQ(Bumps(), 2);
+}
+
 TEST_F(ActionManagerTest, TimerLinkedUnderItselfIsSkippedOnItsOwnPath)
 {
     Set("timer_action", "tm_cycle_a", "elapse", "3");

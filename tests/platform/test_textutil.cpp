@@ -62,6 +62,8 @@ TEST(TextUtil, FloatsUseTheCLocaleWhateverTheEnvironment)
         {"abc", false, 0},
         {"+-1", false, 0},
         {"1,5", true, 1},
+        // Longer than a field usually is.
+        {"0.0000000000000000000000000000000000000000000000000000000000000000000001", true, 1e-70},
         // Beyond double's range: "%f" gives zero on underflow and infinity on overflow.
         {"1e-400", true, 0},
         {"-1e-400", true, -0.0},

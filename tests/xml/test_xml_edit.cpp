@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 
+#include <QSet>
 #include <QStringList>
 
 #include "IndexCheck.h"
@@ -311,4 +312,69 @@ TEST(XmlEdit, LeadingByteOrderMarkUnitsAreKeptVerbatim)
     EXPECT_TRUE(doc.AddElementAfter(u"\uFFFEname"));
     EXPECT_EQ(doc.GetTag(), QString(QChar(0xFFFE)) + "name");
     EXPECT_TRUE(IndexMatchesFreshIndex(doc));
+}
+
+TEST(XmlEdit, BatchedTextWritesEqualTheSameWritesOneByOne)
+{
+    // Nested and sibling leaves, an empty-element tag at two depths, an unended leaf, and
+    // elements with children, which text writes leave alone. Most cases write enough leaves to
+    // be made in one pass; the last is few enough to go one by one.
+    const QString text = Crlf("<r>|<a><v1>1</v1><w>22</w></a>|<e/><b><v3>333</v3><c><v4/><v5>5</v5></c></b>|"
+                              "<d>x<i/>y</d><v6>66</v6><u>open</r>");
+    struct Write
+    {
+        const char16_t* tag; // null: a position that is no element
+        const char16_t* text;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Write> writes;
+        uint32_t flags = 0;
+    };
+    const Case cases[] = {
+        {"same lengths", {{u"v1", u"9"}, {u"w", u"33"}, {u"v3", u"444"}, {u"v5", u"0"}}},
+        {"longer and shorter", {{u"w", u"x"}, {u"v1", u"12345"}, {u"v3", u""}, {u"v6", u""}, {u"v5", u"55555"}}},
+        {"empty-element tags open up",
+         {{u"e", u"new"}, {u"v1", u"7"}, {u"v4", u"deep"}, {u"v3", u"4"}, {u"v6", u"6"}, {u"v5", u""}}},
+        {"the later write wins",
+         {{u"v1", u"first"}, {u"w", u"w"}, {u"v1", u"second"}, {u"v3", u"x"}, {u"v5", u"yy"}, {u"v6", u"zzz"}}},
+        {"elements with children and no elements are left alone",
+         {{u"d", u"no"},
+          {u"r", u"no"},
+          {nullptr, u"no"},
+          {u"w", u"yes"},
+          {u"v1", u"y"},
+          {u"v3", u"yy"},
+          {u"v5", u"y"}}},
+        {"unended leaf", {{u"u", u"closed?"}, {u"v1", u"11"}, {u"w", u"1"}, {u"v3", u"1"}, {u"v5", u"1"}}},
+        {"escaped", {{u"w", u"a<b&c\"d"}, {u"v3", u"'"}, {u"v1", u"&"}, {u"v6", u">"}}, XADD_ENCODE_QUOTES},
+        {"few writes", {{u"v1", u"12"}, {u"w", u""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIndexedXml one(text);
+        CIndexedXml batch(text);
+        const auto positionOf = [&](const char16_t* tag) {
+            for (int32_t pos = 1; tag != nullptr && pos < one.GetRecordCount(); ++pos)
+                if (one.GetTagAt(pos) == QStringView(tag))
+                    return pos;
+            return one.GetRecordCount() + 5;
+        };
+        std::vector<CXmlTextWrite> writes;
+        QSet<int32_t> written;
+        for (const Write& w : c.writes) {
+            const int32_t pos = positionOf(w.tag);
+            writes.push_back({pos, QString::fromUtf16(w.text)});
+            if (pos < one.GetRecordCount()) {
+                one.SetPositions(one.GetRecord(pos).m_parent, pos, 0);
+                if (one.SetText(w.text, c.flags))
+                    written.insert(pos);
+            }
+        }
+        EXPECT_EQ(batch.SetTextsAt(writes, c.flags), written.size());
+        EXPECT_EQ(batch.GetDocumentText(), one.GetDocumentText());
+        EXPECT_TRUE(batch.SameIndexAs(one));
+        EXPECT_TRUE(IndexMatchesFreshIndex(batch));
+    }
 }
