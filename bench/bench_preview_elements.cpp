@@ -79,18 +79,39 @@ bool OpenPageOfTexts(CMoxDoc& doc, const QTemporaryDir& dir, int count)
     return doc.OnOpenDocument(bigPath) && doc.EntityExists(kTextType, TextName(count - 1));
 }
 
+// A project with count texts on page p_big, open for one benchmark; a sink records what the
+// program says while it lives and is taken away on every path.
+class CPageOfTexts
+{
+public:
+    explicit CPageOfTexts(int count)
+    {
+        SetMessageSink(&m_sink);
+        m_open = OpenPageOfTexts(m_doc, m_dir, count);
+    }
+    ~CPageOfTexts() { SetMessageSink(nullptr); }
+    CPageOfTexts(const CPageOfTexts&) = delete;
+    CPageOfTexts& operator=(const CPageOfTexts&) = delete;
+
+    bool IsOpen() const { return m_open; }
+    CMoxDoc& Doc() { return m_doc; }
+
+private:
+    CRecordingMessageSink m_sink;
+    QTemporaryDir m_dir;
+    CMoxDoc m_doc;
+    bool m_open = false;
+};
+
 void BM_PreviewPageOfTexts(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    CRecordingMessageSink sink;
-    SetMessageSink(&sink);
-    QTemporaryDir dir;
-    CMoxDoc doc;
-    if (!OpenPageOfTexts(doc, dir, count)) {
+    CPageOfTexts page(count);
+    if (!page.IsOpen()) {
         state.SkipWithError("cannot make the project");
-        SetMessageSink(nullptr);
         return;
     }
+    CMoxDoc& doc = page.Doc();
     int shown = 0;
     for (auto _ : state) {
         CSceneBuilder builder(doc);
@@ -102,7 +123,6 @@ void BM_PreviewPageOfTexts(benchmark::State& state)
     if (shown != count)
         state.SkipWithError("the scene does not show every text");
     state.counters["texts"] = count;
-    SetMessageSink(nullptr);
 }
 BENCHMARK(BM_PreviewPageOfTexts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -110,15 +130,12 @@ BENCHMARK(BM_PreviewPageOfTexts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillis
 void BM_FindEveryText(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    CRecordingMessageSink sink;
-    SetMessageSink(&sink);
-    QTemporaryDir dir;
-    CMoxDoc doc;
-    if (!OpenPageOfTexts(doc, dir, count)) {
+    CPageOfTexts page(count);
+    if (!page.IsOpen()) {
         state.SkipWithError("cannot make the project");
-        SetMessageSink(nullptr);
         return;
     }
+    CMoxDoc& doc = page.Doc();
     QStringList names;
     for (int i = 0; i < count; ++i)
         names << TextName(i);
@@ -131,7 +148,6 @@ void BM_FindEveryText(benchmark::State& state)
     if (found != count)
         state.SkipWithError("a text was not found");
     state.counters["lookups"] = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
-    SetMessageSink(nullptr);
 }
 BENCHMARK(BM_FindEveryText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

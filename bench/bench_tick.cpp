@@ -21,24 +21,6 @@ constexpr int kTextsPerPage = 10;
 constexpr int kFillsPerPage = 6;
 constexpr int kGroups = 20;
 
-const QStringList kKinds = {
-    "Set position",
-    "Set position inc",
-    "Set width and height",
-    "Set W/H inc",
-    "Set dynamic container",
-    "Set dynamic container inc",
-    "Set page on/off",
-    "Set text",
-    "Set text_scroll on/off",
-    "Set foreground color",
-    "Set background color",
-    "Set button status",
-    "Set text scroll step",
-    "Call Function",
-    "Send event",
-};
-
 class CProjectWriter
 {
 public:
@@ -77,7 +59,7 @@ public:
     {
         BeginEntity(name);
         Property("set_elem", target);
-        Property("elem_type", QString::number(kKinds.indexOf(kind)), "combo", kKinds);
+        Property("elem_type", QString::number(SetActionKindOptions().indexOf(kind)), "combo", SetActionKindOptions());
         for (const auto& key : keys)
             Property(key.first, key.second);
         EndEntity(name);
@@ -211,15 +193,40 @@ QString MakeTimerGroupProject(int count)
     return w.m_text;
 }
 
-bool OpenProject(CMoxDoc& doc, const QTemporaryDir& dir, const QString& text)
+// A generated project opened in run mode for one benchmark. While it lives, a sink records what
+// the program says, so that no message box is wanted; it leaves the run and the sink on every path.
+class CBenchRun
 {
-    const QString path = dir.filePath("bench_project.xml");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-        return false;
-    file.close();
-    return doc.OnOpenDocument(path);
-}
+public:
+    explicit CBenchRun(const QString& text)
+    {
+        SetMessageSink(&m_sink);
+        const QString path = m_dir.filePath("bench_project.xml");
+        QFile file(path);
+        m_open = file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+        file.close();
+        m_open = m_open && m_doc.OnOpenDocument(path);
+        if (m_open)
+            m_doc.SetMode(MODE_RUNNING);
+    }
+    ~CBenchRun()
+    {
+        if (m_open)
+            m_doc.SetMode(MODE_EDIT);
+        SetMessageSink(nullptr);
+    }
+    CBenchRun(const CBenchRun&) = delete;
+    CBenchRun& operator=(const CBenchRun&) = delete;
+
+    bool IsOpen() const { return m_open; }
+    CActionManager* Manager() { return m_doc.GetActionManager(); }
+
+private:
+    CRecordingMessageSink m_sink;
+    QTemporaryDir m_dir;
+    CMoxDoc m_doc;
+    bool m_open = false;
+};
 
 void ReportShareOfStep(benchmark::State& state, std::chrono::steady_clock::time_point begin)
 {
@@ -231,18 +238,13 @@ void ReportShareOfStep(benchmark::State& state, std::chrono::steady_clock::time_
 
 void BM_Tick(benchmark::State& state)
 {
-    CRecordingMessageSink sink;
-    SetMessageSink(&sink);
-    QTemporaryDir dir;
     int elements = 0;
-    const QString text = MakeProject(elements);
-    CMoxDoc doc;
-    if (!OpenProject(doc, dir, text)) {
+    CBenchRun run(MakeProject(elements));
+    if (!run.IsOpen()) {
         state.SkipWithError("cannot open the generated project");
         return;
     }
-    doc.SetMode(MODE_RUNNING);
-    CActionManager* am = doc.GetActionManager();
+    CActionManager* am = run.Manager();
     for (int g = 0; g < kGroups; ++g)
         am->StartGroup(QStringLiteral("grp_%1").arg(g), true);
     am->Tick(0.04f); // the first step also runs the groups' own set actions
@@ -260,25 +262,19 @@ void BM_Tick(benchmark::State& state)
     ReportShareOfStep(state, begin);
     state.counters["elements"] = elements;
     state.counters["running_groups"] = running;
-    doc.SetMode(MODE_EDIT);
-    SetMessageSink(nullptr);
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMillisecond);
 
 // A step's cost against the number of timers running in one group.
 void BM_TickTimersInOneGroup(benchmark::State& state)
 {
-    CRecordingMessageSink sink;
-    SetMessageSink(&sink);
-    QTemporaryDir dir;
     const int count = int(state.range(0));
-    CMoxDoc doc;
-    if (!OpenProject(doc, dir, MakeTimerGroupProject(count))) {
+    CBenchRun run(MakeTimerGroupProject(count));
+    if (!run.IsOpen()) {
         state.SkipWithError("cannot open the generated project");
         return;
     }
-    doc.SetMode(MODE_RUNNING);
-    CActionManager* am = doc.GetActionManager();
+    CActionManager* am = run.Manager();
     am->StartGroup(QStringLiteral("grp_timers"), true);
     am->Tick(0.04f);
     if (!am->IsGroupRunning(QStringLiteral("grp_timers"))) {
@@ -290,8 +286,6 @@ void BM_TickTimersInOneGroup(benchmark::State& state)
         am->Tick(0.04f);
     ReportShareOfStep(state, begin);
     state.counters["timers"] = count;
-    doc.SetMode(MODE_EDIT);
-    SetMessageSink(nullptr);
 }
 BENCHMARK(BM_TickTimersInOneGroup)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
@@ -299,24 +293,18 @@ BENCHMARK(BM_TickTimersInOneGroup)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchma
 // write changes the length of the project's text. Timed with the restart, which writes "0" back.
 void BM_TickAfterRestart(benchmark::State& state)
 {
-    CRecordingMessageSink sink;
-    SetMessageSink(&sink);
-    QTemporaryDir dir;
     const int count = int(state.range(0));
-    CMoxDoc doc;
-    if (!OpenProject(doc, dir, MakeTimerGroupProject(count))) {
+    CBenchRun run(MakeTimerGroupProject(count));
+    if (!run.IsOpen()) {
         state.SkipWithError("cannot open the generated project");
         return;
     }
-    doc.SetMode(MODE_RUNNING);
-    CActionManager* am = doc.GetActionManager();
+    CActionManager* am = run.Manager();
     for (auto _ : state) {
         am->StartGroup(QStringLiteral("grp_timers"), true);
         am->Tick(0.04f);
     }
     state.counters["timers"] = count;
-    doc.SetMode(MODE_EDIT);
-    SetMessageSink(nullptr);
 }
 BENCHMARK(BM_TickAfterRestart)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 

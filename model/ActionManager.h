@@ -34,6 +34,9 @@ struct ACTION_GROUP_SLOT
 
 bool IsTimerActionType(const QString& type);
 bool IsSetActionType(const QString& type);
+// The set-action kinds as the kind option lists them, in the order of the numbers a project
+// stores for them.
+const QStringList& SetActionKindOptions();
 
 class CActionManager
 {

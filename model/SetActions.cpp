@@ -18,25 +18,39 @@ namespace {
 
 using SetActionHandler = bool (CActionManager::*)(const QString&, const QString&, const QString&, const QString&);
 
+struct CSetActionKind
+{
+    const char16_t* text;
+    SetActionHandler handler;
+};
+
+// In the order of the numbers a project stores for the kinds.
+const CSetActionKind kSetActionKinds[] = {
+    {u"Set position", &CActionManager::SetPosition},
+    {u"Set position inc", &CActionManager::SetPositionInc},
+    {u"Set width and height", &CActionManager::SetWidthHeight},
+    {u"Set W/H inc", &CActionManager::SetWidthHeightInc},
+    {u"Set dynamic container", &CActionManager::SetDynContainer},
+    {u"Set dynamic container inc", &CActionManager::SetDynContainerInc},
+    {u"Set page on/off", &CActionManager::SetPageOnOffAction},
+    {u"Set text", &CActionManager::SetText},
+    {u"Set text_scroll on/off", &CActionManager::SetTextScrollOnOff},
+    {u"Set foreground color", &CActionManager::SetForeColor},
+    {u"Set background color", &CActionManager::SetBackColor},
+    {u"Set button status", &CActionManager::SetButtonStatus},
+    {u"Set text scroll step", &CActionManager::SetTextScrollStep},
+    {u"Call Function", &CActionManager::CallFunction},
+    {u"Send event", &CActionManager::SendEvent},
+};
+
 const QHash<QString, SetActionHandler>& SetActionHandlers()
 {
-    static const QHash<QString, SetActionHandler> handlers = {
-        {QStringLiteral("Set position"), &CActionManager::SetPosition},
-        {QStringLiteral("Set position inc"), &CActionManager::SetPositionInc},
-        {QStringLiteral("Set width and height"), &CActionManager::SetWidthHeight},
-        {QStringLiteral("Set W/H inc"), &CActionManager::SetWidthHeightInc},
-        {QStringLiteral("Set dynamic container"), &CActionManager::SetDynContainer},
-        {QStringLiteral("Set dynamic container inc"), &CActionManager::SetDynContainerInc},
-        {QStringLiteral("Set page on/off"), &CActionManager::SetPageOnOffAction},
-        {QStringLiteral("Set text"), &CActionManager::SetText},
-        {QStringLiteral("Set text_scroll on/off"), &CActionManager::SetTextScrollOnOff},
-        {QStringLiteral("Set foreground color"), &CActionManager::SetForeColor},
-        {QStringLiteral("Set background color"), &CActionManager::SetBackColor},
-        {QStringLiteral("Set button status"), &CActionManager::SetButtonStatus},
-        {QStringLiteral("Set text scroll step"), &CActionManager::SetTextScrollStep},
-        {QStringLiteral("Call Function"), &CActionManager::CallFunction},
-        {QStringLiteral("Send event"), &CActionManager::SendEvent},
-    };
+    static const QHash<QString, SetActionHandler> handlers = [] {
+        QHash<QString, SetActionHandler> byText;
+        for (const CSetActionKind& kind : kSetActionKinds)
+            byText.insert(QString::fromUtf16(kind.text), kind.handler);
+        return byText;
+    }();
     return handlers;
 }
 
@@ -79,6 +93,17 @@ bool AddToPair(CMoxDoc& doc, const QString& type, const QString& name, const QSt
 }
 
 } // namespace
+
+const QStringList& SetActionKindOptions()
+{
+    static const QStringList kinds = [] {
+        QStringList texts;
+        for (const CSetActionKind& kind : kSetActionKinds)
+            texts << QString::fromUtf16(kind.text);
+        return texts;
+    }();
+    return kinds;
+}
 
 bool CActionManager::ExecuteSetAction(const QString& name)
 {

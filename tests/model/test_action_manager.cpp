@@ -379,8 +379,8 @@ public:
     void SetAction(const QString& name, int kind, const Props& props)
     {
         QString list;
-        for (int i = 0; i < kSetActionKinds.size(); ++i)
-            list += QStringLiteral("<o%1>%2</o%1>").arg(i).arg(kSetActionKinds[i]);
+        for (int i = 0; i < SetActionKindOptions().size(); ++i)
+            list += QStringLiteral("<o%1>%2</o%1>").arg(i).arg(SetActionKindOptions()[i]);
         Entity("set_action", name, props,
                QStringLiteral("<elem_type><title>elem_type</title><value>%1</value><type>combo</type><list>%2</list>"
                               "</elem_type>")
@@ -431,21 +431,6 @@ private:
     {
         return "<" + key + "><title>" + key + "</title><value>" + value + "</value><type>editName</type></" + key + ">";
     }
-    inline static const QStringList kSetActionKinds = {"Set position",
-                                                       "Set position inc",
-                                                       "Set width and height",
-                                                       "Set W/H inc",
-                                                       "Set dynamic container",
-                                                       "Set dynamic container inc",
-                                                       "Set page on/off",
-                                                       "Set text",
-                                                       "Set text_scroll on/off",
-                                                       "Set foreground color",
-                                                       "Set background color",
-                                                       "Set button status",
-                                                       "Set text scroll step",
-                                                       "Call Function",
-                                                       "Send event"};
     QMap<QString, QString> m_entities;
     QMap<QString, QStringList> m_collections;
     QMap<QString, QString> m_relations;

@@ -14,24 +14,6 @@ namespace {
 
 const QString kFixture = QStringLiteral(ZL_FIXTURES_DIR "/sim/run_project.xml");
 
-const QStringList kKinds = {
-    "Set position",
-    "Set position inc",
-    "Set width and height",
-    "Set W/H inc",
-    "Set dynamic container",
-    "Set dynamic container inc",
-    "Set page on/off",
-    "Set text",
-    "Set text_scroll on/off",
-    "Set foreground color",
-    "Set background color",
-    "Set button status",
-    "Set text scroll step",
-    "Call Function",
-    "Send event",
-};
-
 using Pairs = std::vector<std::pair<const char*, const char*>>;
 
 struct SetActionCase
@@ -246,7 +228,8 @@ TEST(SetActions, EveryKind)
             ASSERT_TRUE(doc.SetElementProperty("set_action", "sa_probe", key, "value", value)) << qPrintable(key);
         };
         const QString kind = c.kind;
-        setProbe("elem_type", kind.startsWith('#') ? kind.mid(1) : QString::number(kKinds.indexOf(kind)));
+        setProbe("elem_type",
+                 kind.startsWith('#') ? kind.mid(1) : QString::number(SetActionKindOptions().indexOf(kind)));
         setProbe("set_elem", c.target);
         for (const auto& [key, value] : c.keys)
             setProbe(key, value);

@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "model/ActionManager.h"
 #include "model/HelpTexts.h"
 #include "xml/IndexedXml.h"
 
@@ -439,6 +440,7 @@ TEST(TemplateFiles, ChoiceTextsAreTheOnesTheReadersCompare)
                            "Set dynamic container", "Set dynamic container inc", "Set page on/off", "Set text",
                            "Set text_scroll on/off", "Set foreground color", "Set background color",
                            "Set button status", "Set text scroll step", "Call Function", "Send event"}));
+    EXPECT_EQ(options("set_action", "elem_type"), SetActionKindOptions()) << "the run's kinds, in the stored order";
     EXPECT_EQ(options("text", "alignment"), (QStringList{"Left", "Center", "Right"}));
     EXPECT_EQ(options("text", "drawMode"), (QStringList{"Normal", "Transparent", "Reverse"}));
     EXPECT_EQ(options("fill_rect", "fill_mode").value(0), "Normal");
