@@ -1,7 +1,8 @@
 // Loads arbitrary bytes as a file (byte-order marks, declarations, code-page conversion,
 // indexing), saves what loaded and loads the saved file again. Every store must be consistent
-// and free of zero units; a file with a byte-order mark must come back as it was, unless the
-// save reported a loss or the text holds a lone surrogate, which 8- and 32-bit forms cannot keep.
+// and free of zero units, and every save that reports no loss must load back as the same text,
+// whatever the encoding: unit for unit, or, where the save wrote characters the encoding lacks
+// as character references, the same once references are read.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,16 +31,9 @@ const QTemporaryDir& Folder()
     return folder;
 }
 
-bool HasLoneSurrogate(const QString& text)
+QString Decoded(const QString& text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (c.isSurrogate())
-            return true;
-    }
-    return false;
+    return DecodeEntities(reinterpret_cast<const char16_t*>(text.constData()), int32_t(text.size()));
 }
 
 void RequireSound(const CIndexedXml& doc)
@@ -64,16 +58,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RequireSound(doc);
     if (!doc.SaveFile(out))
         return 0;
-    const bool lost = doc.GetResultText().contains(QLatin1String("<conversion_loss"));
+    const QString& log = doc.GetResultText();
+    if (log.contains(QLatin1String("<conversion_loss")))
+        return 0;
+    const bool referenced = log.contains(QLatin1String("<character_references"));
 
     CIndexedXml again;
     again.LoadFile(out);
     RequireSound(again);
-    const uint32_t flags = doc.GetFlags();
     const QString& text = doc.GetDocumentText();
-    if (flags & (XDOC_UTF16LE | XDOC_UTF16BE))
-        Require(again.GetDocumentText() == text);
-    else if ((flags & (XDOC_UTF8_BOM | XDOC_UTF32LE | XDOC_UTF32BE)) && !lost && !HasLoneSurrogate(text))
+    if (referenced)
+        Require(Decoded(again.GetDocumentText()) == Decoded(text));
+    else
         Require(again.GetDocumentText() == text);
     return 0;
 }

@@ -158,6 +158,11 @@ QString SaveFailureMessage(const CIndexedXml& project, const QString& path)
 {
     const QString& log = project.GetResultText();
     const QString message = QStringLiteral("Cannot save the project to \"%1\"").arg(path);
+    if (const auto element = ReadLogAttribute(log, u"broken_character", u"tagname"))
+        return message
+            + QStringLiteral(": the element \"%1\" holds a broken character (half of a surrogate pair, as pasted "
+                             "broken text leaves), which the file's encoding cannot hold. Retype that text.")
+                  .arg(*element);
     if (const auto element = ReadLogAttribute(log, u"unencodable_markup", u"tagname"))
         return message
             + QStringLiteral(": the encoding %1 cannot hold the name or markup of the element \"%2\".")

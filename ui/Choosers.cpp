@@ -86,9 +86,11 @@ QFont FontOfChoice(const CChosenFont& font)
     return initial;
 }
 
-void TakeFontChoice(const QFont& chosen, CChosenFont& font)
+void TakeFontChoice(const QFont& chosen, CChosenFont& font, const QString& openedFamily)
 {
-    font.faceName = QFontInfo(chosen).family();
+    // A face this machine lacks opens on a fallback; leaving that as it was keeps the stored face.
+    if (openedFamily.isEmpty() || chosen.family() != openedFamily)
+        font.faceName = QFontInfo(chosen).family();
     const double points = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : 0;
     font.pointSize = static_cast<int>(points);
     font.height = qRound(points * kScreenDpi / kPointsPerInch);
@@ -119,11 +121,11 @@ bool ReadChosenFont(CMoxDoc& doc, const QString& type, const QString& name, CCho
 
 bool CDialogChoosers::ChooseFont(CChosenFont& font)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, FontOfChoice(font), nullptr);
-    if (!ok)
+    QFontDialog dialog(FontOfChoice(font));
+    const QString openedFamily = dialog.currentFont().family();
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    TakeFontChoice(chosen, font);
+    TakeFontChoice(dialog.selectedFont(), font, openedFamily);
     return true;
 }
 

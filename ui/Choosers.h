@@ -42,7 +42,8 @@ QFont FontOfChoice(const CChosenFont& font);
 // The font a font element stores, as the font dialog starts from it; false when the document
 // cannot read the element.
 bool ReadChosenFont(CMoxDoc& doc, const QString& type, const QString& name, CChosenFont& font);
-void TakeFontChoice(const QFont& chosen, CChosenFont& font);
+// The face of font stays when the chosen family is openedFamily, the one the dialog opened on.
+void TakeFontChoice(const QFont& chosen, CChosenFont& font, const QString& openedFamily = QString());
 
 // One character range of a font: lower and upper bound as the grid shows them.
 using CFontRangeTexts = QList<QPair<QString, QString>>;

@@ -293,6 +293,9 @@ inline QString CopyUnits(const char16_t* units, qsizetype n)
 // Encoding names and character entities
 int32_t EncodingToCodePage(CXmlTextRef name);
 QString DecodeEntities(const char16_t* text, int32_t length, uint32_t flags = 0);
+// The character that the reference at text[at] reads as, as DecodeEntities reads it (a pair of
+// surrogate references is one character), with end just past it; 0 when that '&' is no reference.
+int32_t ReadReferenceAt(const char16_t* text, int32_t length, int32_t at, int32_t& end);
 QString EncodeEntities(CXmlTextRef text, uint32_t flags = 0);
 int32_t HashString(const char16_t* text, int32_t n);
 int32_t ReadUtf8CodePoint(const unsigned char*& cursor, const unsigned char* end);

@@ -20,6 +20,10 @@ inline bool EndsGivenName(char16_t c)
     return c == 0 || IsBlank(c) || c == u'/' || c == u'=' || c == u'[' || c == u']';
 }
 
+// A reference's name ('#' and digits, or an entity's name) is at most this many units, all
+// ASCII, between its '&' and its ';'.
+constexpr int kMaxReferenceName = 9;
+
 // Units of a zero-terminated text; 0 for null.
 inline int32_t TextLength(const char16_t* s)
 {

@@ -80,6 +80,9 @@ private:
     bool DecodeBytes(CByteSpan data, QString& buffer, QString& text, uint32_t& flags);
     bool EncodeText(const QString& text, uint32_t flags, QByteArray& bytes);
     bool EncodeWithReferences(const QString& text, CEncodingProbe& probe, bool asciiForm, QByteArray& bytes);
+    // A save refused for what the file's form cannot hold, in the markup of element; entry names
+    // the log entry that tells which ("unencodable_markup", "broken_character").
+    bool RefuseUnencodable(const char* entry, const QString& element, const QString& message);
     void LogFileError(const QString& message, int code);
     void LogFileError(const QFileDevice& file, int savedErrno);
     void LogEntry(const char* name, const QString& text, uint32_t logFlags, int64_t number = -1);
@@ -90,5 +93,7 @@ private:
     int64_t m_fileSize = 0;
     int64_t m_position = 0;
     int64_t m_writeLength = 0;
+    // References the save wrote before the text, outside the character referencer.
+    int64_t m_leadingReferences = 0;
     QString m_log;
 };

@@ -169,14 +169,32 @@ private:
 
 namespace {
 
+// True when text, written without mark in encoding (8-bit; empty for the ANSI page), would
+// begin with the bytes of a byte-order mark. Marks are at most 4 bytes, so 4 units tell.
+bool BeginsAsAMark(const QString& text, const QString& encoding)
+{
+    const QString head = text.left(4);
+    CXmlConverter converter(encoding, QStringLiteral("UTF-16"), Chars(head), head.size());
+    QByteArray bytes(qsizetype(converter.Convert(nullptr)), Qt::Uninitialized);
+    converter.Convert(bytes.data());
+    for (const CByteOrderMark& mark : kByteOrderMarks)
+        if (bytes.startsWith(QByteArray::fromRawData(mark.bytes, mark.length)))
+            return true;
+    return false;
+}
+
+bool IsLoneSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
 // Copies text, writing each character the probe rejects as a character reference. XML has
 // references only in text and attribute values: a rejected character anywhere else (a tag's
 // name, a comment, a processing instruction) makes the result false, with refusedElement the
-// name of the element whose markup holds it.
+// name of the element whose markup holds it. A lone surrogate (broken text) makes it false
+// wherever it is: no file but 16-bit units holds one, and a reference to it reads back as the
+// reference's own characters. Without a probe only lone surrogates are rejected.
 class CCharacterReferencer
 {
 public:
-    CCharacterReferencer(const QString& text, CEncodingProbe& probe, bool asciiForm)
+    CCharacterReferencer(const QString& text, CEncodingProbe* probe, bool asciiForm)
         : m_text(Chars(text)), m_length(text.size()), m_probe(probe), m_asciiForm(asciiForm)
     {}
 
@@ -286,33 +304,79 @@ private:
         return true;
     }
 
+    // The character at k, a surrogate pair taken whole when both halves lie before to.
+    char32_t CharAt(qsizetype k, qsizetype to, qsizetype& n) const
+    {
+        n = 1;
+        if (QChar::isHighSurrogate(m_text[k]) && k + 1 < to && QChar::isLowSurrogate(m_text[k + 1])) {
+            n = 2;
+            return QChar::surrogateToUcs4(m_text[k], m_text[k + 1]);
+        }
+        return m_text[k];
+    }
+
+    bool Fits(char32_t c) const { return !IsLoneSurrogate(c) && (!m_probe || m_probe->Fits(c, m_asciiForm)); }
+
+    void PutReference(char32_t c)
+    {
+        m_out += QStringLiteral("&#x") + QString::number(uint(c), 16).toUpper() + u';';
+        ++m_references;
+    }
+
     // Copies [from, to); a character that does not fit becomes a reference where refer is set,
     // and stops the copy elsewhere.
     bool Copy(qsizetype from, qsizetype to, bool refer)
     {
         for (qsizetype k = from; k < to;) {
-            char32_t c = m_text[k];
+            if (refer && m_text[k] == u'&') {
+                k = CopyAmpersand(k, to);
+                continue;
+            }
             qsizetype n = 1;
-            if (QChar::isHighSurrogate(c) && k + 1 < to && QChar::isLowSurrogate(m_text[k + 1])) {
-                c = QChar::surrogateToUcs4(m_text[k], m_text[k + 1]);
-                n = 2;
-            }
-            if (m_probe.Fits(c, m_asciiForm)) {
+            const char32_t c = CharAt(k, to, n);
+            if (Fits(c))
                 m_out.append(reinterpret_cast<const QChar*>(m_text + k), n);
-            } else if (refer) {
-                m_out += QStringLiteral("&#x") + QString::number(uint(c), 16).toUpper() + u';';
-                ++m_references;
-            } else {
+            else if (refer && !IsLoneSurrogate(c))
+                PutReference(c);
+            else
                 return false;
-            }
             k += n;
         }
         return true;
     }
 
+    // A reference written within reach of an '&' could complete it: "&#1" before the reference
+    // to a character would read as U+0001. Such an '&' keeps what it read as: an '&' of its own
+    // becomes "&amp;", a reference is written as a hexadecimal reference to its character.
+    // Returns where the copy goes on.
+    qsizetype CopyAmpersand(qsizetype k, qsizetype to)
+    {
+        bool reached = false;
+        for (qsizetype j = k + 1; j < to && j - k <= xmlchars::kMaxReferenceName && m_text[j] != u';'; ++j) {
+            qsizetype n = 1;
+            if (!Fits(CharAt(j, to, n))) {
+                reached = true;
+                break;
+            }
+            if (m_text[j] >= 0x80)
+                break;
+        }
+        if (!reached) {
+            m_out += u'&';
+            return k + 1;
+        }
+        int32_t end = 0;
+        if (const int32_t value = ReadReferenceAt(m_text, int32_t(to), int32_t(k), end)) {
+            PutReference(char32_t(value));
+            return end;
+        }
+        m_out += QStringLiteral("&amp;");
+        return k + 1;
+    }
+
     const char16_t* m_text;
     qsizetype m_length;
-    CEncodingProbe& m_probe;
+    CEncodingProbe* m_probe;
     bool m_asciiForm;
     QString m_out;
     QStringList m_open;
@@ -760,20 +824,6 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     m_writeLength = 0;
     if (text.isEmpty())
         return true;
-    if (mark && mark->unitSize == 2) {
-        const qsizetype start = bytes.size();
-        bytes.resize(start + text.size() * 2);
-        auto* out = reinterpret_cast<unsigned char*>(bytes.data()) + start;
-        const char16_t* units = Chars(text);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            out[2 * i + (mark->bigEndian ? 1 : 0)] = static_cast<unsigned char>(units[i] & 0xFF);
-            out[2 * i + (mark->bigEndian ? 0 : 1)] = static_cast<unsigned char>(units[i] >> 8);
-        }
-        if (mark->bigEndian)
-            LogEntry("endian_swap", QString(), 0);
-        m_writeLength = text.size();
-        return true;
-    }
     if (!mark && m_unitSize > 1 && !text.startsWith(u'<')) {
         // Without a mark the loader knows 16- and 32-bit text only by its leading '<'.
         static const char16_t kMark[] = u"\uFEFF";
@@ -782,6 +832,33 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
         markConverter.Convert(bytes.data());
         LogEntry("bom", QString(), 0);
     }
+    if (m_unitSize == 2) {
+        // The text's own units, lone surrogates included: a converter would replace those.
+        const bool bigEndian = mark ? mark->bigEndian : CXmlConverter::CodePageOf(m_encoding) == 1201;
+        const qsizetype start = bytes.size();
+        bytes.resize(start + text.size() * 2);
+        auto* out = reinterpret_cast<unsigned char*>(bytes.data()) + start;
+        const char16_t* units = Chars(text);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            out[2 * i + (bigEndian ? 1 : 0)] = static_cast<unsigned char>(units[i] & 0xFF);
+            out[2 * i + (bigEndian ? 0 : 1)] = static_cast<unsigned char>(units[i] >> 8);
+        }
+        if (bigEndian)
+            LogEntry("endian_swap", QString(), 0);
+        m_writeLength = text.size();
+        return true;
+    }
+    if (!QStringView(text).isValidUtf16()) {
+        // Broken text (a lone surrogate) that any other form would replace: refused, naming
+        // its element, so that nothing is lost unseen.
+        QString element;
+        QString unused;
+        CCharacterReferencer(text, nullptr, false).Run(unused, element);
+        return RefuseUnencodable("broken_character", element,
+                                 QStringLiteral("The text holds a broken character (a lone surrogate) that ")
+                                     + (m_encoding.isEmpty() ? QStringLiteral("the ANSI code page") : m_encoding)
+                                     + QStringLiteral(" cannot hold"));
+    }
     CXmlConverter converter(m_encoding, QStringLiteral("UTF-16"), Chars(text), text.size());
     int64_t units = converter.Convert(nullptr);
     if (m_encoding.isEmpty() && converter.m_lost) {
@@ -789,12 +866,25 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
         m_encoding = QStringLiteral("UTF-8");
         units = converter.Convert(nullptr, m_encoding);
     }
+    // Bytes without mark that begin as a mark would load in another encoding: the first
+    // character, text before any markup, goes as a reference.
+    QString led;
+    m_leadingReferences = 0;
+    if (!mark && m_unitSize == 1 && BeginsAsAMark(text, m_encoding)) {
+        const qsizetype n = text.at(0).isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate() ? 2 : 1;
+        const char32_t first = n == 2 ? QChar::surrogateToUcs4(text.at(0), text.at(1)) : text.at(0).unicode();
+        led = QStringLiteral("&#x") + QString::number(uint(first), 16).toUpper() + u';' + text.mid(n);
+        converter = CXmlConverter(m_encoding, QStringLiteral("UTF-16"), Chars(led), led.size());
+        units = converter.Convert(nullptr);
+        m_leadingReferences = 1;
+    }
+    const QString& source = led.isEmpty() ? text : led;
     std::optional<CEncodingProbe> probe;
     if (!m_encoding.isEmpty() && m_unitSize == 1 && CXmlConverter::CodePageOf(m_encoding) != int32_t(CP_UTF8)) {
         probe.emplace(m_encoding);
         const bool asciiForm = !probe->WritesAsciiAsItself();
-        if (asciiForm || converter.m_lost || probe->HasUnreadableAscii(text))
-            return EncodeWithReferences(text, *probe, asciiForm, bytes);
+        if (asciiForm || converter.m_lost || probe->HasUnreadableAscii(source))
+            return EncodeWithReferences(source, *probe, asciiForm, bytes);
     }
     const int64_t size = units * CXmlConverter::UnitSize(m_encoding);
     if (units <= 0 || bytes.size() + size > INT_MAX) {
@@ -806,13 +896,15 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     converter.Convert(bytes.data() + start);
     // A stateful encoding may still write what the loader reads otherwise (an escape sequence
     // the text held as characters): then the ASCII form.
-    if (probe && !probe->HasOwnConverter() && !ReadsBackAs(bytes, m_encoding, text)) {
+    if (probe && !probe->HasOwnConverter() && !ReadsBackAs(bytes, m_encoding, source)) {
         bytes.truncate(start);
-        return EncodeWithReferences(text, *probe, true, bytes);
+        return EncodeWithReferences(source, *probe, true, bytes);
     }
-    LogEntry("converted_from", QStringLiteral("UTF-16"), XLOG_ENCODING | XLOG_LENGTH, text.size());
+    LogEntry("converted_from", QStringLiteral("UTF-16"), XLOG_ENCODING | XLOG_LENGTH, source.size());
     if (converter.m_lost)
         LogEntry("conversion_loss", QString(), 0);
+    if (m_leadingReferences > 0)
+        LogEntry("character_references", QString(), XLOG_COUNT, m_leadingReferences);
     m_writeLength = units;
     return true;
 }
@@ -826,13 +918,11 @@ bool CXmlFile::EncodeWithReferences(const QString& text, CEncodingProbe& probe, 
 {
     QString referenced;
     QString element;
-    CCharacterReferencer referencer(text, probe, asciiForm);
-    if (!referencer.Run(referenced, element)) {
-        LogEntry("unencodable_markup", element, 0);
-        LogFileError(QStringLiteral("The encoding ") + m_encoding + QStringLiteral(" cannot hold a name or markup"),
-                     EILSEQ);
-        return false;
-    }
+    CCharacterReferencer referencer(text, &probe, asciiForm);
+    if (!referencer.Run(referenced, element))
+        return RefuseUnencodable("unencodable_markup", element,
+                                 QStringLiteral("The encoding ") + m_encoding
+                                     + QStringLiteral(" cannot hold a name or markup"));
     QByteArray encoded;
     if (asciiForm) {
         encoded = referenced.toLatin1();
@@ -853,9 +943,16 @@ bool CXmlFile::EncodeWithReferences(const QString& text, CEncodingProbe& probe, 
     }
     bytes += encoded;
     LogEntry("converted_from", QStringLiteral("UTF-16"), XLOG_ENCODING | XLOG_LENGTH, text.size());
-    LogEntry("character_references", QString(), XLOG_COUNT, referencer.References());
+    LogEntry("character_references", QString(), XLOG_COUNT, referencer.References() + m_leadingReferences);
     m_writeLength = encoded.size();
     return true;
+}
+
+bool CXmlFile::RefuseUnencodable(const char* entry, const QString& element, const QString& message)
+{
+    LogEntry(entry, element, 0);
+    LogFileError(message, EILSEQ);
+    return false;
 }
 
 bool CXmlFile::WriteText(const QString& text, uint32_t flags)

@@ -664,7 +664,7 @@ static_assert(std::adjacent_find(kEntities.begin(), kEntities.end(),
                                  [](const CNamedValue& a, const CNamedValue& b) { return a.name == b.name; })
               == kEntities.end());
 
-constexpr int kMaxReferenceName = 9;
+using xmlchars::kMaxReferenceName;
 
 template <typename Table> const CNamedValue* FindExact(const Table& table, std::string_view name)
 {
@@ -789,6 +789,21 @@ int32_t EncodingToCodePage(CXmlTextRef name)
     return found ? found->value : -1;
 }
 
+int32_t ReadReferenceAt(const char16_t* text, int32_t length, int32_t at, int32_t& end)
+{
+    int32_t value = ReferenceAt(text, length, at, end);
+    // A pair of references to a high and a low surrogate writes one character.
+    if (value >= 0xD800 && value <= 0xDBFF) {
+        int32_t lowEnd = 0;
+        const int32_t low = ReferenceAt(text, length, end, lowEnd);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
+            end = lowEnd;
+        }
+    }
+    return IsDecodableValue(value) ? value : 0;
+}
+
 QString DecodeEntities(const char16_t* text, int32_t length, uint32_t /*flags*/)
 {
     if (!text)
@@ -803,22 +818,9 @@ QString DecodeEntities(const char16_t* text, int32_t length, uint32_t /*flags*/)
     char16_t* out = reinterpret_cast<char16_t*>(result.data());
     int32_t count = 0;
     for (int32_t i = 0; i < length;) {
-        if (text[i] != u'&') {
-            out[count++] = text[i++];
-            continue;
-        }
         int32_t end = 0;
-        int32_t value = ReferenceAt(text, length, i, end);
-        // A pair of references to a high and a low surrogate writes one character.
-        if (value >= 0xD800 && value <= 0xDBFF) {
-            int32_t lowEnd = 0;
-            const int32_t low = ReferenceAt(text, length, end, lowEnd);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                value = 0x10000 + ((value - 0xD800) << 10) + (low - 0xDC00);
-                end = lowEnd;
-            }
-        }
-        if (!IsDecodableValue(value)) {
+        const int32_t value = text[i] == u'&' ? ReadReferenceAt(text, length, i, end) : 0;
+        if (value == 0) {
             out[count++] = text[i++];
             continue;
         }

@@ -207,6 +207,23 @@ TEST_F(DocLifecycleTest, NameTheEncodingCannotHoldRefusesTheSave)
                     + "\": the encoding windows-1251 cannot hold the name or markup of the element \"note\uFFFD\"."});
 }
 
+// Half a surrogate pair (pasted broken text) has no form in the file: the save is refused,
+// naming the element, and the old file stays.
+TEST_F(DocLifecycleTest, BrokenCharacterRefusesTheSaveNamingTheElement)
+{
+    QTemporaryDir dir;
+    const QString path = WriteProjectIn(dir, "windows-1252", "<note/>");
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    const QByteArray old = ReadAll(path);
+    ASSERT_TRUE(doc.SetElementProperty("text", "text1", "teststring", "value", QString(QChar(0xD800))));
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(sink.messages,
+              QStringList{"Cannot save the project to \"" + path
+                          + "\": the element \"value\" holds a broken character (half of a surrogate pair, as pasted "
+                            "broken text leaves), which the file's encoding cannot hold. Retype that text."});
+}
+
 TEST_F(DocLifecycleTest, RunBackupRestoresTheProjectExactly)
 {
     const QString text = Project().GetDocumentText();

@@ -207,6 +207,35 @@ TEST(FontChoice, OkInTheFontDialogWithoutAChangeKeepsWeightAndSlant)
         }
 }
 
+// A project made elsewhere names a face this machine lacks: the dialog shows a fallback, and
+// OK without another pick must not put the fallback in its place.
+TEST(FontChoice, OkInTheFontDialogKeepsAFaceThatIsNotInstalled)
+{
+    const QString missing = QStringLiteral("Zorvane Missing Face");
+    ASSERT_FALSE(QFontDatabase::families().contains(missing, Qt::CaseInsensitive));
+    CDialogChoosers dialogs;
+    for (const QString& picked : {QString(), QStringLiteral("DejaVu Serif")}) {
+        SCOPED_TRACE(picked.isEmpty() ? std::string("no pick") : picked.toStdString());
+        CChosenFont font;
+        font.faceName = missing;
+        font.pointSize = 12;
+        font.weight = kChosenFontBold;
+        QTimer::singleShot(0, [&picked] {
+            auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (!picked.isEmpty()) {
+                QFont other(picked);
+                other.setPointSize(12);
+                dialog->setCurrentFont(other);
+            }
+            dialog->accept();
+        });
+        ASSERT_TRUE(dialogs.ChooseFont(font));
+        EXPECT_EQ(font.faceName.toStdString(), (picked.isEmpty() ? missing : picked).toStdString());
+        EXPECT_EQ(font.pointSize, 12);
+    }
+}
+
 class StoredFontChoice : public GridDocTest
 {};
 

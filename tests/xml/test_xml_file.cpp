@@ -428,6 +428,86 @@ TEST_F(XmlFile, MarkupTheEncodingLacksRefusesTheSaveAndNamesTheElement)
     }
 }
 
+// A lone surrogate (pasted broken text) is no character: every form but 16-bit units would
+// write something else in its place, so the save is refused, naming the element, and the old
+// file stays. 16-bit units keep it as it is.
+TEST_F(XmlFile, BrokenCharacterRefusesTheSaveUnlessUnitsKeepIt)
+{
+    const struct
+    {
+        const char16_t* declaration;
+        uint32_t flags;
+        const char16_t* body;
+        const char16_t* element; // empty: the save keeps the text
+    } cases[] = {
+        {u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", 0, u"<a><b>x\xD800y</b></a>", u"b"},
+        {u"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", 0, u"<a><b t=\"\xDC00\"/></a>", u"b"},
+        {u"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>", 0, u"<a>\xD800</a>", u"a"},
+        {u"<?xml version=\"1.0\" encoding=\"UTF-7\"?>", 0, u"<a>\xDBFF</a>", u"a"},
+        {u"", 0, u"<a><!-- \xD800 --></a>", u"a"},
+        {u"", XDOC_UTF8_BOM, u"<a>\xD800</a>", u"a"},
+        {u"<?xml version=\"1.0\" encoding=\"UTF-32\"?>", 0, u"<a>\xD800</a>", u"a"},
+        {u"", XDOC_UTF16BE, u"<a>\xD800</a>", u""},
+        {u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?>", 0, u"<a>\xDC00\xD800</a>", u""},
+    };
+    const std::string old = "<a>old</a>";
+    for (const auto& c : cases) {
+        const QString text =
+            QString::fromUtf16(c.declaration) + CopyUnits(c.body, std::char_traits<char16_t>::length(c.body));
+        SCOPED_TRACE(text.toStdString());
+        Write("old.xml", old);
+        CIndexedXml xml{CXmlTextRef(text)};
+        xml.SetFlags(c.flags);
+        if (*c.element == 0) {
+            ASSERT_TRUE(xml.SaveFile(Path("old.xml")));
+            CIndexedXml back;
+            back.LoadFile(Path("old.xml"));
+            EXPECT_EQ(back.GetDocumentText(), text);
+            continue;
+        }
+        EXPECT_FALSE(xml.SaveFile(Path("old.xml"))) << Read(Path("old.xml"));
+        EXPECT_EQ(Read(Path("old.xml")), old);
+        EXPECT_EQ(ReadLogAttribute(xml.GetResultText(), u"broken_character", u"tagname"), QString::fromUtf16(c.element))
+            << xml.GetResultText().toStdString();
+    }
+}
+
+// What the text reads as (its references read) comes back as it was, even where a reference
+// the save writes meets text that a plain copy would join to it.
+TEST_F(XmlFile, SaveWithReferencesReadsBackAsTheSameText)
+{
+    const struct
+    {
+        const char* what;
+        const char16_t* text;
+        uint32_t flags;
+    } cases[] = {
+        // "&#1" would take the reference to U+20AC as the end of its own and read as U+0001.
+        {"an '&' before a reference", u"<?xml encoding=\"ISO-8859-1\"?><a t=\"&#1\u20AC;\">&#1\u20AC;&a\u3042</a>", 0},
+        // UTF-7 writes '+' as a reference: "&#65+;" reads as 'A' and must still.
+        {"a reference holding a character the encoding writes as a reference",
+         u"<?xml encoding=\"UTF-7\"?><a>&#65+;&#xD83D+;&#xDE00;</a>", 0},
+        // Written as they are, these would begin with EF BB BF, FF FE and FE FF.
+        {"utf-8 text beginning with U+FEFF", u"\uFEFF<a/>", 0},
+        {"ANSI text beginning as the utf-8 mark", u"\u00EF\u00BB\u00BF<a/>", XDOC_ANSI_DETECTED},
+        {"ANSI text beginning as the utf-16le mark", u"\u00FF\u00FE<a/>", XDOC_ANSI_DETECTED},
+        {"latin-1 text beginning as the utf-16be mark",
+         u"\u00FE\u00FF<html><meta http-equiv=\"Content-Type\" content=\"text/html; charset=latin1\"></html>", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CIndexedXml xml{CXmlTextRef(c.text)};
+        xml.SetFlags(c.flags);
+        ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
+        EXPECT_FALSE(xml.GetResultText().contains("conversion_loss"));
+        CIndexedXml back;
+        back.LoadFile(Path("out.xml"));
+        EXPECT_EQ(Decoded(back.GetDocumentText()).toStdU16String(), Decoded(xml.GetDocumentText()).toStdU16String())
+            << Read(Path("out.xml"));
+        EXPECT_EQ(back.GetFlags() & kBomFlags, 0u);
+    }
+}
+
 // Encodings in which ASCII is not itself (UTF-7 writes '<' as "+ADw-", ISO-2022-KR writes an
 // escape sequence first) save the text in the ASCII form it is read in, with references.
 TEST_F(XmlFile, SaveInAnEncodingThatDoesNotKeepAsciiLoadsBackTheSame)
