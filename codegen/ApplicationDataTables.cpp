@@ -169,10 +169,10 @@ bool CApplicationDataWriter::WriteLayerTables(QString& out)
                                                        ActivePageIdName(layer), {highest}, true, false));
     }
     out += kCrlf;
-    out += FormatArrayDeclaration(QString(), true, QStringLiteral("HMI_LAYER_TABLE_STR"), true,
-                                  QLatin1StringView(kHmiLayerTable), {QStringLiteral("HMI_ALL_LAYERS_NUMBER")}, true,
-                                  true);
-    out += QStringLiteral("{") + kCrlf;
+    QString table = FormatArrayDeclaration(QString(), true, QStringLiteral("HMI_LAYER_TABLE_STR"), true,
+                                           QLatin1StringView(kHmiLayerTable), {QStringLiteral("HMI_ALL_LAYERS_NUMBER")},
+                                           true, true);
+    table += QStringLiteral("{") + kCrlf;
     // A layer's row stays only when a page is on it; the first row that stays has no comma.
     bool firstKept = true;
     for (int layer = 0; layer < kLayerCount; ++layer) {
@@ -180,13 +180,15 @@ bool CApplicationDataWriter::WriteLayerTables(QString& out)
         const QStringList fields{LayerMacro(layer, "MAX_W_LENGTH"), LayerMacro(layer, "MAX_H_LENGTH"), highest,
                                  ActivePageIdName(layer)};
         const bool kept = LayerHasPage(layer);
-        out += QStringLiteral("#if ") + highest + kCrlf;
-        out +=
+        table += QStringLiteral("#if ") + highest + kCrlf;
+        table +=
             FormatTableEntry(JoinStrings(fields, QStringLiteral(","), false, QStringLiteral("{"), QStringLiteral("}")),
                              kept && firstKept);
-        out += QStringLiteral("#endif") + kCrlf;
+        table += QStringLiteral("#endif") + kCrlf;
         firstKept = firstKept && !kept;
     }
-    out += QStringLiteral("};") + kCrlf;
+    table += QStringLiteral("};") + kCrlf;
+    // With no page there is no row, and C has no array of none: the table stands out of the build.
+    out += firstKept ? WrapCountSection(QStringLiteral("HMI_ALL_LAYERS_NUMBER"), table) : table;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "codegen/GenContext.h"
 #include "codegen/GeneratedNames.h"
 #include "codegen/LinkChecks.h"
+#include "codegen/SetActionChecks.h"
 #include "codegen/TextFormat.h"
 #include "codegen/ValueSafety.h"
 #include "model/ValueHelpers.h"
@@ -80,13 +81,16 @@ GeneratedFile BuildFontData(const CGenContext& context)
     return file;
 }
 
-// Writes one file whose body is sound; a failed write is reported with the file's path.
+// Writes one file whose body is sound; a failed write is reported with the file's path and the
+// system's reason.
 bool CommitFile(const CGenContext& context, const GeneratedFile& file)
 {
     const QString path = context.OutputDirectory() + file.fileName;
-    if (WriteTextFile(path, file.text))
+    CWriteFailure failure;
+    if (WriteTextFile(path, file.text, &failure))
         return true;
-    context.Report(QStringLiteral("Cannot write the file \"%1\".").arg(QDir::toNativeSeparators(path)));
+    const QString reason = failure.message.isEmpty() ? QString() : QStringLiteral(": ") + failure.message;
+    context.Report(QStringLiteral("Cannot write the file \"%1\"%2.").arg(QDir::toNativeSeparators(path), reason));
     return false;
 }
 
@@ -107,8 +111,6 @@ bool WriteMainFiles(const CGenContext& context, const GeneratedFile& elementIdHe
 // stops the run.
 bool WriteFontFiles(const CGenContext& context)
 {
-    if (!CFontWriter(context).CheckFontsToGenerate())
-        return false;
     const GeneratedFile header = BuildFontHeader(context);
     bool ok = header.bodyOk;
     if (ok && !CommitFile(context, header))
@@ -138,14 +140,33 @@ bool CheckOutputFolder(const CGenContext& context)
     return true;
 }
 
-// Checks of the whole project that must pass before any file is written. Each runs, so that
-// one run shows every message. The clash check reads the element-ID header already written.
-bool RunPreWriteChecks(const CGenContext& context, const std::vector<CGeneratedIdentifier>& headerIdentifiers)
+// The element identifiers are 16-bit on the device, "HMI_NB_ELEMENTS" included.
+bool CheckElementCount(const CGenContext& context, uint32_t count)
+{
+    constexpr uint32_t kMaxElementIds = 65535;
+    if (count <= kMaxElementIds)
+        return true;
+    context.Report(
+        QStringLiteral("The project has %1 element identifiers; the device's 16-bit element IDs hold at most "
+                       "%2. Remove elements.")
+            .arg(count)
+            .arg(kMaxElementIds));
+    return false;
+}
+
+// Checks of the whole project that must pass before any file is written, so that the writers
+// can rely on every element they read. Each runs, so that one run shows every message. The
+// clash and link checks read the element-ID header already built.
+bool RunPreWriteChecks(const CGenContext& context, const CElementIdWriter& header, bool fontSwitch)
 {
     bool ok = CheckOutputFolder(context);
-    ok = CheckIdentifierClashes(context, headerIdentifiers) && ok;
-    ok = CheckLinkedElements(context) && ok;
+    ok = CheckIdentifierClashes(context, header.GetIdentifiers()) && ok;
+    ok = CheckLinkedElements(context, header.GetIdentifiers()) && ok;
     ok = CheckValueSafety(context) && ok;
+    ok = CheckSetTextLengths(context) && ok;
+    ok = CheckElementCount(context, header.GetElementCount()) && ok;
+    if (fontSwitch)
+        ok = CFontWriter(context).CheckFontsToGenerate() && ok;
     return ok;
 }
 } // namespace
@@ -160,11 +181,12 @@ bool CCodeGenerator::OnGenerateCode(CMoxDoc& doc)
     // The header is written once: the clash check needs its identifiers, the file its text.
     CElementIdWriter elementIdWriter(context);
     const GeneratedFile elementIdHeader = BuildElementIdHeader(elementIdWriter);
-    bool ok = RunPreWriteChecks(context, elementIdWriter.GetIdentifiers());
+    bool ok = RunPreWriteChecks(context, elementIdWriter, fontSwitch);
     if (ok)
         ok = WriteMainFiles(context, elementIdHeader);
     if (ok && fontSwitch)
         ok = WriteFontFiles(context);
+    context.ReportHidden();
 
     ShowMessage(ok ? QStringLiteral("Generate C Code at ") + QDir::toNativeSeparators(folder)
                    : QStringLiteral("Generate failure!"));
@@ -209,11 +231,11 @@ bool WriteTextToDevice(QIODevice& device, const QString& text)
     return device.write(bytes) == bytes.size();
 }
 
-bool WriteTextFile(const QString& path, const QString& text)
+bool WriteTextFile(const QString& path, const QString& text, CWriteFailure* failure)
 {
     if (path.isEmpty())
         return false;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    return WriteTextToDevice(buffer, text) && WriteWholeFile(path, buffer.data());
+    return WriteTextToDevice(buffer, text) && WriteWholeFile(path, buffer.data(), failure);
 }

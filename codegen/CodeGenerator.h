@@ -4,6 +4,7 @@
 // earlier file failed; ends with "Generate C Code at <folder>" or "Generate failure!".
 
 #include "model/MoxDoc.h"
+#include "platform/FileWrite.h"
 
 #include <QIODevice>
 #include <QString>
@@ -22,5 +23,6 @@ public:
 // Converts text to the ANSI code page ('?' for what it cannot hold) and writes it to device;
 // false on any conversion or write failure.
 bool WriteTextToDevice(QIODevice& device, const QString& text);
-// Writes text to path so that a failed write leaves the old file as it was.
-bool WriteTextFile(const QString& path, const QString& text);
+// Writes text to path so that a failed write leaves the old file as it was; failure (when
+// given) then says why the file could not be written.
+bool WriteTextFile(const QString& path, const QString& text, CWriteFailure* failure = nullptr);

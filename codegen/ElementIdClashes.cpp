@@ -5,6 +5,7 @@
 #include "codegen/ElementIdHeader.h"
 #include "codegen/ElementQueries.h"
 #include "codegen/GeneratedNames.h"
+#include "codegen/ReservedNames.h"
 #include "model/MoxDoc.h"
 #include "model/PropertyErrors.h"
 #include "model/SchemaNames.h"
@@ -82,7 +83,8 @@ public:
         CheckGlyphArrays();
     }
 
-    // A called function is declared by the files: no keyword, and no name they define.
+    // A called function is declared by the files: no keyword, no name they define, and no name
+    // the C library, the compiler or the engine already declares.
     void CheckCalledFunctions()
     {
         const QString key = QStringLiteral("call_function");
@@ -97,6 +99,14 @@ public:
                 refusal = QStringLiteral("is a C keyword!");
             else if (m_owners.contains(function) || IsGlyphArray(function))
                 refusal = QStringLiteral("is a name the generated files define!");
+            else {
+                switch (ReservedNameKind(function)) {
+                case EReservedName::Standard: refusal = QStringLiteral("is a name C reserves!"); break;
+                case EReservedName::Compiler: refusal = QStringLiteral("is a name the C compiler reserves!"); break;
+                case EReservedName::Engine: refusal = QStringLiteral("is a name the engine defines!"); break;
+                case EReservedName::None: break;
+                }
+            }
             if (refusal.isEmpty())
                 continue;
             m_context.Report(kSetActionType + u' ' + row[0] + u' ' + key + QStringLiteral(" \"") + function

@@ -19,6 +19,8 @@ public:
     bool WriteElementIdHeader(QString& out);
     // What the last WriteElementIdHeader defined: every enumerator and macro.
     const std::vector<CGeneratedIdentifier>& GetIdentifiers() const { return m_identifiers; }
+    // The number of enumerators before "HMI_NB_ELEMENTS", which is that number.
+    uint32_t GetElementCount() const { return m_counter; }
 
     // Settings the header reads from the project.
     QString GetPixelFormatMacro() const;

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace {
@@ -111,12 +112,105 @@ QString RangeMessage(const QString& problem, const QString& name)
     return problem + QStringLiteral(" Please check ") + name + QStringLiteral(" font 'Font Range' attribute");
 }
 
-// Why the range text at index (from 0) cannot be read.
+// A range text between quotes, as the messages name it.
+QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+
+// Why the range text at index (from 0) gives no two bounds.
 QString UnreadableRangeProblem(const QString& text, qsizetype index)
 {
     if (text.trimmed().isEmpty())
         return QStringLiteral("Font Range item %1 is empty!").arg(index + 1);
-    return QStringLiteral("Font Range \"%1\" cannot be read: it needs two codes \"first,last\"!").arg(text);
+    return QStringLiteral("Font Range %1 cannot be read: it needs two codes \"first,last\"!").arg(Quoted(text));
+}
+
+// The blanks _wtoi skips before a number.
+bool IsBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f';
+}
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+enum class EBoundForm
+{
+    Empty,   // blanks only
+    Decimal, // a sign and digits
+    Hex,     // "0x" and hex digits: _wtoi reads it as 0
+    Other,   // anything else, of which _wtoi reads only a leading number
+};
+
+struct CBound
+{
+    EBoundForm form = EBoundForm::Empty;
+    int64_t value = 0;     // Decimal: as _wtoi reads it; Hex: its value
+    bool hasValue = false; // false for a hex number too long to tell
+};
+
+// One bound of a range text, blanks around it allowed.
+CBound ReadBound(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    const QStringView bound = QStringView(text).mid(first, last - first);
+    CBound result;
+    if (bound.isEmpty())
+        return result;
+    const qsizetype digitsFrom = (bound[0] == u'+' || bound[0] == u'-') ? 1 : 0;
+    const QStringView digits = bound.mid(digitsFrom);
+    if (!digits.isEmpty() && std::all_of(digits.begin(), digits.end(), IsDigit)) {
+        result = {EBoundForm::Decimal, Wtoi(text), true};
+        return result;
+    }
+    const auto isHexDigit = [](QChar c) { return IsDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); };
+    const bool hexLead = bound.size() > 2 && bound[0] == u'0' && (bound[1] == u'x' || bound[1] == u'X');
+    const QStringView hexDigits = hexLead ? bound.mid(2) : QStringView();
+    if (hexLead && std::all_of(hexDigits.begin(), hexDigits.end(), isHexDigit)) {
+        bool ok = false;
+        const qulonglong value = hexDigits.toULongLong(&ok, 16);
+        result.form = EBoundForm::Hex;
+        result.hasValue = ok && value <= qulonglong(std::numeric_limits<int64_t>::max());
+        result.value = result.hasValue ? int64_t(value) : 0;
+        return result;
+    }
+    result.form = EBoundForm::Other;
+    return result;
+}
+
+// The problem of a range whose two bounds were read; empty when it is sound.
+QString BoundsProblem(const QString& text, const CBound& first, const CBound& last)
+{
+    const QString range = QStringLiteral("Font Range ") + Quoted(text);
+    const CBound* bounds[] = {&first, &last};
+    const QLatin1StringView which[] = {QLatin1StringView("first"), QLatin1StringView("last")};
+    for (size_t i = 0; i < 2; ++i) {
+        if (bounds[i]->form == EBoundForm::Empty)
+            return range + QStringLiteral(" has no %1 code!").arg(which[i]);
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        if (bounds[i]->form == EBoundForm::Other)
+            return range + QStringLiteral(": its %1 code is not a decimal number!").arg(which[i]);
+    }
+    if (first.form == EBoundForm::Hex || last.form == EBoundForm::Hex) {
+        QString problem = range + QStringLiteral(" is hexadecimal: codes are written in decimal");
+        if (first.hasValue && last.hasValue)
+            problem += QStringLiteral(", as \"%1,%2\"").arg(first.value).arg(last.value);
+        return problem + u'!';
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        if (bounds[i]->value < 0)
+            return range + QStringLiteral(": its %1 code is negative; codes run from 0 to 65535!").arg(which[i]);
+        if (bounds[i]->value > kMaxFontCode)
+            return range
+                + QStringLiteral(": its %1 code is above 65535 (0xFFFF), the last character code!").arg(which[i]);
+    }
+    if (first.value > last.value)
+        return range + QStringLiteral(" is reversed: its first code is above its last!");
+    return QString();
 }
 
 QString TooLargeMessage(const QString& name, uint32_t code, const QString& problem)
@@ -153,7 +247,7 @@ QString FieldProblem(size_t field, int64_t value)
     return QStringLiteral("%1 %2, ").arg(QLatin1StringView(limits.name)).arg(value) + bound;
 }
 
-// Room for the arrays of a font's ranges, in characters: a glyph's bands of a cell's width,
+// Room for the arrays of a font's checked ranges, in characters: a glyph's bands of a cell's width,
 // five characters a byte, and its comment and declaration. A text of megabytes that grows
 // glyph by glyph costs more than the glyphs' text itself; room that is never written takes
 // no memory, and the room is bounded all the same.
@@ -164,35 +258,23 @@ qsizetype GlyphArraysRoom(const std::vector<CFontRange>& ranges, int32_t cellHei
     const int64_t perGlyph = 100 + 5 * cell * ((cell + 7) / 8);
     int64_t codes = 0;
     for (const CFontRange& range : ranges)
-        if (range.start <= range.end && range.start <= kMaxFontCode)
-            codes += int64_t(range.end) - range.start + 1;
+        codes += int64_t(range.end) - range.start + 1;
     return qsizetype(std::min(codes * perGlyph, kMaxRoom));
 }
 
 } // namespace
 
-bool ParseFontRange(const QString& text, CFontRange& range)
+QString FontRangeProblem(const QString& text, qsizetype index, CFontRange& range)
 {
     QStringList parts;
     if (!SplitString(text, parts) || parts.size() < 2)
-        return false;
-    // An end past the last code stops there, so that the walk ends and the overlap check
-    // looks at the codes that are really written.
-    const auto end = std::min(static_cast<uint32_t>(Wtoi(parts[1])), kMaxFontCode);
-    range = {static_cast<uint32_t>(Wtoi(parts[0])), end, text};
-    return true;
-}
-
-bool ParseFontRanges(const QStringList& texts, std::vector<CFontRange>& ranges)
-{
-    ranges.clear();
-    for (const QString& text : texts) {
-        CFontRange range;
-        if (!ParseFontRange(text, range))
-            return false;
-        ranges.push_back(std::move(range));
-    }
-    return true;
+        return UnreadableRangeProblem(text, index);
+    const CBound first = ReadBound(parts[0]);
+    const CBound last = ReadBound(parts[1]);
+    QString problem = BoundsProblem(text, first, last);
+    if (problem.isEmpty())
+        range = {static_cast<uint32_t>(first.value), static_cast<uint32_t>(last.value), text};
+    return problem;
 }
 
 bool RangesOverlap(uint32_t aStart, uint32_t aEnd, uint32_t bStart, uint32_t bEnd)
@@ -200,16 +282,54 @@ bool RangesOverlap(uint32_t aStart, uint32_t aEnd, uint32_t bStart, uint32_t bEn
     return bEnd >= aStart && aEnd >= bStart;
 }
 
-bool CheckFontRangeOverlap(const std::vector<CFontRange>& ranges)
+bool CheckFontRanges(const CGenContext& context, const QString& name, const QStringList& texts,
+                     std::vector<CFontRange>& ranges)
 {
-    for (const CFontRange& a : ranges) {
-        const auto count = std::count_if(ranges.begin(), ranges.end(), [&](const CFontRange& b) {
-            return RangesOverlap(a.start, a.end, b.start, b.end);
-        });
-        if (count > 1)
-            return true;
+    ranges.clear();
+    if (texts.isEmpty()) {
+        context.Report(RangeMessage(QStringLiteral("Font ") + name + QStringLiteral(" has no Font Range!"), name));
+        return false;
     }
-    return false;
+    bool ok = true;
+    std::vector<qsizetype> places; // of each range that passes, in the list
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        CFontRange range;
+        const QString problem = FontRangeProblem(texts[i], i, range);
+        if (problem.isEmpty()) {
+            ranges.push_back(std::move(range));
+            places.push_back(i);
+        } else {
+            context.Report(RangeMessage(problem, name));
+            ok = false;
+        }
+    }
+    // In the order of starts, a range overlaps an earlier one when it starts before the
+    // furthest end so far: each range that shares a code is named once, with the one it meets,
+    // in a time that a long damaged list cannot make quadratic.
+    std::vector<size_t> order(ranges.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ranges[a].start < ranges[b].start; });
+    std::vector<std::pair<qsizetype, QString>> overlaps;
+    for (size_t k = 1, reach = order.empty() ? 0 : order[0]; k < order.size(); ++k) {
+        const CFontRange& range = ranges[order[k]];
+        const CFontRange& furthest = ranges[reach];
+        if (RangesOverlap(furthest.start, furthest.end, range.start, range.end))
+            overlaps.emplace_back(places[order[k]],
+                                  QStringLiteral("Font Range ") + Quoted(range.text) + QStringLiteral(" overlaps ")
+                                      + Quoted(furthest.text) + u'!');
+        if (range.end > furthest.end)
+            reach = order[k];
+    }
+    std::stable_sort(overlaps.begin(), overlaps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& overlap : overlaps)
+        context.Report(RangeMessage(overlap.second, name));
+    if (!ok || !overlaps.empty()) {
+        ranges.clear();
+        return false;
+    }
+    SortFontRanges(ranges);
+    return true;
 }
 
 void SortFontRanges(std::vector<CFontRange>& ranges)
@@ -390,28 +510,11 @@ bool WriteFontRanges(const CGenContext& context, const QString& name, const QStr
     out.entryCount = 0;
     if (name.isEmpty() || !source)
         return false;
-    if (rangeTexts.isEmpty()) {
-        context.Report(RangeMessage(QStringLiteral("Font ") + name + QStringLiteral(" has no Font Range!"), name));
-        return false;
-    }
+    // The list is checked before any file is written; this keeps the walk from codes the
+    // tables cannot hold when it is called alone.
     std::vector<CFontRange> ranges;
-    bool readable = true;
-    for (qsizetype i = 0; i < rangeTexts.size(); ++i) {
-        CFontRange range;
-        if (ParseFontRange(rangeTexts[i], range)) {
-            ranges.push_back(std::move(range));
-        } else {
-            context.Report(RangeMessage(UnreadableRangeProblem(rangeTexts[i], i), name));
-            readable = false;
-        }
-    }
-    if (!readable)
+    if (!CheckFontRanges(context, name, rangeTexts, ranges))
         return false;
-    if (CheckFontRangeOverlap(ranges)) {
-        context.Report(RangeMessage(QStringLiteral("Font Range overlay!"), name));
-        return false;
-    }
-    SortFontRanges(ranges);
     out.glyphArrays.reserve(out.glyphArrays.size() + GlyphArraysRoom(ranges, cellHeight));
 
     CGlyphEncoder encoder(name, *source, cellHeight);
@@ -425,13 +528,6 @@ bool WriteFontRanges(const CGenContext& context, const QString& name, const QStr
         firstRun = false;
     };
     for (const CFontRange& range : ranges) {
-        // Codes are UTF-16 units: a range beyond them holds no character at all.
-        if (range.start > kMaxFontCode) {
-            context.Report(RangeMessage(QStringLiteral("Font Range ") + range.text
-                                            + QStringLiteral(" starts above 0xFFFF and is skipped!"),
-                                        name));
-            continue;
-        }
         const uint32_t end = range.end;
         bool runOpen = false;
         uint32_t runStart = 0;

@@ -24,17 +24,21 @@ struct CFontRange
     QString text; // as the project holds it, for messages
 };
 
-// The highest character code a range can reach: codes are UTF-16 units.
+// The highest character code a range can reach: codes are UTF-16 units, and the engine's
+// range entries hold 16 bits.
 constexpr uint32_t kMaxFontCode = 0xFFFF;
 
-// True when the text gave two numbers (read as _wtoi does, kept unsigned); an end beyond
-// kMaxFontCode is taken as kMaxFontCode.
-bool ParseFontRange(const QString& text, CFontRange& range);
-// True when every text gave two numbers, as ParseFontRange reads them.
-bool ParseFontRanges(const QStringList& texts, std::vector<CFontRange>& ranges);
+// What is wrong with the range text at index (from 0) of a font's list, as the first words of
+// its message; empty when it is a range of codes the font tables can hold, which is then in
+// range. Each bound is a decimal number as _wtoi reads it, blanks around it allowed; pieces
+// after the second are not read.
+QString FontRangeProblem(const QString& text, qsizetype index, CFontRange& range);
+// Checks a font's range list: it has a range, each text passes FontRangeProblem and no two
+// ranges share a code. Every fault is reported, naming the font and the range. ranges gets
+// those that pass, ascending by start (equal starts keep their order): the walk's order.
+bool CheckFontRanges(const CGenContext& context, const QString& name, const QStringList& texts,
+                     std::vector<CFontRange>& ranges);
 bool RangesOverlap(uint32_t aStart, uint32_t aEnd, uint32_t bStart, uint32_t bEnd);
-// True when some range overlaps another one.
-bool CheckFontRangeOverlap(const std::vector<CFontRange>& ranges);
 // Ascending by start; equal starts keep their order.
 void SortFontRanges(std::vector<CFontRange>& ranges);
 
@@ -107,7 +111,7 @@ private:
 };
 
 // Walks the ranges of font name, rendering every code. False when the name is empty or there
-// is no source, and, reported, when there is no range, a range cannot be read, two ranges
-// overlap, or a glyph is too large for its record (the walk stops there).
+// is no source, and, reported, when the range list does not pass CheckFontRanges or a glyph is
+// too large for its record (the walk stops there).
 bool WriteFontRanges(const CGenContext& context, const QString& name, const QStringList& rangeTexts,
                      IGlyphSource* source, int32_t cellHeight, CFontRangeTexts& out);

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,16 +43,57 @@ void ReportNoFontToGenerate(const CGenContext& context)
                                   "turn 'Generate font' off"));
 }
 
+// The font elements in collection order and the range list of each; false, reported, when
+// there is none or a font's 'Font Range' is no range list.
+bool SelectFontRanges(const CGenContext& context, QStringList& names, QList<QStringList>& rangeLists)
+{
+    if (!context.SelectElements(kFontType, {kName, kRangeKey}, {}, names, rangeLists) || names.isEmpty()) {
+        ReportNoFontToGenerate(context);
+        return false;
+    }
+    if (names.size() != rangeLists.size()) {
+        context.Report(QStringLiteral("The 'Font Range' attribute of a font is not a range list! Please check the "
+                                      "fonts' 'Font Range' attributes"));
+        return false;
+    }
+    return true;
+}
+
+void ReportFontCannotBeOpened(const CGenContext& context, const QString& name)
+{
+    context.Report(QStringLiteral("Font ") + name
+                   + QStringLiteral(" cannot be opened! Please check its 'Font name' and 'Font size' attributes"));
+}
+
 } // namespace
 
 bool CFontWriter::CheckFontsToGenerate() const
 {
     QStringList names;
-    if (!m_context.SelectElements(kFontType, {kName}, {}, names) || names.isEmpty()) {
+    QList<QStringList> rangeLists;
+    if (!SelectFontRanges(m_context, names, rangeLists))
+        return false;
+    bool ok = true;
+    bool renderable = false;
+    std::vector<CFontRange> ranges;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        // A font element missing from the font list is written without glyphs, but its
+        // ranges are what the designer shows all the same.
+        if (const CNamedFont* entry = m_context.Doc().FindFont(names[i])) {
+            if (entry->HasFont()) {
+                renderable = true;
+            } else {
+                ReportFontCannotBeOpened(m_context, names[i]);
+                ok = false;
+            }
+        }
+        ok = CheckFontRanges(m_context, names[i], rangeLists[i], ranges) && ok;
+    }
+    if (ok && !renderable) {
         ReportNoFontToGenerate(m_context);
         return false;
     }
-    return true;
+    return ok;
 }
 
 bool CFontWriter::WriteFontHeader(QString& out)
@@ -91,15 +133,8 @@ bool CFontWriter::WriteFontTables(QString& out)
     CMoxDoc& doc = m_context.Doc();
     QStringList names;
     QList<QStringList> rangeLists;
-    if (!m_context.SelectElements(kFontType, {kName, kRangeKey}, {}, names, rangeLists)) {
-        ReportNoFontToGenerate(m_context);
+    if (!SelectFontRanges(m_context, names, rangeLists))
         return false;
-    }
-    if (names.size() != rangeLists.size()) {
-        m_context.Report(QStringLiteral("The 'Font Range' attribute of a font is not a range list! Please check the "
-                                        "fonts' 'Font Range' attributes"));
-        return false;
-    }
 
     bool rendered = false;
     bool failed = false;
@@ -119,9 +154,7 @@ bool CFontWriter::WriteFontTables(QString& out)
                 failed |= !WriteFontRanges(m_context, name, rangeLists[i], &source, int32_t(cellHeight), texts);
                 out = std::move(texts.glyphArrays);
             } else {
-                m_context.Report(QStringLiteral("Font ") + name
-                                 + QStringLiteral(" cannot be opened! Please check its 'Font name' and 'Font size' "
-                                                  "attributes"));
+                ReportFontCannotBeOpened(m_context, name);
                 failed = true;
             }
         }

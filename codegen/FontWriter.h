@@ -12,8 +12,10 @@ public:
     // Each appends its file's whole text to out; false when a font has a problem (reported).
     bool WriteFontHeader(QString& out);
     bool WriteFontData(QString& out);
-    // False, reported, when the project has no font element to write: the font files would
-    // hold nothing the engine can use.
+    // The font files' check before anything is written. False, with every fault reported, when
+    // the project has no font element or none the font list can render (the files would hold
+    // nothing the engine can use), a font of the list cannot be opened, or a font's range list
+    // does not pass CheckFontRanges. The writers walk only the ranges that pass it.
     bool CheckFontsToGenerate() const;
 
 private:

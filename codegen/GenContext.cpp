@@ -7,7 +7,36 @@
 
 #include <QSet>
 
-void CGenContext::Report(const QString& text) const { ShowMessage(text); }
+void CGenContext::Report(const QString& text) const
+{
+    if (m_reports++ < kShownReports)
+        ShowMessage(text);
+}
+
+void CGenContext::ReportHidden() const
+{
+    const int hidden = m_reports - kShownReports;
+    if (hidden == 1)
+        ShowMessage(QStringLiteral("1 more problem was found and is not shown."));
+    else if (hidden > 1)
+        ShowMessage(QStringLiteral("%1 more problems were found and are not shown.").arg(hidden));
+}
+
+const CElementRecords& CGenContext::ElementRecords(const QString& type) const
+{
+    if (!m_keepRecords) {
+        m_unkeptRecords = CElementRecords();
+        m_doc.SelectElementRecords(type, m_unkeptRecords);
+        return m_unkeptRecords;
+    }
+    auto found = m_records.constFind(type);
+    if (found == m_records.cend()) {
+        CElementRecords records;
+        m_doc.SelectElementRecords(type, records);
+        found = m_records.insert(type, records);
+    }
+    return *found;
+}
 
 bool CGenContext::SelectElements(const QString& type, const QStringList& keys, const QStringList& filters,
                                  QStringList& values) const
@@ -21,13 +50,7 @@ bool CGenContext::SelectElements(const QString& type, const QStringList& keys, c
 {
     if (!m_keepRecords)
         return m_doc.SelectElements(type, keys, filters, values, QStringLiteral("value"), lists);
-    auto found = m_records.constFind(type);
-    if (found == m_records.cend()) {
-        CElementRecords records;
-        m_doc.SelectElementRecords(type, records);
-        found = m_records.insert(type, records);
-    }
-    SelectFromRecords(*found, keys, filters, values, lists);
+    SelectFromRecords(ElementRecords(type), keys, filters, values, lists);
     return true;
 }
 

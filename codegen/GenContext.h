@@ -19,8 +19,13 @@ public:
     CMoxDoc& Doc() const { return m_doc; }
     // Full path ending with '/'.
     const QString& OutputDirectory() const { return m_outputDir; }
-    // Shows text through the message sink; the writer goes on so one run shows every message.
+    // Shows text through the message sink; the writer goes on so one run finds every problem.
+    // Only the first kShownReports are shown: a damaged project can hold thousands, each of
+    // which would be a modal box.
     void Report(const QString& text) const;
+    // Shows one message with the number of reports that were not shown, if any.
+    void ReportHidden() const;
+    static constexpr int kShownReports = 20;
 
     // From now on each type's elements are read from the document once and kept: the writers
     // ask the same elements many questions. Only for a run in which the document does not
@@ -35,6 +40,9 @@ public:
     // then every node of the type is read in one walk of the relation branch, so that the
     // cost stays linear in the project however deep its links go.
     bool RelationChildren(const QString& type, const QString& name, QStringList& children) const;
+    // Every property of the elements of type, as the queries above read them (kept when element
+    // records are kept).
+    const CElementRecords& ElementRecords(const QString& type) const;
     // CMoxDoc::GetElementType, answered from the kept names of every type when they are kept.
     QString ElementType(const QString& name) const;
 
@@ -49,4 +57,6 @@ private:
 
     mutable QHash<QString, QHash<QString, QStringList>> m_relationNodes;
     mutable bool m_typesKept = false;
+    mutable int m_reports = 0;
+    mutable CElementRecords m_unkeptRecords;
 };

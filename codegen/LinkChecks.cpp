@@ -1,12 +1,17 @@
 #include "codegen/LinkChecks.h"
 
 #include "codegen/ActionDataKinds.h"
+#include "codegen/ActionDataText.h"
 #include "codegen/ElementQueries.h"
 #include "codegen/GenContext.h"
 #include "model/ModelTypes.h"
 #include "model/SchemaNames.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <utility>
+#include <vector>
 
 namespace {
 // The types whose elements the files list, in the order of their collections' check.
@@ -15,65 +20,231 @@ const char* const kListedTypes[] = {"page",        "container",    "text",      
 // The types whose links the files write as child lists.
 const char* const kLinkingTypes[] = {"page",         "container",    "stand_event",
                                      "custom_event", "action_group", "timer_action"};
-} // namespace
+// The types whose elements can hold elements of their own type.
+const char* const kNestingTypes[] = {"container", "timer_action"};
 
-bool CheckLinkedElements(const CGenContext& context)
+// The set-action keys that name an element, and the kinds whose tables paste them.
+struct CNamedElementKey
 {
-    bool ok = true;
-    // Per type, how often its collection lists each element.
-    QHash<QString, QHash<QString, int>> listed;
-    QHash<QString, QStringList> order; // per type, its elements in collection order
-    for (const char* typeText : kListedTypes) {
-        const QString type = QString::fromLatin1(typeText);
-        QHash<QString, int>& counts = listed[type];
-        const QStringList names = SelectElementNames(context, type);
-        order.insert(type, names);
-        for (const QString& name : names)
-            ++counts[name];
-        for (const QString& name : names) {
-            const int count = counts.value(name);
-            if (count > 1) {
-                context.Report(QStringLiteral("The %1 \"%2\" is listed %3 times in the \"%4\" collection. Remove the "
-                                              "extra entries.")
-                                   .arg(type, name, QString::number(count), GetCollectionName(type)));
-                counts[name] = 1; // reported once
-                ok = false;
-            }
+    const char16_t* key;
+    int kindMask;
+};
+const CNamedElementKey kSetActionElementKeys[] = {
+    {u"set_elem", 0x1FF}, // kinds 0 to 8 change an element
+    {u"set_dyn_widget", 1 << SET_ACTION_DYN_CONTAINER},
+    {u"send_event", 1 << SET_ACTION_SEND_EVENT},
+};
+
+class CLinkChecker
+{
+public:
+    CLinkChecker(const CGenContext& context, const std::vector<CGeneratedIdentifier>& headerIdentifiers)
+        : m_context(context)
+    {
+        for (const CGeneratedIdentifier& id : headerIdentifiers) {
+            if (!id.type.isEmpty())
+                m_identified.insert(id.type + u'/' + id.name);
         }
     }
-    for (const char* typeText : kLinkingTypes) {
-        const QString type = QString::fromLatin1(typeText);
-        QStringList parents = order.value(type);
-        parents.removeDuplicates();
-        for (const QString& parent : parents) {
-            QStringList children;
-            context.RelationChildren(type, parent, children);
-            for (const QString& child : children) {
-                const QString childType = context.ElementType(child);
-                if (childType.isEmpty()) {
-                    context.Report(QStringLiteral("The %1 \"%2\" links \"%3\", which is no element of the project.")
-                                       .arg(type, parent, child));
-                    ok = false;
-                } else if (listed.contains(childType) && !listed.value(childType).contains(child)) {
-                    context.Report(QStringLiteral("The %1 \"%2\" links the %3 \"%4\", which is missing from the \"%5\" "
-                                                  "collection.")
-                                       .arg(type, parent, childType, child, GetCollectionName(childType)));
-                    ok = false;
+
+    // Per type, how often its collection lists each element; an element listed twice is reported.
+    void CountCollections()
+    {
+        for (const char* typeText : kListedTypes) {
+            const QString type = QString::fromLatin1(typeText);
+            QHash<QString, int>& counts = m_listed[type];
+            const QStringList names = SelectElementNames(m_context, type);
+            m_order.insert(type, names);
+            for (const QString& name : names)
+                ++counts[name];
+            for (const QString& name : names) {
+                const int count = counts.value(name);
+                if (count > 1) {
+                    Fail(QStringLiteral("The %1 \"%2\" is listed %3 times in the \"%4\" collection. Remove the extra "
+                                        "entries.")
+                             .arg(type, name, QString::number(count), GetCollectionName(type)));
+                    counts[name] = 1; // reported once
                 }
             }
         }
     }
-    // A stand event's element is named by its identifier too (Run and Program Control have none).
-    const CElementRows events =
-        QueryElementRows(context, kStandEventType, {kName, QStringLiteral("event"), QStringLiteral("execute_elem")});
-    for (const QStringList& row : events.rows) {
-        const bool hasElement =
-            row[1] != StandEventKindText(STAND_EVENT_RUN) && row[1] != StandEventKindText(STAND_EVENT_PROGRAM_CONTROL);
-        if (hasElement && !row[2].isEmpty() && context.ElementType(row[2]).isEmpty()) {
-            context.Report(QStringLiteral("The stand_event \"%1\" names \"%2\", which is no element of the project.")
-                               .arg(row[0], row[2]));
-            ok = false;
+
+    // Every link names an element in its collection, of a type its parent can hold.
+    void CheckChildren()
+    {
+        for (const char* typeText : kLinkingTypes) {
+            const QString type = QString::fromLatin1(typeText);
+            for (const QString& parent : Parents(type)) {
+                QStringList children;
+                m_context.RelationChildren(type, parent, children);
+                const bool dynamic = type == kContainerType && IsDynamicContainer(parent);
+                for (const QString& child : children)
+                    CheckChild(type, parent, child, dynamic);
+            }
         }
     }
-    return ok;
+
+    // No container or timer action holds itself, directly or through others: the engine walks
+    // the children on the device and would never stop. One message per element on a loop.
+    void CheckCycles()
+    {
+        for (const char* typeText : kNestingTypes) {
+            const QString type = QString::fromLatin1(typeText);
+            QHash<QString, int> state; // 1 on the walk's path, 2 done
+            for (const QString& root : Parents(type)) {
+                if (state.value(root) == 0)
+                    WalkFrom(type, root, state);
+            }
+        }
+    }
+
+    // The element a stand event is raised on is named by its identifier (Run and Program
+    // Control have none).
+    void CheckStandEventElements()
+    {
+        const CElementRows events = QueryElementRows(m_context, kStandEventType,
+                                                     {kName, QStringLiteral("event"), QStringLiteral("execute_elem")});
+        for (const QStringList& row : events.rows) {
+            const bool hasElement = row[1] != StandEventKindText(STAND_EVENT_RUN)
+                && row[1] != StandEventKindText(STAND_EVENT_PROGRAM_CONTROL);
+            if (hasElement && !row[2].isEmpty())
+                CheckNamedElement(kStandEventType, row[0], row[2], true);
+        }
+    }
+
+    // The elements a set action changes, shows or sends are named by their identifiers. Whether
+    // the kind fits the element is the set action's own check.
+    void CheckSetActionElements()
+    {
+        const CElementRows actions = QueryElementRows(m_context, kSetActionType, SetActionQueryKeys());
+        for (const QStringList& row : actions.rows) {
+            const int kind = SetActionKindOfText(row[actions.Column(QStringLiteral("elem_type"))]);
+            if (!HasSetActionTable(kind))
+                continue;
+            for (const CNamedElementKey& key : kSetActionElementKeys) {
+                const qsizetype column = actions.Column(Text(key.key));
+                if ((key.kindMask & (1 << kind)) && column >= 0 && !row[column].isEmpty())
+                    CheckNamedElement(kSetActionType, row[0], row[column], false);
+            }
+        }
+    }
+
+    bool IsOk() const { return m_ok; }
+
+private:
+    void Fail(const QString& message)
+    {
+        m_context.Report(message);
+        m_ok = false;
+    }
+
+    QStringList Parents(const QString& type) const
+    {
+        QStringList parents = m_order.value(type);
+        parents.removeDuplicates();
+        return parents;
+    }
+
+    bool IsListed(const QString& type, const QString& name) const
+    {
+        const auto found = m_listed.constFind(type);
+        return found != m_listed.cend() && found->contains(name);
+    }
+
+    bool IsDynamicContainer(const QString& name)
+    {
+        if (!m_dynamicKept) {
+            const CElementRecords& records = m_context.ElementRecords(kContainerType);
+            const qsizetype column = records.Column(QStringLiteral("static_mode"));
+            for (qsizetype row = 0; row < records.names.size(); ++row) {
+                if (records.At(row, column).mapped == u"false")
+                    m_dynamic.insert(records.names[row]);
+            }
+            m_dynamicKept = true;
+        }
+        return m_dynamic.contains(name);
+    }
+
+    void CheckChild(const QString& type, const QString& parent, const QString& child, bool dynamic)
+    {
+        const QString childType = m_context.ElementType(child);
+        if (childType.isEmpty())
+            Fail(QStringLiteral("The %1 \"%2\" links \"%3\", which is no element of the project.")
+                     .arg(type, parent, child));
+        else if (!IsAllowedChild(type, childType))
+            Fail(QStringLiteral("The %1 \"%2\" cannot hold the %3 \"%4\" it links. Remove the link.")
+                     .arg(type, parent, childType, child));
+        else if (dynamic && childType != kContainerType)
+            Fail(QStringLiteral("The dynamic container \"%1\" links the %2 \"%3\": a dynamic container holds only "
+                                "containers. Remove the link.")
+                     .arg(parent, childType, child));
+        else if (!IsListed(childType, child))
+            Fail(QStringLiteral("The %1 \"%2\" links the %3 \"%4\", which is missing from the \"%5\" collection.")
+                     .arg(type, parent, childType, child, GetCollectionName(childType)));
+    }
+
+    // Depth first without recursion: hand-made chains can be tens of thousands deep.
+    void WalkFrom(const QString& type, const QString& root, QHash<QString, int>& state)
+    {
+        std::vector<std::pair<QString, QStringList>> path;
+        const auto enter = [&](const QString& name) {
+            state.insert(name, 1);
+            QStringList children;
+            m_context.RelationChildren(type, name, children);
+            children.removeIf([&](const QString& child) { return m_context.ElementType(child) != type; });
+            path.emplace_back(name, children);
+        };
+        enter(root);
+        while (!path.empty()) {
+            QStringList& pending = path.back().second;
+            if (pending.isEmpty()) {
+                state.insert(path.back().first, 2);
+                path.pop_back();
+                continue;
+            }
+            const QString child = pending.takeFirst();
+            const int seen = state.value(child);
+            if (seen == 1)
+                Fail(QStringLiteral("The %1 \"%2\" is linked inside itself. Remove the link that closes the loop.")
+                         .arg(type, child));
+            else if (seen == 0)
+                enter(child);
+        }
+    }
+
+    // An element named by an identifier must have one: of a type the files give identifiers,
+    // and in its collection.
+    void CheckNamedElement(const QString& type, const QString& name, const QString& element, bool needsIdentifier)
+    {
+        const QString elementType = m_context.ElementType(element);
+        if (elementType.isEmpty())
+            Fail(QStringLiteral("The %1 \"%2\" names \"%3\", which is no element of the project.")
+                     .arg(type, name, element));
+        else if (m_listed.contains(elementType) && !IsListed(elementType, element))
+            Fail(QStringLiteral("The %1 \"%2\" names the %3 \"%4\", which is missing from the \"%5\" collection.")
+                     .arg(type, name, elementType, element, GetCollectionName(elementType)));
+        else if (needsIdentifier && !m_identified.contains(elementType + u'/' + element))
+            Fail(QStringLiteral("The %1 \"%2\" names the %3 \"%4\", which has no identifier in the generated files.")
+                     .arg(type, name, elementType, element));
+    }
+
+    const CGenContext& m_context;
+    QSet<QString> m_identified; // type/name of every element the header gives an identifier
+    QHash<QString, QHash<QString, int>> m_listed;
+    QHash<QString, QStringList> m_order; // per type, its elements in collection order
+    QSet<QString> m_dynamic;             // the dynamic containers, read once
+    bool m_dynamicKept = false;
+    bool m_ok = true;
+};
+} // namespace
+
+bool CheckLinkedElements(const CGenContext& context, const std::vector<CGeneratedIdentifier>& headerIdentifiers)
+{
+    CLinkChecker checker(context, headerIdentifiers);
+    checker.CountCollections();
+    checker.CheckChildren();
+    checker.CheckCycles();
+    checker.CheckStandEventElements();
+    checker.CheckSetActionElements();
+    return checker.IsOk();
 }

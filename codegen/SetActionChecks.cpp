@@ -1,8 +1,12 @@
 #include "codegen/SetActionChecks.h"
 
 #include "codegen/ActionDataKinds.h"
+#include "codegen/GenContext.h"
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
+#include "platform/TextUtil.h"
+
+#include <QHash>
 
 #include <iterator>
 
@@ -147,4 +151,37 @@ QString CheckSetActionTarget(CMoxDoc& doc, int kind, const QString& action, cons
             return ComposeMessage(rule.message, targetType, target, action, value1);
     }
     return QString();
+}
+
+bool CheckSetTextLengths(const CGenContext& context)
+{
+    const CElementRows actions = QueryElementRows(context, kSetActionType, SetActionQueryKeys());
+    const qsizetype kindColumn = actions.Column(QStringLiteral("elem_type"));
+    const qsizetype targetColumn = actions.Column(QStringLiteral("set_elem"));
+    const qsizetype textColumn = actions.Column(QStringLiteral("set_text_buffer"));
+    const CElementRecords& texts = context.ElementRecords(kTextType);
+    const qsizetype slotColumn = texts.Column(QStringLiteral("NumberChars"));
+    QHash<QString, qsizetype> textRows;
+    for (qsizetype row = texts.names.size() - 1; row >= 0; --row)
+        textRows.insert(texts.names[row], row);
+    bool ok = true;
+    for (const QStringList& row : actions.rows) {
+        if (SetActionKindOfText(row[kindColumn]) != SET_ACTION_EDIT_TEXT)
+            continue;
+        const QString& target = row[targetColumn];
+        const qsizetype textRow = textRows.value(target, -1);
+        const QString& slot = textRow < 0 ? QString() : texts.At(textRow, slotColumn).mapped;
+        // Not a text, or no slot length: the set action's and the text's own checks refuse it.
+        if (slot.isEmpty())
+            continue;
+        // One character of the slot for each UTF-16 unit, as the text's array is written.
+        const qsizetype length = row[textColumn].size();
+        if (length <= qsizetype(Wtoi(slot)))
+            continue;
+        context.Report(QStringLiteral("The set_action \"%1\" sets %2 characters into the text \"%3\", which holds %4 "
+                                      "(NumberChars). Shorten the text or raise NumberChars.")
+                           .arg(row[0], QString::number(length), target, QString::number(Wtoi(slot))));
+        ok = false;
+    }
+    return ok;
 }

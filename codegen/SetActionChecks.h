@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class CGenContext;
 class CMoxDoc;
 
 // Empty when the action is accepted, else the refusal message. The target's type is looked up
@@ -13,3 +14,8 @@ QString CheckSetAction(CMoxDoc& doc, int kind, const QString& action, const QStr
                        const QString& value2);
 QString CheckSetActionTarget(CMoxDoc& doc, int kind, const QString& action, const QString& targetType,
                              const QString& target, const QString& value1, const QString& value2);
+
+// Before any file is written: the text of every Set text action must fit the slot of the text
+// it sets (its NumberChars), which the engine copies it into. Reports each that does not,
+// naming both; false when any.
+bool CheckSetTextLengths(const CGenContext& context);

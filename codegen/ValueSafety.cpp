@@ -34,6 +34,8 @@ struct CRange
 constexpr CRange kUInt16{0, 65535};
 constexpr CRange kInt16{-32768, 32767};
 constexpr CRange kInt32{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+// The run and the engine keep a page's priority in 8 bits and show none at 255.
+constexpr CRange kPagePriority{0, 254};
 // Negative positions are refused by the position tables themselves, with their own message.
 constexpr CRange kPosition{std::numeric_limits<int32_t>::min(), 65535};
 constexpr CRange kNone{0, 0};
@@ -50,7 +52,7 @@ struct CPastedKey
 // The keys of a set action count only for the kinds whose table reads them, and a stand event's
 // element only for the kinds that have one.
 const CPastedKey kPastedKeys[] = {
-    {u"page", u"priority", CValueRule::Whole, kInt16},
+    {u"page", u"priority", CValueRule::Whole, kPagePriority},
     {u"page", u"layer", CValueRule::Identifier, kNone},
     {u"image", u"x", CValueRule::Whole, kPosition},
     {u"image", u"y", CValueRule::Whole, kPosition},
@@ -89,6 +91,33 @@ const CPastedKey kPastedKeys[] = {
     {u"set_action", u"call_function", CValueRule::Identifier, kNone},
 };
 
+// What a switch or choice must hold: the writers select elements by it, so an element whose
+// value is neither would be left out of one table and named by another.
+enum class CChoiceRule
+{
+    Switch, // "true" or "false"
+    Option  // one of the property's own options
+};
+
+struct CReadChoice
+{
+    const char16_t* type;
+    const char16_t* key;
+    CChoiceRule rule;
+};
+
+// Every switch and choice a writer selects elements by or turns into a flag.
+const CReadChoice kReadChoices[] = {
+    {u"container", u"static_mode", CChoiceRule::Switch}, {u"text", u"static_mode", CChoiceRule::Switch},
+    {u"text", u"dynamic_xy", CChoiceRule::Switch},       {u"text", u"textscrollmode", CChoiceRule::Switch},
+    {u"text", u"alignment", CChoiceRule::Option},        {u"text", u"drawMode", CChoiceRule::Option},
+    {u"image", u"static_mode", CChoiceRule::Switch},     {u"image", u"dynamic_xy", CChoiceRule::Switch},
+    {u"fill_rect", u"static_mode", CChoiceRule::Switch}, {u"fill_rect", u"fill_mode", CChoiceRule::Option},
+    {u"stand_event", u"event", CChoiceRule::Option},     {u"set_action", u"elem_type", CChoiceRule::Option},
+};
+
+bool IsSwitchText(const QString& value) { return value == u"true" || value == u"false"; }
+
 const CPastedKey* FindPastedKey(const QString& type, const QString& key)
 {
     for (const CPastedKey& pasted : kPastedKeys) {
@@ -119,8 +148,7 @@ QString Refusal(const CPastedKey& pasted, const QString& value)
     }
     case CValueRule::Decimal: return IsFiniteFloatText(value) ? QString() : QStringLiteral("is not a finite number!");
     case CValueRule::Identifier: return IsIdentifierText(value) ? QString() : QStringLiteral("is not a C identifier!");
-    case CValueRule::Boolean:
-        return value == u"true" || value == u"false" ? QString() : QStringLiteral("is not true or false!");
+    case CValueRule::Boolean: return IsSwitchText(value) ? QString() : QStringLiteral("is not true or false!");
     case CValueRule::Rendered: return QString();
     }
     return QString();
@@ -131,18 +159,35 @@ class CValueChecker
 public:
     explicit CValueChecker(const CGenContext& context) : m_context(context) {}
 
-    // Empty values are left to the writers: they read as 0 or are refused there.
+    // Empty numbers and names are left to the writers: they read as 0 or are refused there. An
+    // empty switch is neither of its values.
     void Check(const QString& type, const QString& name, const QString& key, const QString& value)
     {
         const CPastedKey* pasted = FindPastedKey(type, key);
-        if (!pasted || value.isEmpty())
+        if (!pasted || (value.isEmpty() && pasted->rule != CValueRule::Boolean))
             return;
-        const QString refusal = Refusal(*pasted, value);
-        if (refusal.isEmpty())
-            return;
-        m_context.Report(type + u' ' + name + u' ' + key + QStringLiteral(" \"") + value + QStringLiteral("\" ")
-                         + refusal);
-        m_safe = false;
+        Refuse(type, name, key, value, Refusal(*pasted, value));
+    }
+
+    // Every element's switches and choices, each as the writers' selections read it.
+    void CheckChoices()
+    {
+        for (const CReadChoice& choice : kReadChoices) {
+            const QString type = Text(choice.type);
+            const QString key = Text(choice.key);
+            const CElementRecords& records = m_context.ElementRecords(type);
+            const qsizetype column = records.Column(key);
+            for (qsizetype row = 0; row < records.names.size(); ++row) {
+                const CPropertyRecord& property = records.At(row, column);
+                if (choice.rule == CChoiceRule::Switch)
+                    Refuse(type, records.names[row], key, property.mapped,
+                           IsSwitchText(property.mapped) ? QString() : QStringLiteral("is not true or false!"));
+                else
+                    Refuse(type, records.names[row], key, property.mapped,
+                           property.options.contains(property.mapped) ? QString()
+                                                                      : QStringLiteral("is none of its options!"));
+            }
+        }
     }
 
     // Every element of every type but the set actions and stand events: each key of its type.
@@ -216,6 +261,16 @@ public:
     bool IsSafe() const { return m_safe; }
 
 private:
+    void Refuse(const QString& type, const QString& name, const QString& key, const QString& value,
+                const QString& refusal)
+    {
+        if (refusal.isEmpty())
+            return;
+        m_context.Report(type + u' ' + name + u' ' + key + QStringLiteral(" \"") + value + QStringLiteral("\" ")
+                         + refusal);
+        m_safe = false;
+    }
+
     const CGenContext& m_context;
     bool m_safe = true;
 };
@@ -235,6 +290,7 @@ bool IsPastedKeyChecked(const QString& type, const QString& key) { return FindPa
 bool CheckValueSafety(const CGenContext& context)
 {
     CValueChecker checker(context);
+    checker.CheckChoices();
     checker.CheckPlainTypes();
     checker.CheckStandEventElements();
     checker.CheckSetActionValues();

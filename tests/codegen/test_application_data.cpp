@@ -439,7 +439,9 @@ TEST_F(AppDataTest, EmptyProjectWritesEverySectionInOrder)
     EXPECT_TRUE(out.contains("#if HMI_DYN_VERT_FILL_PAGES_NUMBER+HMI_DYN_HORZ_FILL_PAGES_NUMBER>0\r\n#endif\r\n"));
     EXPECT_TRUE(out.contains("hmi_bmp_static_xy_table[HMI_STATIC_XY_BITMAPS_NUMBER]=\r\n{\r\n};\r\n"));
     EXPECT_EQ(structure.mid(expected.size(), 1), QStringList{"/*Layer info   */"});
-    EXPECT_TRUE(out.endsWith("#endif\r\n};\r\n"));
+    // With no page the layer table has no row: it stands out of the build, as C has no empty array.
+    EXPECT_TRUE(out.contains("#if HMI_ALL_LAYERS_NUMBER>0\r\n static HMI_LAYER_TABLE_STR"));
+    EXPECT_TRUE(out.endsWith("#endif\r\n};\r\n#endif\r\n"));
     EXPECT_TRUE(sink.messages.isEmpty());
 }
 

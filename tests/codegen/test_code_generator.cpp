@@ -1,4 +1,5 @@
 #include "CodegenFixture.h"
+#include "CompileCheck.h"
 
 #include "FileSizeLimit.h"
 
@@ -11,8 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -157,10 +157,18 @@ TEST_F(CodegenTest, FailedFileKeepsEarlierFilesAndLeavesLaterOnesUntouched)
     ASSERT_TRUE(WriteBytes(temp.filePath("hmi_application_data.dac"), "old"));
     ASSERT_TRUE(QDir(temp.path()).mkdir("hmi_action_data.dac"));
     SetProjectSetting("generate_font", "true");
+    CProjectBuilder(doc).Add("font", "f0");
+    doc.LoadFonts("f0");
 
     EXPECT_FALSE(generator.OnGenerateCode(doc));
-    EXPECT_EQ(sink.messages,
-              QStringList({"Cannot write the file \"" + TempFolder() + "hmi_action_data.dac\".", "Generate failure!"}));
+    // The system's reason follows the path, as when a save fails.
+    ASSERT_EQ(sink.messages.size(), 2);
+    EXPECT_TRUE(QRegularExpression("^Cannot write the file \"" + QRegularExpression::escape(TempFolder())
+                                   + "hmi_action_data\\.dac\": .+\\.$")
+                    .match(sink.messages[0])
+                    .hasMatch())
+        << sink.messages[0].toStdString();
+    EXPECT_EQ(sink.messages[1], "Generate failure!");
     EXPECT_TRUE(ReadBytes(temp.filePath("hmi_element_id.h")).endsWith("#endif\r\n"));
     EXPECT_EQ(ReadBytes(temp.filePath("hmi_application_data.dac")), "old");
     for (const QString& file : kFontFiles)
@@ -180,7 +188,8 @@ TEST_F(CodegenTest, FileThatRunsOutOfRoomKeepsItsOldTextAndIsNamed)
     }
     EXPECT_FALSE(generated);
     EXPECT_EQ(sink.messages,
-              QStringList({"Cannot write the file \"" + TempFolder() + "hmi_element_id.h\".", "Generate failure!"}));
+              QStringList({"Cannot write the file \"" + TempFolder() + "hmi_element_id.h\": File too large.",
+                           "Generate failure!"}));
     EXPECT_EQ(ReadBytes(temp.filePath("hmi_element_id.h")), "old");
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("hmi_action_data.dac")));
 }
@@ -240,32 +249,6 @@ TEST_F(CodegenTest, KeptElementsAnswerAsTheDocument)
 // --- Odd and hostile projects
 
 namespace {
-
-// The generated files compile as C99 against the stand-in engine header, warnings as errors.
-// Empty when they do (or no compiler is installed: then nothing is shown), else gcc's output.
-QString CompileErrors(const QString& folder)
-{
-    const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));
-    if (gcc.isEmpty())
-        return QString();
-    QString driver = QStringLiteral("#include \"hmi_engine.h\"\n");
-    // In the order an engine source includes them; the font header only when it was written.
-    for (const char* file : {"hmi_element_id.h", "hmi_res_font.h", "hmi_application_data.dac", "hmi_action_data.dac"}) {
-        if (QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(file))))
-            driver += QStringLiteral("#include \"%1\"\n").arg(QString::fromLatin1(file));
-    }
-    const QString driverPath = QDir(folder).filePath(QStringLiteral("driver.c"));
-    if (!WriteBytes(driverPath, driver.toUtf8()))
-        return QStringLiteral("cannot write the driver");
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(gcc,
-                  {"-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-fsyntax-only", "-Wno-unused-variable",
-                   "-Wno-unused-const-variable", "-I" ZL_FIXTURES_DIR "/../engine", "-I" + folder, driverPath});
-    if (!process.waitForFinished(60000))
-        return QStringLiteral("gcc did not finish");
-    return process.exitCode() == 0 ? QString() : QString::fromLocal8Bit(process.readAll());
-}
 
 // Replaces text in the project as a hand edit of its file would.
 bool EditProjectText(CMoxDoc& doc, const QString& from, const QString& to)
@@ -335,9 +318,105 @@ std::vector<CHostileCase> HostileCases()
              b.Set("text", "t1", "width", "0");
          },
          {"text t1 x \"0\" with its width and alignment puts the text's anchor at 4294967295, outside 0 to 65535!"}},
+        // The run shows no page at 255 or more; the device keeps the priority in 8 bits.
         {"a priority beyond its field",
          set("page", "main", "priority", "40000"),
-         {"page main priority \"40000\" is outside -32768 to 32767!"}},
+         {"page main priority \"40000\" is outside 0 to 254!"}},
+        {"a negative priority",
+         set("page", "main", "priority", "-1"),
+         {"page main priority \"-1\" is outside 0 to 254!"}},
+        {"a priority the run never shows",
+         set("page", "main", "priority", "255"),
+         {"page main priority \"255\" is outside 0 to 254!"}},
+        // Switches and choices the writers select by.
+        {"a switch in capitals",
+         set("text", "t1", "static_mode", "TRUE"),
+         {"text t1 static_mode \"TRUE\" is not true or false!"}},
+        {"an empty switch",
+         add("image", "i1", {{"dynamic_xy", ""}}),
+         {"image i1 dynamic_xy \"\" is not true or false!"}},
+        {"a choice beyond its options",
+         add("fill_rect", "f1", {{"fill_mode", "5"}}),
+         {"fill_rect f1 fill_mode \"5\" is none of its options!"}},
+        {"a set action of no kind",
+         add("set_action", "s9", {{"elem_type", "99"}}),
+         {"set_action s9 elem_type \"99\" is none of its options!"}},
+        {"an empty page switch",
+         add("set_action", "sp", {{"elem_type", "Set page on/off"}, {"set_elem", "main"}, {"set_screen_on_off", ""}}),
+         {"set_action sp set_screen_on_off \"\" is not true or false!"}},
+        // Links the tree never makes.
+        {"a link to the project settings",
+         [](CMoxDoc& doc, CProjectBuilder&) { doc.LinkChild("page", "main", "proj", "proj"); },
+         {"The page \"main\" cannot hold the proj \"proj\" it links. Remove the link."}},
+        {"a page under a container",
+         [](CMoxDoc& doc, CProjectBuilder& b) {
+             b.Add("container", "c1");
+             b.Link("page", "main", "container", "c1");
+             doc.LinkChild("container", "c1", "page", "main");
+         },
+         {"The container \"c1\" cannot hold the page \"main\" it links. Remove the link."}},
+        {"a text under an action group",
+         [](CMoxDoc& doc, CProjectBuilder& b) {
+             b.Add("action_group", "g");
+             doc.LinkChild("action_group", "g", "text", "t1");
+         },
+         {"The action_group \"g\" cannot hold the text \"t1\" it links. Remove the link."}},
+        {"a text in a dynamic container",
+         [](CMoxDoc& doc, CProjectBuilder& b) {
+             b.Add("container", "cd");
+             b.Link("page", "main", "container", "cd");
+             b.Link("container", "cd", "text", "t1");
+             doc.SetElementProperty("container", "cd", "static_mode", "value", "false");
+         },
+         {"The dynamic container \"cd\" links the text \"t1\": a dynamic container holds only containers. Remove the "
+          "link."}},
+        {"a container inside itself",
+         [](CMoxDoc&, CProjectBuilder& b) {
+             b.Add("container", "c1");
+             b.Link("page", "main", "container", "c1");
+             b.Link("container", "c1", "container", "c1");
+         },
+         {"The container \"c1\" is linked inside itself. Remove the link that closes the loop."}},
+        {"two containers inside each other",
+         [](CMoxDoc&, CProjectBuilder& b) {
+             b.Add("container", "c1");
+             b.Add("container", "c2");
+             b.Link("page", "main", "container", "c1");
+             b.Link("container", "c1", "container", "c2");
+             b.Link("container", "c2", "container", "c1");
+         },
+         {"The container \"c1\" is linked inside itself. Remove the link that closes the loop."}},
+        {"a timer inside itself",
+         [](CMoxDoc&, CProjectBuilder& b) {
+             b.Add("timer_action", "tm", {{"duration", "1"}});
+             b.Link("timer_action", "tm", "timer_action", "tm");
+         },
+         {"The timer_action \"tm\" is linked inside itself. Remove the link that closes the loop."}},
+        {"a stand event on a page missing from its collection",
+         [](CMoxDoc& doc, CProjectBuilder& b) {
+             doc.CreateEntity("page", "p_gone", true);
+             b.Add("stand_event", "on", {{"event", "Page On"}, {"execute_elem", "p_gone"}});
+         },
+         {"The stand_event \"on\" names the page \"p_gone\", which is missing from the \"pages\" collection."}},
+        {"a stand event on a font",
+         add("stand_event", "press", {{"event", "Button Press"}, {"execute_elem", "f0"}}),
+         {"The stand_event \"press\" names the font \"f0\", which has no identifier in the generated files."}},
+        {"a set action on a text missing from its collection",
+         [](CMoxDoc& doc, CProjectBuilder& b) {
+             doc.CreateEntity("text", "t_gone", true);
+             b.Add("set_action", "st", {{"elem_type", "Set text"}, {"set_elem", "t_gone"}, {"set_text_buffer", "a"}});
+         },
+         {"The set_action \"st\" names the text \"t_gone\", which is missing from the \"texts\" collection."}},
+        // A set text is copied into the slot of its text.
+        {"a set text longer than its slot",
+         [](CMoxDoc&, CProjectBuilder& b) {
+             b.Add("text", "t2", {{"static_mode", "false"}, {"NumberChars", "2"}});
+             b.Link("page", "main", "text", "t2");
+             b.Add("set_action", "st",
+                   {{"elem_type", "Set text"}, {"set_elem", "t2"}, {"set_text_buffer", "abcdefgh"}});
+         },
+         {"The set_action \"st\" sets 8 characters into the text \"t2\", which holds 2 (NumberChars). Shorten the text "
+          "or raise NumberChars."}},
         {"a name with a minus",
          renamed("text", "f-stat"),
          {"The name \"f-stat\" (text) is not a C identifier. Rename the element."}},
@@ -354,6 +433,19 @@ std::vector<CHostileCase> HostileCases()
          renamed("text", QString::fromUtf8("f_\xe7\xb8\xa6")),
          {QString::fromUtf8("The name \"f_\xe7\xb8\xa6\" (text) is not a C identifier. Rename the element.")}},
         {"a keyword as function", function("int"), {"set_action fn call_function \"int\" is a C keyword!"}},
+        {"a library function as function",
+         function("log"),
+         {"set_action fn call_function \"log\" is a name C reserves!"}},
+        {"a name C keeps as function",
+         function("__func__"),
+         {"set_action fn call_function \"__func__\" is a name C reserves!"}},
+        {"a gcc built-in as function",
+         function("alloca"),
+         {"set_action fn call_function \"alloca\" is a name the C compiler reserves!"}},
+        {"an engine type as function",
+         function("INT16"),
+         {"set_action fn call_function \"INT16\" is a name the engine defines!"}},
+        {"a function named near a library one", function("logger"), {}, "extern void logger();"},
         {"a generated table as function",
          function("hmi_page_table"),
          {"set_action fn call_function \"hmi_page_table\" is a name the generated files define!"}},
@@ -396,6 +488,15 @@ std::vector<CHostileCase> HostileCases()
          {},
          "{10,9}"},
         {"a priority with a leading zero", set("page", "main", "priority", "010"), {}, "{10,HMI_LAYER_LAYER1,"},
+        {"the highest priority the run shows", set("page", "main", "priority", "254"), {}, "{254,HMI_LAYER_LAYER1,"},
+        {"a set text that fills its slot",
+         [](CMoxDoc&, CProjectBuilder& b) {
+             b.Add("text", "t2", {{"static_mode", "false"}, {"NumberChars", "2"}});
+             b.Link("page", "main", "text", "t2");
+             b.Add("set_action", "st", {{"elem_type", "Set text"}, {"set_elem", "t2"}, {"set_text_buffer", "ab"}});
+         },
+         {},
+         "stset_text_string[]=\r\n{\r\n\t /*a*/0x61,/*b*/0x62,'\\0'"},
         {"a timer start with a leading zero",
          add("timer_action", "tm", {{"start", "010"}, {"duration", "0"}}),
          {},
@@ -454,4 +555,45 @@ TEST_F(CodegenTest, DeepChainOfContainersGenerates)
     EXPECT_TRUE(data.contains("hmi_c49998_container")) << data.left(2000).toStdString();
     EXPECT_TRUE(data.contains("{HMI_C49999}"));
     EXPECT_FALSE(data.contains("hmi_c49999_container"));
+}
+
+// The element identifiers are 16-bit on the device: a project that needs more is refused
+// before anything is written, with the count.
+TEST_F(CodegenTest, MoreElementsThanSixteenBitIdsAreRefused)
+{
+    // The page and 65,535 containers: one identifier too many.
+    ASSERT_TRUE(BuildContainerChain(doc, 65535));
+    doc.SetPathName(temp.filePath("project.xml"));
+    EXPECT_FALSE(generator.OnGenerateCode(doc));
+    EXPECT_EQ(sink.messages,
+              QStringList({"The project has 65536 element identifiers; the device's 16-bit element IDs "
+                           "hold at most 65535. Remove elements.",
+                           "Generate failure!"}));
+    EXPECT_TRUE(QDir(temp.path()).entryList({"hmi_*"}).isEmpty());
+}
+
+// A damaged project can hold thousands of faults: the first few are shown, then their count,
+// so that the user is not left with thousands of message boxes.
+TEST_F(CodegenTest, ThousandsOfFaultsShowAFewMessagesAndTheCount)
+{
+    constexpr int kFaults = 3000;
+    ASSERT_TRUE(BuildContainerChain(doc, kFaults));
+    doc.SetPathName(temp.filePath("project.xml"));
+    // Every container's switch as a hand edit in capitals would leave it.
+    QString text = doc.GetProjectXml().GetDocumentText();
+    const qsizetype start = text.indexOf("<static_mode>");
+    const QString block = text.mid(start, text.indexOf("</static_mode>", start) - start);
+    ASSERT_TRUE(block.contains("<value>true</value>"));
+    ASSERT_EQ(text.count(block), kFaults);
+    text.replace(block, QString(block).replace("<value>true</value>", "<value>TRUE</value>"));
+    ASSERT_TRUE(doc.GetProjectXml().SetDocumentText(text));
+
+    EXPECT_FALSE(generator.OnGenerateCode(doc));
+    ASSERT_EQ(sink.messages.size(), CGenContext::kShownReports + 2);
+    EXPECT_EQ(sink.messages[0], "container c0 static_mode \"TRUE\" is not true or false!");
+    EXPECT_EQ(
+        sink.messages.mid(CGenContext::kShownReports),
+        QStringList(
+            {QStringLiteral("%1 more problems were found and are not shown.").arg(kFaults - CGenContext::kShownReports),
+             "Generate failure!"}));
 }

@@ -87,7 +87,11 @@ protected:
     CFontRangeTexts texts;
 };
 
-const QString kOverlap = QStringLiteral("Font Range overlay! Please check f font 'Font Range' attribute");
+// The message of a range problem of font f.
+QString Message(const QString& problem)
+{
+    return problem + QStringLiteral(" Please check f font 'Font Range' attribute");
+}
 
 QString Entry(QChar lead, const char* code, const char* mode, int index)
 {
@@ -123,22 +127,19 @@ TEST_F(FontRangesTest, WorkedExampleGivesThreeEntriesAndABlankWithoutArray)
 TEST_F(FontRangesTest, RunsEndAtRangesAndAtCharactersTheFontLacks)
 {
     source.Ink(65, 80);
-    source.glyphs.erase(75);                         // missing: splits the run
-    source.glyphs[77] = CStubGlyphSource::Blank();   // empty but not the blank: splits it too
-    ASSERT_TRUE(Write({"65,70", "71,80", "90,65"})); // adjacent ranges stay apart; 90,65 is skipped
+    source.glyphs.erase(75);                       // missing: splits the run
+    source.glyphs[77] = CStubGlyphSource::Blank(); // empty but not the blank: splits it too
+    ASSERT_TRUE(Write({"71,80", "65,70"}));        // adjacent ranges stay apart
     EXPECT_EQ(texts.rangeRows,
               Entry(u' ', "0x0041", "TLUP", 0) + Entry(u',', "0x0046", "DIRECT", 5) + Entry(u',', "0x0047", "TLUP", 6)
                   + Entry(u',', "0x004a", "DIRECT", 9) + Entry(u',', "0x004c", "DIRECT", 10)
                   + Entry(u',', "0x004e", "TLUP", 11) + Entry(u',', "0x0050", "DIRECT", 13));
     EXPECT_EQ(texts.entryCount, 7);
-    EXPECT_EQ(source.calls, 16); // nothing asked for 90,65
+    EXPECT_EQ(source.calls, 16);
 }
 
 TEST_F(FontRangesTest, RangesThatCannotBeWalkedFailTheFontNamingTheRange)
 {
-    auto message = [](const QString& problem) {
-        return problem + QStringLiteral(" Please check f font 'Font Range' attribute");
-    };
     const QString unreadable = QStringLiteral("Font Range \"%1\" cannot be read: it needs two codes \"first,last\"!");
     struct Case
     {
@@ -146,30 +147,82 @@ TEST_F(FontRangesTest, RangesThatCannotBeWalkedFailTheFontNamingTheRange)
         QStringList messages;
     };
     const Case cases[] = {
-        {{"65,70", "70,80"}, {kOverlap}}, // the shared 70
-        {{"65,70", "60,66"}, {kOverlap}},
-        {{"65,70", "65,70"}, {kOverlap}},
-        {{"65"}, {message(unreadable.arg("65"))}},
-        {{"65,"}, {message(unreadable.arg("65,"))}},
-        {{"65;70"}, {message(unreadable.arg("65;70"))}},
-        // Every item that cannot be read is named, by its text or, when empty, its place.
-        {{"65,70", "", " ", "x"},
-         {message("Font Range item 2 is empty!"), message("Font Range item 3 is empty!"),
-          message(unreadable.arg("x"))}},
-        {{}, {message("Font f has no Font Range!")}},
+        {{"57,48"}, {Message(R"(Font Range "57,48" is reversed: its first code is above its last!)")}},
+        // _wtoi reads "0x30" as 0: a hexadecimal range is named with the decimal it means.
+        {{"0x30,0x39"},
+         {Message(R"(Font Range "0x30,0x39" is hexadecimal: codes are written in decimal, as "48,57"!)")}},
+        {{"0X41,90"}, {Message(R"(Font Range "0X41,90" is hexadecimal: codes are written in decimal, as "65,90"!)")}},
+        {{"-5,10"}, {Message(R"(Font Range "-5,10": its first code is negative; codes run from 0 to 65535!)")}},
+        {{"10,-1"}, {Message(R"(Font Range "10,-1": its last code is negative; codes run from 0 to 65535!)")}},
+        {{"70000,80000"},
+         {Message(R"(Font Range "70000,80000": its first code is above 65535 (0xFFFF), the last character code!)")}},
+        {{"65000,65536"},
+         {Message(R"(Font Range "65000,65536": its last code is above 65535 (0xFFFF), the last character code!)")}},
+        // _wtoi saturates: a number too long for 32 bits is still above the last code.
+        {{"32,99999999999"},
+         {Message(R"(Font Range "32,99999999999": its last code is above 65535 (0xFFFF), the last character code!)")}},
+        {{",65"}, {Message(R"(Font Range ",65" has no first code!)")}},
+        {{"65, "}, {Message(R"(Font Range "65, " has no last code!)")}},
+        {{"4a,57"}, {Message(R"(Font Range "4a,57": its first code is not a decimal number!)")}},
+        {{"48,5 7"}, {Message(R"(Font Range "48,5 7": its last code is not a decimal number!)")}},
+        {{"0x,57"}, {Message(R"(Font Range "0x,57": its first code is not a decimal number!)")}},
+        {{"65"}, {Message(unreadable.arg("65"))}},
+        {{"65,"}, {Message(unreadable.arg("65,"))}},
+        {{"65;70"}, {Message(unreadable.arg("65;70"))}},
+        {{}, {Message("Font f has no Font Range!")}},
+        // Overlaps name both ranges: the shared 70, one inside another, a repeat.
+        {{"65,70", "70,80"}, {Message(R"(Font Range "70,80" overlaps "65,70"!)")}},
+        {{"65,70", "60,66"}, {Message(R"(Font Range "65,70" overlaps "60,66"!)")}},
+        {{"65,70", "65,70"}, {Message(R"(Font Range "65,70" overlaps "65,70"!)")}},
+        // Each range that meets another is named once, in list order, with one it meets.
+        {{"100,200", "65,70", "60,66", "68,69", "150,160"},
+         {Message(R"(Font Range "65,70" overlaps "60,66"!)"), Message(R"(Font Range "68,69" overlaps "65,70"!)"),
+          Message(R"(Font Range "150,160" overlaps "100,200"!)")}},
+        // Every fault of the list is told in one run, each item by its text or, when empty, its place.
+        {{"65,70", "", " ", "x", "57,48", "66,67"},
+         {Message("Font Range item 2 is empty!"), Message("Font Range item 3 is empty!"), Message(unreadable.arg("x")),
+          Message(R"(Font Range "57,48" is reversed: its first code is above its last!)"),
+          Message(R"(Font Range "66,67" overlaps "65,70"!)")}},
     };
     for (const Case& c : cases) {
+        // A run of its own for each case: a run shows a bounded number of messages.
         sink.messages.clear();
-        EXPECT_FALSE(Write(c.ranges)) << c.ranges.join('|').toStdString();
+        const CGenContext run(doc, QStringLiteral("/tmp/"));
+        EXPECT_FALSE(WriteFontRanges(run, "f", c.ranges, &source, 16, texts)) << c.ranges.join('|').toStdString();
         EXPECT_EQ(sink.messages, c.messages) << c.ranges.join('|').toStdString();
         EXPECT_EQ(texts.entryCount, 0);
         EXPECT_EQ(source.calls, 0);
+
+        // The check before writing says the same, and passes no range on.
+        sink.messages.clear();
+        const CGenContext check(doc, QStringLiteral("/tmp/"));
+        std::vector<CFontRange> ranges{{1, 2, "kept"}};
+        EXPECT_FALSE(CheckFontRanges(check, "f", c.ranges, ranges));
+        EXPECT_EQ(sink.messages, c.messages) << c.ranges.join('|').toStdString();
+        EXPECT_TRUE(ranges.empty());
     }
     // Calls that no project can make are refused without a message.
     sink.messages.clear();
     EXPECT_FALSE(Write({"65,70"}, QString()));
     EXPECT_FALSE(WriteFontRanges(context, "f", {"65,70"}, nullptr, 16, texts));
     EXPECT_TRUE(sink.messages.isEmpty());
+}
+
+TEST_F(FontRangesTest, SoundRangesPassInTheOrderTheyAreWalked)
+{
+    // Blanks around a bound and a sign are read as _wtoi reads them; pieces after the second
+    // are not read; a one-code range and the last UTF-16 unit are ranges too.
+    std::vector<CFontRange> ranges;
+    ASSERT_TRUE(CheckFontRanges(context, "f", {" 200 , 300 ,9", "+65,+70", "0,0", "65535,65535", "71,71"}, ranges));
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('\n').toStdString();
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {
+        {0, 0}, {65, 70}, {71, 71}, {200, 300}, {65535, 65535}};
+    ASSERT_EQ(ranges.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(ranges[i].start, expected[i].first) << i;
+        EXPECT_EQ(ranges[i].end, expected[i].second) << i;
+    }
+    EXPECT_EQ(ranges[3].text, " 200 , 300 ,9");
 }
 
 TEST_F(FontRangesTest, GlyphTooLargeForItsRecordStopsTheFontAndNamesTheCharacter)
@@ -200,38 +253,27 @@ TEST_F(FontRangesTest, GlyphTooLargeForItsRecordStopsTheFontAndNamesTheCharacter
     EXPECT_TRUE(sink.messages.isEmpty());
 }
 
-TEST_F(FontRangesTest, CodesStopAtTheLastUtf16Unit)
+TEST_F(FontRangesTest, RangeEndingAtTheLastUtf16UnitEndsItsWalk)
 {
     source.inkAll = true;
-    // -1 reads as 0xFFFFFFFF: the range ends at 0xFFFF instead of running for ever.
-    ASSERT_TRUE(Write({"65530,-1", "70000,80000", "3,2"}));
+    ASSERT_TRUE(Write({"65530,65535"}));
     EXPECT_EQ(texts.rangeRows, Entry(u' ', "0xfffa", "TLUP", 0) + Entry(u',', "0xffff", "DIRECT", 5));
     EXPECT_EQ(source.calls, 6);
-    EXPECT_EQ(sink.messages,
-              QStringList{"Font Range 70000,80000 starts above 0xFFFF and is skipped! Please check f "
-                          "font 'Font Range' attribute"});
+    EXPECT_TRUE(sink.messages.isEmpty());
 }
 
-TEST(FontRangeHelpers, ParseOverlapAndSort)
+TEST(FontRangeHelpers, OverlapAndSort)
 {
-    std::vector<CFontRange> ranges;
-    ASSERT_TRUE(ParseFontRanges({" 200,300,9", "-1,5x", "100,150", "65000,70000"}, ranges));
-    ASSERT_EQ(ranges.size(), 4u);
-    EXPECT_EQ(ranges[3].end, 0xFFFFu);
-    ranges.pop_back();
-    EXPECT_EQ(ranges[0].start, 200u);
-    EXPECT_EQ(ranges[0].end, 300u);
-    EXPECT_EQ(ranges[1].start, 0xFFFFFFFFu);
-    EXPECT_EQ(ranges[1].end, 5u);
-    EXPECT_FALSE(CheckFontRangeOverlap(ranges)); // a range that starts after its end overlaps nothing
-    SortFontRanges(ranges);
-    EXPECT_EQ(ranges[0].start, 100u);
-    EXPECT_EQ(ranges[1].start, 200u);
-    EXPECT_EQ(ranges[2].start, 0xFFFFFFFFu);
-
     EXPECT_TRUE(RangesOverlap(10, 20, 20, 30));
     EXPECT_FALSE(RangesOverlap(10, 20, 21, 30));
-    EXPECT_TRUE(RangesOverlap(10, 20, 0, 0xFFFFFFFF));
+    EXPECT_TRUE(RangesOverlap(10, 20, 0, 0xFFFF));
+    EXPECT_TRUE(RangesOverlap(10, 20, 12, 12));
+
+    std::vector<CFontRange> ranges{{200, 300, "a"}, {100, 150, "b"}, {100, 100, "c"}};
+    SortFontRanges(ranges);
+    EXPECT_EQ(ranges[0].text, "b"); // equal starts keep their order
+    EXPECT_EQ(ranges[1].text, "c");
+    EXPECT_EQ(ranges[2].text, "a");
 }
 
 TEST(TransposeGlyphBitmap, BandsOfEightRowsOneByteAColumn)

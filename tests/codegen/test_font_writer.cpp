@@ -120,7 +120,62 @@ TEST_F(FontWriterTest, EveryFontProblemIsReportedAndFailsTheFile)
     EXPECT_FALSE(Data(text));
     EXPECT_EQ(sink.messages,
               (QStringList{"Font ascii cannot be opened! Please check its 'Font name' and 'Font size' attributes",
-                           "Font Range overlay! Please check digits_bold font 'Font Range' attribute"}));
+                           "Font Range \"50,60\" overlaps \"48,57\"! Please check digits_bold font 'Font Range' "
+                           "attribute"}));
+}
+
+TEST_F(FontWriterTest, CheckBeforeWritingReportsEveryBadFontNamingFontAndRange)
+{
+    EXPECT_TRUE(writer.CheckFontsToGenerate());
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('\n').toStdString();
+
+    // A font that cannot be opened, and faults in the range lists of all three fonts.
+    ASSERT_TRUE(doc.SetElementProperty(kFontType, "ascii", "font_size", kValue, "999999"));
+    ASSERT_TRUE(doc.RebuildFont("ascii"));
+    ASSERT_TRUE(doc.AddPropertyListItems(kFontType, "ascii", "range", {"range"}, {"57,48"}));
+    ASSERT_TRUE(doc.AddPropertyListItems(kFontType, "Latin", "range", {"range", "range"}, {"0x30,0x39", "-5,10"}));
+    ASSERT_TRUE(
+        doc.AddPropertyListItems(kFontType, "digits_bold", "range", {"range", "range"}, {"50,60", "70000,70001"}));
+    const auto message = [](const char* font, const QString& problem) {
+        return problem + " Please check " + font + " font 'Font Range' attribute";
+    };
+    const QStringList expected{
+        "Font ascii cannot be opened! Please check its 'Font name' and 'Font size' attributes",
+        message("ascii", R"(Font Range "57,48" is reversed: its first code is above its last!)"),
+        message("Latin", R"(Font Range "0x30,0x39" is hexadecimal: codes are written in decimal, as "48,57"!)"),
+        message("Latin", R"(Font Range "-5,10": its first code is negative; codes run from 0 to 65535!)"),
+        message("digits_bold",
+                R"(Font Range "70000,70001": its first code is above 65535 (0xFFFF), the last character code!)"),
+        message("digits_bold", R"(Font Range "50,60" overlaps "48,57"!)"),
+    };
+    EXPECT_FALSE(writer.CheckFontsToGenerate());
+    EXPECT_EQ(sink.messages, expected);
+
+    // The data writer keeps the same checks as its guard and tells them from the same place;
+    // it walks the ranges of the fonts it renders only.
+    sink.messages.clear();
+    QString text;
+    EXPECT_FALSE(Data(text));
+    QStringList walked = expected;
+    walked.removeAt(1);
+    EXPECT_EQ(sink.messages, walked);
+}
+
+TEST_F(FontWriterTest, CheckBeforeWritingRefusesFontsNoneOfWhichCanBeRendered)
+{
+    // Fonts missing from the font list are written without glyphs: with all of them missing,
+    // the files would hold nothing. Their ranges are checked all the same.
+    for (const char* name : {"ascii", "Latin", "digits_bold"})
+        ASSERT_TRUE(doc.RemoveFont(name));
+    EXPECT_FALSE(writer.CheckFontsToGenerate());
+    EXPECT_EQ(sink.messages, QStringList{kNoFont});
+
+    sink.messages.clear();
+    ASSERT_TRUE(doc.AddPropertyListItems(kFontType, "Latin", "range", {"range"}, {"0,70000"}));
+    EXPECT_FALSE(writer.CheckFontsToGenerate());
+    EXPECT_EQ(sink.messages,
+              QStringList{R"(Font Range "0,70000": its last code is above 65535 (0xFFFF), the last character code! )"
+                          "Please check Latin font 'Font Range' attribute"});
 }
 
 TEST_F(FontWriterTest, ProjectWithoutRenderedFontsFails)
@@ -210,20 +265,22 @@ TEST_F(FontWriterTest, FontRangeThatCannotBeReadIsNamed)
 class FontSwitchTest : public CodegenTest
 {};
 
-TEST_F(FontSwitchTest, FontsAskedForInAProjectWithoutFontsWriteNoFontFile)
+TEST_F(FontSwitchTest, FontsAskedForInAProjectWithoutFontsWriteNothing)
 {
     NewProjectInTemp();
     SetProjectSetting("generate_font", "true");
     EXPECT_FALSE(generator.OnGenerateCode(doc));
     EXPECT_EQ(sink.messages, (QStringList{kNoFont, "Generate failure!"}));
-    EXPECT_TRUE(QFileInfo::exists(temp.filePath("hmi_application_data.dac")));
-    for (const char* file : {"hmi_res_font.h", "hmi_res_font.dac"})
+    // The font files are checked before any file is written.
+    for (const char* file :
+         {"hmi_element_id.h", "hmi_action_data.dac", "hmi_application_data.dac", "hmi_res_font.h", "hmi_res_font.dac"})
         EXPECT_FALSE(QFileInfo::exists(temp.filePath(file))) << file;
 
-    // The data writer alone says the same.
+    // The check before writing and the data writer alone say the same.
     sink.messages.clear();
     CGenContext context(doc, TempFolder());
+    EXPECT_FALSE(CFontWriter(context).CheckFontsToGenerate());
     QString text;
     EXPECT_FALSE(CFontWriter(context).WriteFontData(text));
-    EXPECT_EQ(sink.messages, QStringList{kNoFont});
+    EXPECT_EQ(sink.messages, (QStringList{kNoFont, kNoFont}));
 }

@@ -1,11 +1,16 @@
 // Every folder under fixtures/codegen is one case: project.xml (and its pictures) is generated
 // into a temporary copy of the folder and each file of expected/ must come out byte for byte.
 // expected/messages.txt, when present, lists the messages the run must show ("{folder}" stands
-// for the output folder); without it the run must succeed. A new case is a new folder.
+// for the output folder); without it the run must succeed. Whatever a run writes is compiled as
+// C99 against the stand-in engine header. A new case is a new folder.
 // With ZL_GOLDEN_KEEP set to a folder, each case's generated files are also copied to
 // <folder>/<case>/, to be read before they become expected files.
 
 #include "CodegenFixture.h"
+#include "CompileCheck.h"
+
+#include "codegen/FontWriter.h"
+#include "codegen/GenContext.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -79,6 +84,19 @@ void KeepGenerated(const QString& from, const QString& caseName)
     }
 }
 
+// The font header a run with the fonts on would have written into folder: the font identifiers
+// the texts of the other files name. A project without fonts has none.
+bool WriteEarlierFontHeader(CMoxDoc& doc, const QString& folder)
+{
+    QStringList fonts;
+    doc.GetFontNames(fonts);
+    if (fonts.isEmpty())
+        return true;
+    const CGenContext context(doc, folder);
+    QString text;
+    return CFontWriter(context).WriteFontHeader(text) && WriteTextFile(folder + QStringLiteral("hmi_res_font.h"), text);
+}
+
 // One case: generates into a fresh copy and compares every expected file.
 void CheckCase(const QString& caseName)
 {
@@ -96,6 +114,12 @@ void CheckCase(const QString& caseName)
     const bool ok = generator.OnGenerateCode(doc);
     SetMessageSink(nullptr);
     KeepGenerated(temp.path(), caseName);
+    // Every file a run writes must build, not only those the case compares. A successful run
+    // with the fonts off leaves the font header of an earlier run in place: it is made here.
+    if (ok && !QFileInfo::exists(temp.filePath(QStringLiteral("hmi_res_font.h"))))
+        ASSERT_TRUE(WriteEarlierFontHeader(doc, folder));
+    if (!QDir(temp.path()).entryList({QStringLiteral("hmi_*")}, QDir::Files).isEmpty())
+        EXPECT_EQ(CompileErrors(temp.path()).toStdString(), "");
 
     const QDir expected(source + QLatin1Char('/') + kExpected);
     const QString messagesPath = expected.filePath(kMessagesFile);

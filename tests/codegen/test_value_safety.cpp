@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         ProjectFixture::SetUp();
-        b.Add("page", "p1", {{"x", "0"}, {"priority", "-3"}});
+        b.Add("page", "p1", {{"x", "0"}, {"priority", "254"}});
         b.Add("text", "t1", {{"static_mode", "false"}, {"dynamic_xy", "true"}});
         b.Add("timer_action", "tm", {{"start", "1e1"}, {"duration", "-0.5"}});
         b.Add("stand_event", "run", {{"event", "Run"}, {"execute_elem", "not;an id"}});
