@@ -40,8 +40,8 @@ public:
     // then every node of the type is read in one walk of the relation branch, so that the
     // cost stays linear in the project however deep its links go.
     bool RelationChildren(const QString& type, const QString& name, QStringList& children) const;
-    // Every property of the elements of type, as the queries above read them (kept when element
-    // records are kept).
+    // Every property of the elements of type, as the queries above read them: kept when element
+    // records are kept, else read anew and valid until the next call.
     const CElementRecords& ElementRecords(const QString& type) const;
     // CMoxDoc::GetElementType, answered from the kept names of every type when they are kept.
     QString ElementType(const QString& name) const;

@@ -32,7 +32,6 @@ struct CRange
     int64_t max;
 };
 constexpr CRange kUInt16{0, 65535};
-constexpr CRange kInt16{-32768, 32767};
 constexpr CRange kInt32{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
 // The run and the engine keep a page's priority in 8 bits and show none at 255.
 constexpr CRange kPagePriority{0, 254};
