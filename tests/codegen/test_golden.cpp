@@ -116,10 +116,12 @@ void CheckCase(const QString& caseName)
     KeepGenerated(temp.path(), caseName);
     // Every file a run writes must build, not only those the case compares. A successful run
     // with the fonts off leaves the font header of an earlier run in place: it is made here.
-    if (ok && !QFileInfo::exists(temp.filePath(QStringLiteral("hmi_res_font.h"))))
+    if (ok && !QFileInfo::exists(temp.filePath(QStringLiteral("hmi_res_font.h")))) {
         ASSERT_TRUE(WriteEarlierFontHeader(doc, folder));
-    if (!QDir(temp.path()).entryList({QStringLiteral("hmi_*")}, QDir::Files).isEmpty())
+    }
+    if (!QDir(temp.path()).entryList({QStringLiteral("hmi_*")}, QDir::Files).isEmpty()) {
         EXPECT_EQ(CompileErrors(temp.path()).toStdString(), "");
+    }
 
     const QDir expected(source + QLatin1Char('/') + kExpected);
     const QString messagesPath = expected.filePath(kMessagesFile);
