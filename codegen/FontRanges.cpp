@@ -123,13 +123,6 @@ QString UnreadableRangeProblem(const QString& text, qsizetype index)
     return QStringLiteral("Font Range %1 cannot be read: it needs two codes \"first,last\"!").arg(Quoted(text));
 }
 
-// The blanks _wtoi skips before a number.
-bool IsBlank(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f';
-}
-
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 enum class EBoundForm
@@ -152,9 +145,9 @@ CBound ReadBound(const QString& text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && IsBlank(text[first]))
+    while (first < last && IsWtoiBlank(text[first].unicode()))
         ++first;
-    while (last > first && IsBlank(text[last - 1]))
+    while (last > first && IsWtoiBlank(text[last - 1].unicode()))
         --last;
     const QStringView bound = QStringView(text).mid(first, last - first);
     CBound result;

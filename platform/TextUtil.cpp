@@ -11,8 +11,6 @@
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
-
 // What "%f" gives for a number beyond double's range: infinity on overflow, zero on underflow,
 // with the number's sign. from_chars reports both alike and leaves the value untouched.
 double OutOfRangeValue(const char* begin, const char* end)
@@ -24,11 +22,13 @@ double OutOfRangeValue(const char* begin, const char* end)
 
 } // namespace
 
+bool IsWtoiBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
+
 int32_t Wtoi(const QString& text)
 {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     const char16_t* end = p + text.size();
-    while (p < end && IsBlank(*p))
+    while (p < end && IsWtoiBlank(*p))
         ++p;
     bool negative = false;
     if (p < end && (*p == u'+' || *p == u'-')) {
@@ -77,7 +77,7 @@ bool ScanFloat(const QString& text, double& value)
         p = longText.constData();
         end = p + longText.size();
     }
-    while (p < end && IsBlank(static_cast<unsigned char>(*p)))
+    while (p < end && IsWtoiBlank(static_cast<unsigned char>(*p)))
         ++p;
     const char* numberStart = p;
     if (p < end && *p == '+')

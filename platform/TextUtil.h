@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// The blanks _wtoi and "%f" skip before a number.
+bool IsWtoiBlank(char16_t c);
+
 // Leading integer as _wtoi reads it: blanks skipped, optional sign, digits up to the first
 // non-digit; 0 when there are none; saturates at the int32 limits.
 int32_t Wtoi(const QString& text);

@@ -185,6 +185,9 @@ bool BeginsAsAMark(const QString& text, const QString& encoding)
 
 bool IsLoneSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
+// "&#x" and the character's code in upper-case hexadecimal, then ";".
+QString CharacterReference(char32_t c) { return QStringLiteral("&#x") + QString::number(uint(c), 16).toUpper() + u';'; }
+
 // Copies text, writing each character the probe rejects as a character reference. XML has
 // references only in text and attribute values: a rejected character anywhere else (a tag's
 // name, a comment, a processing instruction) makes the result false, with refusedElement the
@@ -319,7 +322,7 @@ private:
 
     void PutReference(char32_t c)
     {
-        m_out += QStringLiteral("&#x") + QString::number(uint(c), 16).toUpper() + u';';
+        m_out += CharacterReference(c);
         ++m_references;
     }
 
@@ -871,9 +874,9 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     QString led;
     m_leadingReferences = 0;
     if (!mark && m_unitSize == 1 && BeginsAsAMark(text, m_encoding)) {
-        const qsizetype n = text.at(0).isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate() ? 2 : 1;
-        const char32_t first = n == 2 ? QChar::surrogateToUcs4(text.at(0), text.at(1)) : text.at(0).unicode();
-        led = QStringLiteral("&#x") + QString::number(uint(first), 16).toUpper() + u';' + text.mid(n);
+        // The text is sound UTF-16 here: its first two units hold the first character whole.
+        const char32_t first = text.left(2).toUcs4().constFirst();
+        led = CharacterReference(first) + text.mid(first > 0xFFFF ? 2 : 1);
         converter = CXmlConverter(m_encoding, QStringLiteral("UTF-16"), Chars(led), led.size());
         units = converter.Convert(nullptr);
         m_leadingReferences = 1;
