@@ -152,11 +152,13 @@ bool CActionDataWriter::WriteChildLists(QString& out, int group)
     QStringList names;
     if (!m_context.RelationChildren(Text(info.collection), Text(info.collection), names))
         return true;
+    bool ok = true;
     for (const QString& name : names) {
         const QString trimmed = TrimName(name);
         if (trimmed.isEmpty()) {
             m_context.Report(EmptyNameMessage(name));
-            return false;
+            ok = false;
+            continue;
         }
         QStringList children;
         if (!GetIdentifiedChildren(Text(info.elementType), name, children) || children.isEmpty())
@@ -174,10 +176,9 @@ bool CActionDataWriter::WriteChildLists(QString& out, int group)
             ids << ElementId(trimmedChild);
         }
         out += WriteInitializerRows(ids, 1, 1, true, true) + TableEnd();
-        if (emptyChild)
-            return false;
+        ok = ok && !emptyChild;
     }
-    return true;
+    return ok;
 }
 
 int CActionDataWriter::CountRelationChildren(const QString& name, const QString& type)
@@ -196,6 +197,7 @@ bool CActionDataWriter::GetStandEventTargets(int kind, QStringList& targets)
     SelectStandEvents(kind, &names, &elements);
     const bool hasElement = kind != STAND_EVENT_RUN && kind != STAND_EVENT_PROGRAM_CONTROL;
     const bool needsPage = kind == STAND_EVENT_PAGE_ON || kind == STAND_EVENT_PAGE_OFF;
+    bool ok = true;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString& element = elements[i];
         const QString& name = names[i];
@@ -205,15 +207,15 @@ bool CActionDataWriter::GetStandEventTargets(int kind, QStringList& targets)
         }
         if (element.isEmpty()) {
             m_context.Report(QStringLiteral("Stand event ") + name + QStringLiteral(" Select element is empty!"));
-            return false;
-        }
-        if (needsPage && m_context.ElementType(element) != kPageType) {
+            ok = false;
+        } else if (needsPage && m_context.ElementType(element) != kPageType) {
             m_context.Report(QStringLiteral("Stand event ") + name + QStringLiteral(" Select element is not a page!"));
-            return false;
+            ok = false;
+        } else {
+            targets << ElementId(element);
         }
-        targets << ElementId(element);
     }
-    return true;
+    return ok;
 }
 
 bool CActionDataWriter::WriteStandEventPropTable(QString& out)

@@ -90,14 +90,17 @@ bool CActionDataWriter::WriteSetActionKindTable(QString& out, int kind)
         tuples.push_back(t);
     }
 
-    QString verdict;
+    bool sound = true;
     QStringList items;
     QStringList textArrays;
     for (const CSetActionTuple& t : tuples) {
-        verdict = CheckSetActionTarget(m_context.Doc(), kind, t.name, m_context.ElementType(t.target), t.target,
-                                       t.value1, t.value2);
-        if (!verdict.isEmpty())
-            break;
+        const QString verdict = CheckSetActionTarget(m_context.Doc(), kind, t.name, m_context.ElementType(t.target),
+                                                     t.target, t.value1, t.value2);
+        if (!verdict.isEmpty()) {
+            m_context.Report(verdict);
+            sound = false;
+            continue;
+        }
         switch (kind) {
         case SET_ACTION_POS: AppendAbsolutePair(items, t, u"_X", u"_Y"); break;
         case SET_ACTION_DELTA_POS: AppendDeltaPair(items, t, u"_X", u"_Y"); break;
@@ -123,8 +126,6 @@ bool CActionDataWriter::WriteSetActionKindTable(QString& out, int kind)
         default: break;
         }
     }
-    if (!verdict.isEmpty())
-        m_context.Report(verdict);
 
     const CSetActionKindInfo& info = SetActionKinds()[kind];
     QString body;
@@ -136,7 +137,7 @@ bool CActionDataWriter::WriteSetActionKindTable(QString& out, int kind)
     body += FormatConstTableStart(Text(info.type), Text(info.table));
     body += WriteInitializerRows(items, 1, info.rowWidth, true, true) + TableEnd();
     out += WrapCountSection(Text(info.countMacro), body);
-    return found && verdict.isEmpty();
+    return found && sound;
 }
 
 bool CActionDataWriter::WriteSetActionPropTable(QString& out)

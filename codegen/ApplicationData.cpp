@@ -267,17 +267,20 @@ bool CApplicationDataWriter::WriteBitmapCoordTable(bool dynamic, QString& out)
     const QStringList values =
         Select(QStringLiteral("image"), {QStringLiteral("x"), QStringLiteral("y"), kName}, DynamicXyFilter(dynamic));
     CTableWriter table(out, kBitmapCoordTables[dynamic]);
+    bool ok = true;
     for (qsizetype i = 0; i + 2 < values.size(); i += 3) {
         const QString& x = values[i];
         const QString& y = values[i + 1];
         const QString& name = values[i + 2];
-        if (!CheckNameXY(m_context, name, x, y))
-            return false;
+        if (!CheckNameXY(m_context, name, x, y)) {
+            ok = false;
+            continue;
+        }
         table.Entry(QStringLiteral("{") + FormatWholeNumber(x) + QLatin1Char(',') + FormatWholeNumber(y)
                         + QLatin1Char('}'),
                     DataName(name));
     }
-    return true;
+    return ok;
 }
 
 bool CApplicationDataWriter::WriteBitmapPropTable(bool dynamic, QString& out)

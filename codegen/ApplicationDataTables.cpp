@@ -52,15 +52,18 @@ bool CApplicationDataWriter::WriteFillCoordTable(bool dynamic, QString& out)
     const QStringList values =
         Select(kFillType, {QStringLiteral("x"), QStringLiteral("y"), kName}, FillFilters(dynamic));
     CTableWriter table(out, kFillCoordTables[dynamic]);
+    bool ok = true;
     for (qsizetype i = 0; i + 2 < values.size(); i += 3) {
         const QString& name = values[i + 2];
-        if (!CheckNameXY(m_context, name, values[i], values[i + 1]))
-            return false;
+        if (!CheckNameXY(m_context, name, values[i], values[i + 1])) {
+            ok = false;
+            continue;
+        }
         table.Entry(QStringLiteral("{") + FormatWholeNumber(values[i]) + QLatin1Char(',')
                         + FormatWholeNumber(values[i + 1]) + QLatin1Char('}'),
                     DataName(name));
     }
-    return true;
+    return ok;
 }
 
 bool CApplicationDataWriter::WriteFillPropTable(bool dynamic, QString& out)

@@ -137,19 +137,23 @@ bool CApplicationDataWriter::WriteEditTextData(QStringList& offsets, QString& ou
     const QStringList values = EditTextValues(kCharKeys);
     CTableWriter table(out, kEditTextData);
     int64_t offset = 0;
+    bool ok = true;
     for (qsizetype i = 0; i + 3 < values.size(); i += 4) {
         const QString& name = values[i + 3];
         int32_t length = 0;
         if (!ReadSlotLength(values[i], length)) {
             m_context.Report(QStringLiteral("Text ") + name + QStringLiteral(" NumberChar invalid!"));
-            return false;
+            // A place in the offsets keeps each later text at its own row of the table.
+            offsets << QString();
+            ok = false;
+            continue;
         }
         const bool scroll = values[i + 2] == kTrue;
         table.Entry(TextToCharArray(values[i + 1], length, scroll));
         offsets << FormatInt(offset);
         offset += length + 1 + (scroll ? 2 : 0);
     }
-    return true;
+    return ok;
 }
 
 bool CApplicationDataWriter::WriteStaticTextArrays(QString& out)
@@ -168,6 +172,7 @@ bool CApplicationDataWriter::WriteTextPropTable(bool editable, const QStringList
     const QStringList values =
         editable ? EditTextValues(kTableKeys) : Select(kText, kTableKeys, TextFilters(false, false));
     CTableWriter table(out, kTextPropTables[editable ? 0 : 1]);
+    bool ok = true;
     for (qsizetype i = 0, k = 0; i + 7 < values.size(); i += 8, ++k) {
         const QString& width = values[i];
         const QString& numberChars = values[i + 2];
@@ -175,15 +180,17 @@ bool CApplicationDataWriter::WriteTextPropTable(bool editable, const QStringList
         int32_t length = 0;
         // An editable text needs its slot, which the character data wrote only for a sound length.
         const bool slotOk = !editable || (ReadSlotLength(numberChars, length) && k < offsets.size());
-        if (width.isEmpty() || numberChars.isEmpty() || !slotOk) {
+        const bool sized = !width.isEmpty() && !numberChars.isEmpty() && slotOk;
+        if (!sized)
             m_context.Report(QStringLiteral("Please check text ") + name
                              + QStringLiteral(" NumberChars or Width value!"));
-            return false;
-        }
         // A text without a font would name the bare "HMI_" macro, which no compiler accepts.
-        if (values[i + 1].isEmpty()) {
+        const bool hasFont = !values[i + 1].isEmpty();
+        if (!hasFont)
             m_context.Report(QStringLiteral("Text ") + name + QStringLiteral(" has no font! Please check its fontID."));
-            return false;
+        if (!sized || !hasFont) {
+            ok = false;
+            continue;
         }
         QString flags = FlagOf(kAlignFlags, values[i + 4], "HMI_TEXT_PROP_ALIGN_LEFT");
         if (values[i + 3] == kTrue && values[i + 7] == kFalse)
@@ -196,17 +203,20 @@ bool CApplicationDataWriter::WriteTextPropTable(bool editable, const QStringList
         table.Entry(QStringLiteral("{(%1),%2,%3,%4,%5}")
                         .arg(flags, FormatWholeNumber(width), font, FormatWholeNumber(numberChars), data));
     }
-    return true;
+    return ok;
 }
 
 bool CApplicationDataWriter::WriteTextXyTable(bool editable, bool movable, QString& out)
 {
     const QStringList values = Select(kText, kXyKeys, TextFilters(editable, movable));
     CTableWriter table(out, kTextXyTables[!editable ? 2 : movable ? 1 : 0]);
+    bool ok = true;
     for (qsizetype i = 0; i + 5 < values.size(); i += 6) {
         const QString& name = values[i + 3];
-        if (!CheckNameXY(m_context, name, values[i], values[i + 1]))
-            return false;
+        if (!CheckNameXY(m_context, name, values[i], values[i + 1])) {
+            ok = false;
+            continue;
+        }
         uint32_t x = 0;
         uint32_t y = 0;
         GetTextAnchorXY(values[i + 4], values[i + 5], values[i], values[i + 1], x, y);
@@ -214,5 +224,5 @@ bool CApplicationDataWriter::WriteTextXyTable(bool editable, bool movable, QStri
             QStringLiteral("{{%1,%2},%3}").arg(QString::number(x), QString::number(y), FillColorValue(values[i + 2])),
             DataName(name));
     }
-    return true;
+    return ok;
 }

@@ -17,8 +17,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QBuffer>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -81,44 +81,39 @@ GeneratedFile BuildFontData(const CGenContext& context)
     return file;
 }
 
-// Writes one file whose body is sound; a failed write is reported with the file's path and the
-// system's reason.
-bool CommitFile(const CGenContext& context, const GeneratedFile& file)
+// Every body, so that one run shows every problem the writers find; false when any has one.
+bool BuildBodies(const CGenContext& context, GeneratedFile elementIdHeader, bool fontSwitch,
+                 QList<GeneratedFile>& files)
 {
-    const QString path = context.OutputDirectory() + file.fileName;
+    files = {std::move(elementIdHeader), BuildActionData(context), BuildApplicationData(context)};
+    if (fontSwitch)
+        files << BuildFontHeader(context) << BuildFontData(context);
+    return std::all_of(files.cbegin(), files.cend(), [](const GeneratedFile& file) { return file.bodyOk; });
+}
+
+// Writes the files as one set: each is on the disk before any replaces its old one, so a
+// failed write leaves the folder's older set whole. The failure names the file and the
+// system's reason.
+bool CommitFiles(const CGenContext& context, const QList<GeneratedFile>& files)
+{
+    QList<CWholeFile> encoded;
+    for (const GeneratedFile& file : files) {
+        const QString path = context.OutputDirectory() + file.fileName;
+        QByteArray bytes;
+        if (!EncodeText(file.text, bytes)) {
+            context.Report(QStringLiteral("Cannot write the file \"%1\".").arg(QDir::toNativeSeparators(path)));
+            return false;
+        }
+        encoded.append({path, bytes});
+    }
     CWriteFailure failure;
-    if (WriteTextFile(path, file.text, &failure))
+    qsizetype failed = 0;
+    if (WriteWholeFiles(encoded, &failure, &failed))
         return true;
     const QString reason = failure.message.isEmpty() ? QString() : QStringLiteral(": ") + failure.message;
-    context.Report(QStringLiteral("Cannot write the file \"%1\"%2.").arg(QDir::toNativeSeparators(path), reason));
+    context.Report(
+        QStringLiteral("Cannot write the file \"%1\"%2.").arg(QDir::toNativeSeparators(encoded[failed].path), reason));
     return false;
-}
-
-// The three main files, in order. Every body writer runs so that one run shows every message;
-// the first file with a problem, or that cannot be written, leaves itself and the later files
-// unwritten.
-bool WriteMainFiles(const CGenContext& context, const GeneratedFile& elementIdHeader)
-{
-    const GeneratedFile files[] = {elementIdHeader, BuildActionData(context), BuildApplicationData(context)};
-    for (const GeneratedFile& file : files) {
-        if (!file.bodyOk || !CommitFile(context, file))
-            return false;
-    }
-    return true;
-}
-
-// The font data file is written even when the header's body had a problem; a write failure
-// stops the run.
-bool WriteFontFiles(const CGenContext& context)
-{
-    const GeneratedFile header = BuildFontHeader(context);
-    bool ok = header.bodyOk;
-    if (ok && !CommitFile(context, header))
-        return false;
-    const GeneratedFile data = BuildFontData(context);
-    if (!data.bodyOk || !CommitFile(context, data))
-        return false;
-    return ok;
 }
 
 // The output folder must be known and exist; it is never created.
@@ -127,6 +122,11 @@ bool CheckOutputFolder(const CGenContext& context)
     const QString& folder = context.OutputDirectory();
     if (folder.isEmpty()) {
         const QString source = ProjectSetting(context.Doc(), QStringLiteral("source_path"));
+        if (source.isEmpty()) {
+            context.Report(QStringLiteral("The project has no source path and is not saved, so its output folder "
+                                          "cannot be found: save the project first or give a full source path."));
+            return false;
+        }
         context.Report(QStringLiteral("The output folder of the source path \"%1\" cannot be found: save the project "
                                       "first or give a full path.")
                            .arg(source));
@@ -178,14 +178,14 @@ bool CCodeGenerator::OnGenerateCode(CMoxDoc& doc)
     CGenContext context(doc, folder);
     context.KeepElementRecords();
 
-    // The header is written once: the clash check needs its identifiers, the file its text.
+    // The header is built once: the clash check needs its identifiers, the file its text. Every
+    // check, and every body, comes before any file is written: a refused run leaves the
+    // output folder as it was.
     CElementIdWriter elementIdWriter(context);
-    const GeneratedFile elementIdHeader = BuildElementIdHeader(elementIdWriter);
-    bool ok = RunPreWriteChecks(context, elementIdWriter, fontSwitch);
-    if (ok)
-        ok = WriteMainFiles(context, elementIdHeader);
-    if (ok && fontSwitch)
-        ok = WriteFontFiles(context);
+    GeneratedFile elementIdHeader = BuildElementIdHeader(elementIdWriter);
+    QList<GeneratedFile> files;
+    const bool ok = RunPreWriteChecks(context, elementIdWriter, fontSwitch)
+        && BuildBodies(context, std::move(elementIdHeader), fontSwitch, files) && CommitFiles(context, files);
     context.ReportHidden();
 
     ShowMessage(ok ? QStringLiteral("Generate C Code at ") + QDir::toNativeSeparators(folder)
@@ -201,13 +201,10 @@ QString CCodeGenerator::GetOutputDirectory(const CMoxDoc& doc, const QString& so
     source.replace(QLatin1Char('\\'), QLatin1Char('/'));
 
     QString folder;
-    if (source.isEmpty())
-        folder = projectFolder.isEmpty() ? GetExeDirectory() : projectFolder;
-    else if (QDir::isRelativePath(source))
-        // A relative path needs the project's folder: never the current directory.
-        folder = projectFolder.isEmpty() ? QString() : projectFolder + QLatin1Char('/') + source;
-    else
+    if (!QDir::isRelativePath(source))
         folder = source;
+    else if (!projectFolder.isEmpty())
+        folder = source.isEmpty() ? projectFolder : projectFolder + QLatin1Char('/') + source;
     if (folder.isEmpty())
         return QString();
     folder = QDir::cleanPath(folder);
@@ -216,7 +213,7 @@ QString CCodeGenerator::GetOutputDirectory(const CMoxDoc& doc, const QString& so
     return folder;
 }
 
-bool WriteTextToDevice(QIODevice& device, const QString& text)
+bool EncodeText(const QString& text, QByteArray& bytes)
 {
     if (text.size() > INT_MAX)
         return false;
@@ -225,17 +222,18 @@ bool WriteTextToDevice(QIODevice& device, const QString& text)
     const int needed = WideCharToMultiByte(CP_ACP, units, length, nullptr, 0, nullptr);
     if (needed < 0 || (needed == 0 && length > 0))
         return false;
-    QByteArray bytes(needed, Qt::Uninitialized);
-    if (WideCharToMultiByte(CP_ACP, units, length, bytes.data(), needed, nullptr) != needed)
-        return false;
-    return device.write(bytes) == bytes.size();
+    bytes = QByteArray(needed, Qt::Uninitialized);
+    return WideCharToMultiByte(CP_ACP, units, length, bytes.data(), needed, nullptr) == needed;
+}
+
+bool WriteTextToDevice(QIODevice& device, const QString& text)
+{
+    QByteArray bytes;
+    return EncodeText(text, bytes) && device.write(bytes) == bytes.size();
 }
 
 bool WriteTextFile(const QString& path, const QString& text, CWriteFailure* failure)
 {
-    if (path.isEmpty())
-        return false;
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    return WriteTextToDevice(buffer, text) && WriteWholeFile(path, buffer.data(), failure);
+    QByteArray bytes;
+    return !path.isEmpty() && EncodeText(text, bytes) && WriteWholeFile(path, bytes, failure);
 }

@@ -83,8 +83,8 @@ public:
         CheckGlyphArrays();
     }
 
-    // A called function is declared by the files: no keyword, no name they define, and no name
-    // the C library, the compiler or the engine already declares.
+    // A called function is declared by the files: no keyword, no name C99 or the engine's
+    // header already gives a meaning, and no name the files define.
     void CheckCalledFunctions()
     {
         const QString key = QStringLiteral("call_function");
@@ -94,19 +94,7 @@ public:
             const QString& function = row[2];
             if (SetActionKindOfText(row[1]) != SET_ACTION_CALL_FUNC || !IsIdentifierText(function))
                 continue;
-            QString refusal;
-            if (IsCKeyword(function))
-                refusal = QStringLiteral("is a C keyword!");
-            else if (m_owners.contains(function) || IsGlyphArray(function))
-                refusal = QStringLiteral("is a name the generated files define!");
-            else {
-                switch (ReservedNameKind(function)) {
-                case EReservedName::Standard: refusal = QStringLiteral("is a name C reserves!"); break;
-                case EReservedName::Compiler: refusal = QStringLiteral("is a name the C compiler reserves!"); break;
-                case EReservedName::Engine: refusal = QStringLiteral("is a name the engine defines!"); break;
-                case EReservedName::None: break;
-                }
-            }
+            const QString refusal = CalledFunctionRefusal(function);
             if (refusal.isEmpty())
                 continue;
             m_context.Report(kSetActionType + u' ' + row[0] + u' ' + key + QStringLiteral(" \"") + function
@@ -118,6 +106,22 @@ public:
     bool IsOk() const { return m_ok; }
 
 private:
+    // Why function cannot be declared, empty when it can: a name C or the engine's header keeps
+    // is named so even where the files use it too.
+    QString CalledFunctionRefusal(const QString& function) const
+    {
+        if (IsCKeyword(function))
+            return QStringLiteral("is a C keyword!");
+        switch (ReservedNameKind(function)) {
+        case EReservedName::Standard: return QStringLiteral("is a name C reserves!");
+        case EReservedName::Engine: return QStringLiteral("is a name the engine defines!");
+        case EReservedName::None: break;
+        }
+        if (m_owners.contains(function) || IsGlyphArray(function))
+            return QStringLiteral("is a name the generated files define!");
+        return QString();
+    }
+
     void ReportClash(const CGeneratedIdentifier& first, const CGeneratedIdentifier& id)
     {
         if (first.type == id.type && first.name == id.name)

@@ -4,6 +4,7 @@
 #include "codegen/GeneratedNames.h"
 #include "codegen/TextFormat.h"
 #include "model/MoxDoc.h"
+#include "model/SchemaNames.h"
 #include "platform/TextUtil.h"
 
 #include <QStringBuilder>
@@ -126,8 +127,12 @@ QString ProjectValue(CMoxDoc& doc, const char* type, const char* name, const cha
                                   QStringLiteral("value"));
 }
 
-QString LayerName(int index) { return QStringLiteral("layer%1").arg(index + 1); }
 } // namespace
+
+QStringList FillTableFilters(bool dynamic)
+{
+    return {QStringLiteral("fill_mode"), QStringLiteral("Normal"), kStaticMode, dynamic ? kFalse : kTrue};
+}
 
 QString CElementIdWriter::FormatIdComment(uint32_t n)
 {
@@ -196,6 +201,9 @@ void CElementIdWriter::WriteEnumeration(QString& out, CIdCounts& counts)
         counts.groups[group.index] = WriteGroup(out, QString::fromLatin1(group.comment), !group.type, type, names,
                                                 group.suffixes, group.suffixLines);
     }
+
+    for (const bool dynamic : {false, true})
+        counts.tabledFills[dynamic] = SelectElementNames(m_context, kFillRectType, FillTableFilters(dynamic)).size();
 
     out += SectionLine("/*Stand event element ID  ");
     for (const KindGroup& group : kStandEventGroups) {
@@ -280,12 +288,12 @@ void CElementIdWriter::WriteSettings(QString& out, const CIdCounts& counts)
         {"HMI_DYN_XY_UNIALPHABITMAP_NUMBER", zero},
         {"HMI_ALL_DYN_XY_BITMAPS_NUMBER", Number(g[D8])},
         {"HMI_ALL_DYN_OBJECTS_NUMBER", Number(g[D1] + g[D2] + g[D3] + g[D4] + g[D5] + g[D6] + g[D7] + g[D8])},
-        {"HMI_DYN_FILL_PAGES_NUMBER", Number(g[D7])},
+        {"HMI_DYN_FILL_PAGES_NUMBER", Number(counts.tabledFills[1])},
         {"HMI_DYN_VERT_FILL_PAGES_NUMBER", zero},
         {"HMI_DYN_HORZ_FILL_PAGES_NUMBER", zero},
         {"HMI_DYN_XY_EDIT_TEXTS_NUMBER", Number(g[D4])},
         {"HMI_DYN_XY_DIMAGES_NUMBER", Number(g[D2])},
-        {"HMI_STATIC_FILL_PAGES_NUMBER", Number(g[S1])},
+        {"HMI_STATIC_FILL_PAGES_NUMBER", Number(counts.tabledFills[0])},
         {"HMI_STATIC_VERT_FILL_PAGES_NUMBER", zero},
         {"HMI_STATIC_HORZ_FILL_PAGES_NUMBER", zero},
         {"HMI_STATIC_XY_BITMAPS_NUMBER", Number(g[S2])},

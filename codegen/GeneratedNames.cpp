@@ -3,6 +3,8 @@
 #include "model/SchemaNames.h"
 #include "platform/TextUtil.h"
 
+#include <QSet>
+
 #include <array>
 
 namespace {
@@ -89,15 +91,25 @@ const char* const kTableNames[] = {
     kHmiSetActionTable,
 };
 
-// What the files take from the device's engine: types, flags and macros.
+// Every name the device's engine header defines: the types, flags and macros the files use,
+// its guard, and the types it keeps for itself. An element or function of one of these names
+// would be declared twice in a build. NULL comes to the files through the header's includes.
 const char* const kEngineNames[] = {
+    "HMI_ENGINE_H",
     "DISPLAY_SEGMENT_ROM",
     "DISPLAY_SEGMENT_RAM",
     "NULL",
     "TRUE",
     "FALSE",
+    "BOOL",
+    "INT8",
     "UINT8",
+    "INT16",
+    "UINT16",
+    "INT32",
+    "UINT32",
     "float_32",
+    "HMI_ELEMENT_ID",
     "HMI_CHAR_STR",
     "HMI_OBJECT_PROP_STR",
     "HMI_OBJECT_TABLE_STR",
@@ -127,6 +139,7 @@ const char* const kEngineNames[] = {
     "HMI_REPEAT_ONETIME_PROP_STR",
     "HMI_DURATION_PROP_STR",
     "HMI_TIMER_ACTION_STR",
+    "HMI_SET_PAIR_STR",
     "HMI_SET_POS_STR",
     "HMI_SET_DELTA_POS_STR",
     "HMI_SET_W_H_STR",
@@ -164,6 +177,8 @@ QString ChildListName(const QString& name) { return DataName(name) + QStringLite
 QString StaticTextName(const QString& name) { return DataName(name) + QStringLiteral("_static_text"); }
 
 QString SetTextArrayName(const QString& action) { return action + QStringLiteral("set_text_string"); }
+
+QString LayerName(int index) { return QStringLiteral("layer%1").arg(index + 1); }
 
 QString LayerId(const QString& layer) { return ToUpperAscii(QStringLiteral("HMI_LAYER_") + layer); }
 
@@ -210,6 +225,17 @@ const QStringList& FixedGeneratedNames()
         return all;
     }();
     return names;
+}
+
+bool IsEngineName(const QString& name)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> all;
+        for (const char* engineName : kEngineNames)
+            all.insert(QString::fromLatin1(engineName));
+        return all;
+    }();
+    return names.contains(name);
 }
 
 bool IsCKeyword(const QString& text)

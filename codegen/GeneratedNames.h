@@ -1,7 +1,7 @@
 #pragma once
 // Every name the generated files write: the names made from an element's name, the fixed names
-// of the generator (guards, macros, tables, the font header's constants) and the engine's names
-// the files use. The writers spell their names here, and the clash check takes its set from here.
+// of the generator (guards, macros, tables, the font header's constants) and the names of the
+// engine's header. The writers spell their names here, and the clash check takes its set from here.
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +30,8 @@ QString ChildListName(const QString& name);
 QString StaticTextName(const QString& name);
 // The character array of a "Set text" action.
 QString SetTextArrayName(const QString& action);
+// The name of the layer of index 0 to kLayerCount - 1 ("layer1"), as pages and settings name it.
+QString LayerName(int index);
 // The identifier of a layer ("HMI_LAYER_LAYER1").
 QString LayerId(const QString& layer);
 // A font's glyph arrays ("hmi_<font>_bitmap_<code>"), property table and range table.
@@ -128,9 +130,13 @@ struct CFontConstant
 std::span<const CFontConstant> FontHeaderConstants();
 
 // Every fixed name the generated files define or use besides the element-ID header's own
-// macros: guards, the EXTERN block, table names, the font header's constants, and the engine's
-// types, flags and macros.
+// macros: guards, the EXTERN block, table names, the font header's constants, and every name
+// of the engine's header.
 const QStringList& FixedGeneratedNames();
+
+// Whether the engine's header defines name (its types, flags, macros and guard): the one list
+// the element names and the called functions are both checked against.
+bool IsEngineName(const QString& name);
 
 // The keywords of C (C89 to C11): no generated name or called function may be one.
 bool IsCKeyword(const QString& text);

@@ -20,6 +20,8 @@ const char* const kListedTypes[] = {"page",        "container",    "text",      
 // The types whose links the files write as child lists.
 const char* const kLinkingTypes[] = {"page",         "container",    "stand_event",
                                      "custom_event", "action_group", "timer_action"};
+// The longest child list: the device counts a list's elements in 16 bits.
+constexpr qsizetype kMaxChildren = 65535;
 // The types whose elements can hold elements of their own type.
 const char* const kNestingTypes[] = {"container", "timer_action"};
 
@@ -78,6 +80,8 @@ public:
                 QStringList children;
                 m_context.RelationChildren(type, parent, children);
                 const bool dynamic = type == kContainerType && IsDynamicContainer(parent);
+                if (!dynamic)
+                    CheckChildCount(type, parent, children.size());
                 for (const QString& child : children)
                     CheckChild(type, parent, child, dynamic);
             }
@@ -165,9 +169,38 @@ private:
         return m_dynamic.contains(name);
     }
 
+    // A child list's length is written into a 16-bit count on the device; a dynamic container
+    // keeps no list.
+    void CheckChildCount(const QString& type, const QString& parent, qsizetype count)
+    {
+        if (count > kMaxChildren)
+            Fail(QStringLiteral("The %1 \"%2\" links %3 elements; the device's child lists hold at most %4. Remove "
+                                "links.")
+                     .arg(type, parent, QString::number(count), QString::number(kMaxChildren)));
+    }
+
+    // The type of the element name: the first type holding it, or, when that one does not fit,
+    // a type whose collection lists the name and that fits. Elements of two types may share a
+    // name (a clash the identifier check reports); a link is then read as the one that fits.
+    template <typename Fits> QString ResolveType(const QString& name, Fits fits) const
+    {
+        const QString first = m_context.ElementType(name);
+        if (first.isEmpty() || fits(first))
+            return first;
+        for (const char* typeText : kListedTypes) {
+            const QString type = QString::fromLatin1(typeText);
+            if (type != first && IsListed(type, name) && fits(type))
+                return type;
+        }
+        return first;
+    }
+
     void CheckChild(const QString& type, const QString& parent, const QString& child, bool dynamic)
     {
-        const QString childType = m_context.ElementType(child);
+        const QString childType = ResolveType(child, [&](const QString& candidate) {
+            return IsAllowedChild(type, candidate) && (!dynamic || candidate == kContainerType)
+                && IsListed(candidate, child);
+        });
         if (childType.isEmpty())
             Fail(QStringLiteral("The %1 \"%2\" links \"%3\", which is no element of the project.")
                      .arg(type, parent, child));
@@ -216,7 +249,10 @@ private:
     // and in its collection.
     void CheckNamedElement(const QString& type, const QString& name, const QString& element, bool needsIdentifier)
     {
-        const QString elementType = m_context.ElementType(element);
+        const QString elementType = ResolveType(element, [&](const QString& candidate) {
+            return IsListed(candidate, element)
+                && (!needsIdentifier || m_identified.contains(candidate + u'/' + element));
+        });
         if (elementType.isEmpty())
             Fail(QStringLiteral("The %1 \"%2\" names \"%3\", which is no element of the project.")
                      .arg(type, name, element));

@@ -1,5 +1,7 @@
 #include "codegen/ReservedNames.h"
 
+#include "codegen/GeneratedNames.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -96,41 +98,6 @@ constexpr std::string_view kStandardNames[] = {
 };
 // clang-format on
 
-// What gcc gives a meaning beyond C99 in its GNU modes, its default: its built-in functions (a
-// file that declares one as a function of no arguments fails with "conflicting types for
-// built-in function"), C11's max_align_t, and the macros linux and unix of a Linux host.
-// Checked against gcc 12.
-// clang-format off
-constexpr std::string_view kCompilerNames[] = {
-    "_exit", "aligned_alloc", "alloca", "bcmp", "bcopy", "bzero", "ceilf128", "ceilf16", "ceilf32", "ceilf32x",
-    "ceilf64", "ceilf64x", "clog10", "clog10f", "clog10l", "copysignf128", "copysignf16", "copysignf32",
-    "copysignf32x", "copysignf64", "copysignf64x", "dcgettext", "dgettext", "drem", "dremf", "dreml", "execl",
-    "execle", "execlp", "execv", "execve", "execvp", "exp10", "exp10f", "exp10l", "fabsd128", "fabsd32", "fabsd64",
-    "fabsf128", "fabsf16", "fabsf32", "fabsf32x", "fabsf64", "fabsf64x", "ffs", "ffsimax", "ffsl", "ffsll", "finite",
-    "finited128", "finited32", "finited64", "finitef", "finitel", "floorf128", "floorf16", "floorf32", "floorf32x",
-    "floorf64", "floorf64x", "fmaf128", "fmaf16", "fmaf32", "fmaf32x", "fmaf64", "fmaf64x", "fmaxf128", "fmaxf16",
-    "fmaxf32", "fmaxf32x", "fmaxf64", "fmaxf64x", "fminf128", "fminf16", "fminf32", "fminf32x", "fminf64", "fminf64x",
-    "fork", "fprintf_unlocked", "fputc_unlocked", "fputs_unlocked", "fwrite_unlocked", "gamma", "gamma_r", "gammaf",
-    "gammaf_r", "gammal", "gammal_r", "gettext", "index", "isascii", "isinfd128", "isinfd32", "isinfd64", "isinff",
-    "isinfl", "isnand128", "isnand32", "isnand64", "isnanf", "isnanl", "j0", "j0f", "j0l", "j1", "j1f", "j1l", "jn",
-    "jnf", "jnl", "lgamma_r", "lgammaf_r", "lgammal_r", "linux", "max_align_t", "mempcpy", "nand128", "nand32",
-    "nand64", "nanf128", "nanf16", "nanf32", "nanf32x", "nanf64", "nanf64x", "nearbyintf128", "nearbyintf16",
-    "nearbyintf32", "nearbyintf32x", "nearbyintf64", "nearbyintf64x", "posix_memalign", "pow10", "pow10f", "pow10l",
-    "printf_unlocked", "putc_unlocked", "putchar_unlocked", "puts_unlocked", "rindex", "rintf128", "rintf16",
-    "rintf32", "rintf32x", "rintf64", "rintf64x", "roundeven", "roundevenf", "roundevenf128", "roundevenf16",
-    "roundevenf32", "roundevenf32x", "roundevenf64", "roundevenf64x", "roundevenl", "roundf128", "roundf16",
-    "roundf32", "roundf32x", "roundf64", "roundf64x", "scalb", "scalbf", "scalbl", "signbitd128", "signbitd32",
-    "signbitd64", "signbitf", "signbitl", "significand", "significandf", "significandl", "sincos", "sincosf",
-    "sincosl", "sqrtf128", "sqrtf16", "sqrtf32", "sqrtf32x", "sqrtf64", "sqrtf64x", "stpcpy", "stpncpy", "strcasecmp",
-    "strdup", "strfmon", "strncasecmp", "strndup", "strnlen", "toascii", "truncf128", "truncf16", "truncf32",
-    "truncf32x", "truncf64", "truncf64x", "unix", "y0", "y0f", "y0l", "y1", "y1f", "y1l", "yn", "ynf", "ynl",
-};
-// clang-format on
-
-// The engine header's names that no generated file writes (those it writes are generated names).
-constexpr std::string_view kEngineNames[] = {
-    "BOOL", "HMI_ELEMENT_ID", "HMI_ENGINE_H", "HMI_SET_PAIR_STR", "INT16", "INT32", "INT8", "UINT16", "UINT32"};
-
 // Names C keeps by their shape: its own (two underscores, or an underscore and a capital) and
 // the integer types and limit macros <stdint.h> may add.
 struct CReservedShape
@@ -147,8 +114,6 @@ template <std::size_t N> constexpr bool IsStrictlySorted(const std::string_view 
     return std::ranges::adjacent_find(names, std::ranges::greater_equal{}) == std::ranges::end(names);
 }
 static_assert(IsStrictlySorted(kStandardNames));
-static_assert(IsStrictlySorted(kCompilerNames));
-static_assert(IsStrictlySorted(kEngineNames));
 
 template <std::size_t N> bool Contains(const std::string_view (&names)[N], std::string_view name)
 {
@@ -173,9 +138,7 @@ EReservedName ReservedNameKind(const QString& name)
     const std::string_view text(latin1.constData(), std::size_t(latin1.size()));
     if (HasReservedShape(text) || Contains(kStandardNames, text))
         return EReservedName::Standard;
-    if (Contains(kCompilerNames, text))
-        return EReservedName::Compiler;
-    if (Contains(kEngineNames, text))
+    if (IsEngineName(name))
         return EReservedName::Engine;
     return EReservedName::None;
 }

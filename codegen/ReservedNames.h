@@ -1,7 +1,8 @@
 #pragma once
 // The names a function the generated files declare must not take besides the keywords and the
-// files' own names: those of the C library, of the compiler and of the engine. A declaration of
-// one clashes with what the compiler or a header already gives the name, and the build fails.
+// files' own names: those C99 keeps (its library's and its own) and those of the engine's
+// header. A declaration of one clashes with what a header already gives the name, and the build
+// fails. Names only a compiler's extensions give a meaning stay free: the files are C99.
 
 #include <QString>
 
@@ -9,8 +10,7 @@ enum class EReservedName
 {
     None,
     Standard, // the C99 library's names and macros, main, and the names C keeps for itself
-    Compiler, // what gcc's GNU modes add: built-in functions outside the standard, host macros
-    Engine    // the engine's types and macros that the generated files do not write themselves
+    Engine    // the names of the engine's header (IsEngineName)
 };
 
 // Who keeps name; None for a name a function may take. Keywords are IsCKeyword's.

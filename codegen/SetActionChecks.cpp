@@ -130,6 +130,34 @@ QString ComposeMessage(const char16_t* text, const QString& type, const QString&
     return out;
 }
 
+// A long text is shown by its start, cut between characters.
+QString QuoteShown(const QString& text)
+{
+    constexpr qsizetype kShownUnits = 40;
+    if (text.size() <= kShownUnits)
+        return text;
+    qsizetype cut = kShownUnits;
+    if (text[cut - 1].isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
+}
+
+// Counts characters as the user sees them, and says why the slot needs more when a character
+// beyond U+FFFF takes two of its places.
+QString SetTextTooLongMessage(const QString& action, const QString& text, const QString& target, int32_t slot)
+{
+    const qsizetype characters = text.toUcs4().size();
+    QString message = QStringLiteral("The set_action \"%1\" sets \"%2\", %3 %4, into the text \"%5\", whose Number of "
+                                     "characters is %6")
+                          .arg(action, QuoteShown(text), QString::number(characters),
+                               characters == 1 ? QStringLiteral("character") : QStringLiteral("characters"), target,
+                               QString::number(slot));
+    if (characters != text.size())
+        message += QStringLiteral("; it needs %1, as an emoji or any other character beyond U+FFFF takes two")
+                       .arg(text.size());
+    return message + QStringLiteral(". Shorten the set_action's Text or raise the text's Number of characters.");
+}
+
 } // namespace
 
 QString CheckSetAction(CMoxDoc& doc, int kind, const QString& action, const QString& target, const QString& value1,
@@ -141,6 +169,10 @@ QString CheckSetAction(CMoxDoc& doc, int kind, const QString& action, const QStr
 QString CheckSetActionTarget(CMoxDoc& doc, int kind, const QString& action, const QString& targetType,
                              const QString& target, const QString& value1, const QString& /*value2*/)
 {
+    // A set action left as it was added names nothing: say so, not "  Can't modify ...".
+    if (target.isEmpty() && kind >= 0 && kind <= SET_ACTION_FOR_COLOR)
+        return ComposeMessage(u"Set action {N} has no Set element! Choose the element it changes.", targetType, target,
+                              action, value1);
     const bool typeNamed = AnyRuleNamesType(kind, targetType);
     const CCheckInput input{doc, targetType, target, value1};
     for (const CSetActionRule& rule : kRules) {
@@ -178,9 +210,7 @@ bool CheckSetTextLengths(const CGenContext& context)
         const qsizetype length = row[textColumn].size();
         if (length <= qsizetype(Wtoi(slot)))
             continue;
-        context.Report(QStringLiteral("The set_action \"%1\" sets %2 characters into the text \"%3\", which holds %4 "
-                                      "(NumberChars). Shorten the text or raise NumberChars.")
-                           .arg(row[0], QString::number(length), target, QString::number(Wtoi(slot))));
+        context.Report(SetTextTooLongMessage(row[0], row[textColumn], target, Wtoi(slot)));
         ok = false;
     }
     return ok;

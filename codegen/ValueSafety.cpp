@@ -4,6 +4,8 @@
 #include "codegen/ActionDataText.h"
 #include "codegen/ApplicationData.h"
 #include "codegen/GenContext.h"
+#include "codegen/GeneratedNames.h"
+#include "model/MoxDoc.h"
 #include "model/PropertyErrors.h"
 #include "model/SchemaNames.h"
 #include "platform/TextUtil.h"
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -33,8 +36,7 @@ struct CRange
 };
 constexpr CRange kUInt16{0, 65535};
 constexpr CRange kInt32{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-// The run and the engine keep a page's priority in 8 bits and show none at 255.
-constexpr CRange kPagePriority{0, 254};
+constexpr CRange kPagePriority{0, MAX_PAGE_PRIORITY};
 // Negative positions are refused by the position tables themselves, with their own message.
 constexpr CRange kPosition{std::numeric_limits<int32_t>::min(), 65535};
 constexpr CRange kNone{0, 0};
@@ -159,13 +161,16 @@ public:
     explicit CValueChecker(const CGenContext& context) : m_context(context) {}
 
     // Empty numbers and names are left to the writers: they read as 0 or are refused there. An
-    // empty switch is neither of its values.
+    // empty switch is neither of its values, and a missing one is named as missing.
     void Check(const QString& type, const QString& name, const QString& key, const QString& value)
     {
         const CPastedKey* pasted = FindPastedKey(type, key);
         if (!pasted || (value.isEmpty() && pasted->rule != CValueRule::Boolean))
             return;
-        Refuse(type, name, key, value, Refusal(*pasted, value));
+        if (value.isEmpty() && !HasProperty(type, name, key))
+            RefuseMissing(type, name, key);
+        else
+            Refuse(type, name, key, value, Refusal(*pasted, value));
     }
 
     // Every element's switches and choices, each as the writers' selections read it.
@@ -178,7 +183,9 @@ public:
             const qsizetype column = records.Column(key);
             for (qsizetype row = 0; row < records.names.size(); ++row) {
                 const CPropertyRecord& property = records.At(row, column);
-                if (choice.rule == CChoiceRule::Switch)
+                if (!property.exists)
+                    RefuseMissing(type, records.names[row], key);
+                else if (choice.rule == CChoiceRule::Switch)
                     Refuse(type, records.names[row], key, property.mapped,
                            IsSwitchText(property.mapped) ? QString() : QStringLiteral("is not true or false!"));
                 else
@@ -257,9 +264,44 @@ public:
         }
     }
 
+    // A layer's width and height are the device's 16-bit layer sizes, as the header reads them.
+    void CheckLayerSizes()
+    {
+        CMoxDoc& doc = m_context.Doc();
+        const QString proj = QStringLiteral("proj");
+        for (int index = 0; index < kLayerCount; ++index) {
+            const QString layer = LayerName(index);
+            uint32_t width = 0, height = 0;
+            doc.GetLayerInfo(layer, width, height);
+            const std::pair<const char*, uint32_t> sizes[] = {{"width", width}, {"height", height}};
+            for (const auto& [key, size] : sizes) {
+                if (size <= kUInt16.max)
+                    continue;
+                const QString value = doc.GetElementValue(proj, proj, layer + u'_' + QLatin1String(key));
+                m_context.Report(QStringLiteral("Layer %1 %2 \"%3\" is outside 0 to 65535!")
+                                     .arg(QString::number(index + 1), QLatin1String(key), value));
+                m_safe = false;
+            }
+        }
+    }
+
     bool IsSafe() const { return m_safe; }
 
 private:
+    // Whether the element type/name has the property key at all, empty or not.
+    bool HasProperty(const QString& type, const QString& name, const QString& key) const
+    {
+        const CElementRecords& records = m_context.ElementRecords(type);
+        const qsizetype row = records.names.indexOf(name);
+        return row >= 0 && records.At(row, records.Column(key)).exists;
+    }
+
+    void RefuseMissing(const QString& type, const QString& name, const QString& key)
+    {
+        m_context.Report(type + u' ' + name + QStringLiteral(" has no ") + key + QStringLiteral(" property!"));
+        m_safe = false;
+    }
+
     void Refuse(const QString& type, const QString& name, const QString& key, const QString& value,
                 const QString& refusal)
     {
@@ -293,6 +335,7 @@ bool CheckValueSafety(const CGenContext& context)
     checker.CheckPlainTypes();
     checker.CheckStandEventElements();
     checker.CheckSetActionValues();
+    checker.CheckLayerSizes();
     if (checker.IsSafe())
         checker.CheckTextAnchors();
     return checker.IsSafe();

@@ -1,8 +1,8 @@
 // Loads arbitrary bytes as a file (byte-order marks, declarations, code-page conversion,
 // indexing), saves what loaded and loads the saved file again. Every store must be consistent
-// and free of zero units, and every save that reports no loss must load back as the same text,
-// whatever the encoding: unit for unit, or, where the save wrote characters the encoding lacks
-// as character references, the same once references are read.
+// and free of zero units, and every save that reports no loss must load back as the same
+// elements, whatever the encoding: each tag exactly, each text once references are read; and,
+// where the save wrote no character references, as the same text unit for unit.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,11 +29,6 @@ const QTemporaryDir& Folder()
                                           ? QStringLiteral("/dev/shm/fuzz_xml_file-XXXXXX")
                                           : QDir::tempPath() + QStringLiteral("/fuzz_xml_file-XXXXXX"));
     return folder;
-}
-
-QString Decoded(const QString& text)
-{
-    return DecodeEntities(reinterpret_cast<const char16_t*>(text.constData()), int32_t(text.size()));
 }
 
 void RequireSound(const CIndexedXml& doc)
@@ -66,10 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CIndexedXml again;
     again.LoadFile(out);
     RequireSound(again);
-    const QString& text = doc.GetDocumentText();
-    if (referenced)
-        Require(Decoded(again.GetDocumentText()) == Decoded(text));
-    else
-        Require(again.GetDocumentText() == text);
+    Require(again.SameElementsAs(doc));
+    if (!referenced)
+        Require(again.GetDocumentText() == doc.GetDocumentText());
     return 0;
 }

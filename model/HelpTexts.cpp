@@ -21,7 +21,7 @@ struct CHelpTable
 constexpr CHelpRow kPageRows[] = {
     {2, u"Page name."},
     {4, u"Which a belongs to LCD Page ."},
-    {5, u"The Priority of the page.range 0--255"},
+    {5, u"The Priority of the page, from 0 to 254."},
 };
 
 constexpr CHelpRow kFillRectRows[] = {

@@ -48,8 +48,21 @@ constexpr CErrorMessage kErrorMessages[] = {
     {u"Float number only contain '-','.' and numberic!", false, u"", -1},
     {u"Int number only contain '-' and numberic", false, u"", -1},
     {u"", true, u" not number", -1},
+    // The name is the page, the key and the value, as Generate words the same refusal.
+    {u"page ", true, u" is outside 0 to 254!", -1},
 };
-static_assert(std::size(kErrorMessages) == PROP_ERR_NOT_NUMBER + 1);
+static_assert(std::size(kErrorMessages) == PROP_ERR_LAST_STORED + 1);
+static_assert(MAX_PAGE_PRIORITY == 254, "the message above names the range");
+
+// A page's priority picks the run's page slot: a whole number from 0 to MAX_PAGE_PRIORITY.
+bool IsPriorityOutOfRange(const QString& value)
+{
+    if (!IsIntText(value) || value == u"-")
+        return false;
+    bool read = false;
+    const qlonglong number = value.toLongLong(&read);
+    return !read || number < 0 || number > MAX_PAGE_PRIORITY;
+}
 
 // The layer size settings: layer1_width ... layer6_width, layer1_height ... layer6_height.
 int LayerSizeLimitCode(const QString& key, const QString& value)
@@ -167,6 +180,11 @@ int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, con
             return PROP_ERR_NAME_EXISTS;
         }
         return PROP_ERR_NONE;
+    }
+    // Whatever the row's kind: an older project may store the priority as "int".
+    if (type == kPageType && key == u"priority" && IsPriorityOutOfRange(newValue)) {
+        m_errorName = name + QStringLiteral(" priority \"") + newValue + u'"';
+        return PROP_ERR_PAGE_PRIORITY;
     }
     if (kind == u"number") {
         if (newValue.isEmpty()) {

@@ -307,6 +307,23 @@ QString CIndexedXml::GetTextAt(int32_t pos) const
     return result;
 }
 
+std::vector<int32_t> CIndexedXml::GetElementsAt(int32_t offset) const
+{
+    std::vector<int32_t> path;
+    if (m_capacity == 0)
+        return path;
+    for (int32_t c = Rec(0).m_firstChild; c != 0;) {
+        const CXmlElementRecord& r = Rec(c);
+        if (offset >= r.m_start && offset - r.m_start < r.m_length) {
+            path.push_back(c);
+            c = r.m_firstChild;
+        } else {
+            c = r.m_nextSibling;
+        }
+    }
+    return path;
+}
+
 int32_t CIndexedXml::MarkupEnd(int32_t pos) const
 {
     const CXmlElementRecord& r = Rec(pos);
@@ -929,23 +946,19 @@ bool CIndexedXml::CheckStructure() const
     return true;
 }
 
-bool CIndexedXml::SameIndexAs(const CIndexedXml& other) const
+// Walks both trees in step from the document: false as soon as same is false for a pair of
+// records or two records have different numbers of children.
+template <typename Same> bool CIndexedXml::SameTreeAs(const CIndexedXml& other, Same same) const
 {
-    if (m_capacity == 0 || other.m_capacity == 0 || m_docText != other.m_docText)
-        return false;
-    constexpr uint32_t kCompared = XREC_FIRST_CHILD | XREC_UNENDED;
     std::vector<std::pair<int32_t, int32_t>> pending{{0, 0}};
     size_t visited = 0;
     while (!pending.empty()) {
         const auto [a, b] = pending.back();
         pending.pop_back();
-        const CXmlElementRecord& ra = Rec(a);
-        const CXmlElementRecord& rb = other.Rec(b);
-        if (ra.m_start != rb.m_start || ra.m_length != rb.m_length || ra.m_startTagLength != rb.m_startTagLength
-            || ra.m_endTagLength != rb.m_endTagLength || (ra.m_flags & kCompared) != (rb.m_flags & kCompared))
+        if (!same(a, b))
             return false;
-        int32_t ca = ra.m_firstChild;
-        int32_t cb = rb.m_firstChild;
+        int32_t ca = Rec(a).m_firstChild;
+        int32_t cb = other.Rec(b).m_firstChild;
         while (ca != 0 && cb != 0) {
             if (++visited > static_cast<size_t>(m_nextFreeRecord))
                 return false;
@@ -957,4 +970,26 @@ bool CIndexedXml::SameIndexAs(const CIndexedXml& other) const
             return false;
     }
     return true;
+}
+
+bool CIndexedXml::SameElementsAs(const CIndexedXml& other) const
+{
+    if (m_capacity == 0 || other.m_capacity == 0)
+        return false;
+    return SameTreeAs(other, [&](int32_t a, int32_t b) {
+        return a == 0 || (GetTagAt(a) == other.GetTagAt(b) && GetTextAt(a) == other.GetTextAt(b));
+    });
+}
+
+bool CIndexedXml::SameIndexAs(const CIndexedXml& other) const
+{
+    if (m_capacity == 0 || other.m_capacity == 0 || m_docText != other.m_docText)
+        return false;
+    constexpr uint32_t kCompared = XREC_FIRST_CHILD | XREC_UNENDED;
+    return SameTreeAs(other, [&](int32_t a, int32_t b) {
+        const CXmlElementRecord& ra = Rec(a);
+        const CXmlElementRecord& rb = other.Rec(b);
+        return ra.m_start == rb.m_start && ra.m_length == rb.m_length && ra.m_startTagLength == rb.m_startTagLength
+            && ra.m_endTagLength == rb.m_endTagLength && (ra.m_flags & kCompared) == (rb.m_flags & kCompared);
+    });
 }

@@ -186,6 +186,8 @@ public:
     QString GetText() const;
     QString GetChildText() const;
     QString GetMarkupAt(int32_t pos) const;
+    // The elements whose markup holds the unit at offset of the text, outermost first.
+    std::vector<int32_t> GetElementsAt(int32_t offset) const;
     QString GetChildMarkup() const;
 
     // Edits
@@ -217,9 +219,11 @@ public:
     // Self-checks for tests and fuzzing. CheckStructure: every record reachable from the
     // document lies inside the text, starts with '<', and its chain of children is consistent.
     // SameIndexAs: both stores hold the same tree of elements with the same offsets, lengths
-    // and flags (positions may differ).
+    // and flags (positions may differ). SameElementsAs: both hold the same tree of elements with
+    // the same tags and the same texts once references are read, wherever they lie in the text.
     bool CheckStructure() const;
     bool SameIndexAs(const CIndexedXml& other) const;
+    bool SameElementsAs(const CIndexedXml& other) const;
 
     static void LogResult(QString& log, const char* name, CXmlTextRef text, uint32_t flags, int32_t number,
                           int32_t number2);
@@ -268,6 +272,7 @@ private:
 
     CXmlElementRecord& Rec(int32_t pos) { return m_records[static_cast<size_t>(pos)]; }
     const CXmlElementRecord& Rec(int32_t pos) const { return m_records[static_cast<size_t>(pos)]; }
+    template <typename Same> bool SameTreeAs(const CIndexedXml& other, Same same) const;
 
     QString m_docText;
     QString m_resultText;

@@ -80,9 +80,10 @@ private:
     bool DecodeBytes(CByteSpan data, QString& buffer, QString& text, uint32_t& flags);
     bool EncodeText(const QString& text, uint32_t flags, QByteArray& bytes);
     bool EncodeWithReferences(const QString& text, CEncodingProbe& probe, bool asciiForm, QByteArray& bytes);
-    // A save refused for what the file's form cannot hold, in the markup of element; entry names
-    // the log entry that tells which ("unencodable_markup", "broken_character").
-    bool RefuseUnencodable(const char* entry, const QString& element, const QString& message);
+    // A save refused for what the file's form cannot hold, at offset of the text, in the markup
+    // of element; entry names the log entry that tells which ("unencodable_markup",
+    // "broken_character").
+    bool RefuseUnencodable(const char* entry, const QString& element, int64_t offset, const QString& message);
     void LogFileError(const QString& message, int code);
     void LogFileError(const QFileDevice& file, int savedErrno);
     void LogEntry(const char* name, const QString& text, uint32_t logFlags, int64_t number = -1);

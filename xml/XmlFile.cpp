@@ -188,12 +188,14 @@ bool IsLoneSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 // "&#x" and the character's code in upper-case hexadecimal, then ";".
 QString CharacterReference(char32_t c) { return QStringLiteral("&#x") + QString::number(uint(c), 16).toUpper() + u';'; }
 
-// Copies text, writing each character the probe rejects as a character reference. XML has
-// references only in text and attribute values: a rejected character anywhere else (a tag's
-// name, a comment, a processing instruction) makes the result false, with refusedElement the
-// name of the element whose markup holds it. A lone surrogate (broken text) makes it false
-// wherever it is: no file but 16-bit units holds one, and a reference to it reads back as the
-// reference's own characters. Without a probe only lone surrogates are rejected.
+// Copies text, writing each character the probe rejects as a character reference. The parts
+// of the text are the scanner's tokens, so that the copy reads the markup as the loader will.
+// XML has references only in text and quoted attribute values: a rejected character anywhere
+// else (a tag's name, a comment, a processing instruction, a broken tag) makes the result
+// false, with RefusedElement() the name of the element whose markup holds it and RefusedAt()
+// where it is. A lone surrogate (broken text) makes it false wherever it is: no file but 16-bit
+// units holds one, and a reference to it reads back as the reference's own characters. Without
+// a probe only lone surrogates are rejected.
 class CCharacterReferencer
 {
 public:
@@ -202,108 +204,97 @@ public:
     {}
 
     int64_t References() const { return m_references; }
+    const QString& RefusedElement() const { return m_refused; }
+    qsizetype RefusedAt() const { return m_refusedAt; }
 
-    bool Run(QString& out, QString& refusedElement)
+    bool Run(QString& out)
     {
         m_out.reserve(m_length + m_length / 8);
-        bool ok = true;
-        for (qsizetype i = 0; ok && i < m_length;) {
-            if (m_text[i] != u'<') {
-                const qsizetype end = Find(u"<", i);
-                ok = Copy(i, end, true);
-                m_refused = ok || m_open.isEmpty() ? QString() : m_open.last();
-                i = end;
-            } else if (StartsWith(i, u"<!--")) {
-                ok = CopyMarkup(i, Find(u"-->", i + 4, 3));
-            } else if (StartsWith(i, u"<![CDATA[")) {
-                ok = CopyMarkup(i, Find(u"]]>", i + 9, 3));
-            } else if (StartsWith(i, u"<?")) {
-                ok = CopyMarkup(i, Find(u"?>", i + 2, 2));
-            } else if (StartsWith(i, u"<!")) {
-                ok = CopyMarkup(i, DeclarationEnd(i + 2));
-            } else {
-                ok = CopyTag(i);
+        CXmlScanner scanner(m_text, 0);
+        CXmlToken token;
+        // Text tokens follow each other up to the next '<': a reference may run over the '>'
+        // that ends one, so a run of them is copied at once.
+        qsizetype textStart = 0;
+        for (bool ok = true; ok;) {
+            const qsizetype at = scanner.m_cursor;
+            const int32_t type = at < m_length ? scanner.NextToken(token) : XTOKEN_END_OF_TEXT;
+            if (type == XNODE_TEXT || type == XNODE_WHITESPACE)
+                continue;
+            if (at > textStart)
+                ok = CopyText(textStart, at);
+            if (!ok || at >= m_length)
+                break;
+            if (type == XTOKEN_END_OF_TEXT) {
+                // A zero unit, where the scanner stops: text to the copy.
+                scanner.m_cursor = int32_t(at + 1);
+                textStart = at;
+                continue;
             }
+            const qsizetype end = at + token.length;
+            if (type == XNODE_ELEMENT)
+                ok = CopyStartTag(at, end, scanner, (token.flags & XTOKEN_EMPTY_ELEMENT) != 0);
+            else
+                ok = CopyMarkup(at, end, type == XTOKEN_END_TAG ? scanner.GetToken() : QString());
+            textStart = end;
         }
-        refusedElement = m_refused;
-        if (ok)
-            out = std::move(m_out);
-        return ok;
+        if (m_refusedAt >= 0)
+            return false;
+        EscapeLooseAmpersands();
+        out = std::move(m_out);
+        return true;
     }
 
 private:
-    bool StartsWith(qsizetype i, std::u16string_view prefix) const
+    QString InnermostElement() const { return m_open.isEmpty() ? QString() : m_open.last(); }
+
+    bool Refuse(qsizetype at, const QString& element)
     {
-        return std::u16string_view(m_text + i, size_t(m_length - i)).starts_with(prefix);
+        m_refusedAt = at;
+        m_refused = element;
+        return false;
     }
 
-    // Position just past what, searched from from; the end of the text when it is missing.
-    qsizetype Find(std::u16string_view what, qsizetype from, qsizetype skip = 0) const
+    bool CopyText(qsizetype from, qsizetype to)
     {
-        const std::u16string_view rest(m_text, size_t(m_length));
-        const size_t at = from < m_length ? rest.find(what, size_t(from)) : std::u16string_view::npos;
-        return at == std::u16string_view::npos ? m_length : qsizetype(at) + skip;
+        const qsizetype failed = Copy(from, to, true);
+        return failed < 0 || Refuse(failed, InnermostElement());
     }
 
-    // A declaration ends at the first '>' outside its internal subset.
-    qsizetype DeclarationEnd(qsizetype i) const
+    // Markup without references, named after the innermost open element; an end tag closes it.
+    bool CopyMarkup(qsizetype from, qsizetype to, const QString& endTagName)
     {
-        int depth = 0;
-        for (; i < m_length; ++i) {
-            if (m_text[i] == u'[')
-                ++depth;
-            else if (m_text[i] == u']' && depth > 0)
-                --depth;
-            else if (m_text[i] == u'>' && depth == 0)
-                return i + 1;
-        }
-        return m_length;
+        const qsizetype failed = Copy(from, to, false);
+        if (failed >= 0)
+            return Refuse(failed, InnermostElement());
+        if (!endTagName.isNull() && !m_open.isEmpty() && m_open.last() == endTagName)
+            m_open.removeLast();
+        return true;
     }
 
-    // Markup without references, named after the innermost open element.
-    bool CopyMarkup(qsizetype& i, qsizetype end)
+    // A start tag, read as the scanner reads it: its quoted attribute values take references,
+    // the rest does not.
+    bool CopyStartTag(qsizetype from, qsizetype to, const CXmlScanner& scanner, bool empty)
     {
-        const bool ok = Copy(i, end, false);
-        if (!ok)
-            m_refused = m_open.isEmpty() ? QString() : m_open.last();
-        i = end;
-        return ok;
-    }
-
-    // A start or end tag: its quoted attribute values take references, the rest does not.
-    bool CopyTag(qsizetype& i)
-    {
-        const bool endTag = i + 1 < m_length && m_text[i + 1] == u'/';
-        qsizetype k = i + (endTag ? 2 : 1);
-        const qsizetype nameStart = k;
-        while (k < m_length && !xmlchars::EndsTagName(m_text[k]) && m_text[k] != u'<')
-            ++k;
-        const QString name = CopyUnits(m_text + nameStart, k - nameStart);
-        m_refused = name;
-        qsizetype from = i;
-        while (k < m_length && m_text[k] != u'>' && m_text[k] != u'<') {
-            const char16_t quote = m_text[k];
-            if (quote != u'"' && quote != u'\'') {
-                ++k;
+        const QString name = scanner.GetToken();
+        xmlchars::CStartTagReader reader;
+        qsizetype part = from;
+        for (qsizetype k = scanner.m_markedEnd + 1; k < to; ++k) {
+            const bool quoted = reader.InQuotedValue();
+            reader.Ends(m_text[k]);
+            if (quoted == reader.InQuotedValue())
                 continue;
-            }
-            const qsizetype valueEnd = Find(std::u16string_view(&quote, 1), k + 1);
-            if (!Copy(from, k + 1, false) || !Copy(k + 1, valueEnd, true))
-                return false;
-            from = valueEnd;
-            k = std::min(valueEnd + 1, m_length);
+            // A quote opens a value after itself and closes it before itself.
+            const qsizetype valueEdge = quoted ? k : k + 1;
+            const qsizetype failed = Copy(part, valueEdge, quoted);
+            if (failed >= 0)
+                return Refuse(failed, name);
+            part = valueEdge;
         }
-        const qsizetype end = k < m_length && m_text[k] == u'>' ? k + 1 : k;
-        if (!Copy(from, end, false))
-            return false;
-        const bool empty = end - i >= 2 && m_text[end - 2] == u'/' && m_text[end - 1] == u'>';
-        if (endTag) {
-            if (!m_open.isEmpty() && m_open.last() == name)
-                m_open.removeLast();
-        } else if (!empty) {
+        const qsizetype failed = Copy(part, to, false);
+        if (failed >= 0)
+            return Refuse(failed, name);
+        if (!empty)
             m_open.append(name);
-        }
-        i = end;
         return true;
     }
 
@@ -320,6 +311,14 @@ private:
 
     bool Fits(char32_t c) const { return !IsLoneSurrogate(c) && (!m_probe || m_probe->Fits(c, m_asciiForm)); }
 
+    bool AllFit(qsizetype from, qsizetype to) const
+    {
+        for (qsizetype k = from, n = 1; k < to; k += n)
+            if (!Fits(CharAt(k, to, n)))
+                return false;
+        return true;
+    }
+
     void PutReference(char32_t c)
     {
         m_out += CharacterReference(c);
@@ -327,8 +326,8 @@ private:
     }
 
     // Copies [from, to); a character that does not fit becomes a reference where refer is set,
-    // and stops the copy elsewhere.
-    bool Copy(qsizetype from, qsizetype to, bool refer)
+    // and stops the copy elsewhere. Returns where it stopped, or -1.
+    qsizetype Copy(qsizetype from, qsizetype to, bool refer)
     {
         for (qsizetype k = from; k < to;) {
             if (refer && m_text[k] == u'&') {
@@ -342,39 +341,47 @@ private:
             else if (refer && !IsLoneSurrogate(c))
                 PutReference(c);
             else
-                return false;
+                return k;
             k += n;
         }
-        return true;
+        return -1;
     }
 
-    // A reference written within reach of an '&' could complete it: "&#1" before the reference
-    // to a character would read as U+0001. Such an '&' keeps what it read as: an '&' of its own
-    // becomes "&amp;", a reference is written as a hexadecimal reference to its character.
-    // Returns where the copy goes on.
+    // A reference is copied whole, or written as a hexadecimal reference to its character when
+    // the encoding lacks a unit of it. Any other '&' is marked: once the copy writes a reference,
+    // each such '&' becomes "&amp;", so that no reference or escape the copy writes can complete
+    // it. Returns where the copy goes on.
     qsizetype CopyAmpersand(qsizetype k, qsizetype to)
     {
-        bool reached = false;
-        for (qsizetype j = k + 1; j < to && j - k <= xmlchars::kMaxReferenceName && m_text[j] != u';'; ++j) {
-            qsizetype n = 1;
-            if (!Fits(CharAt(j, to, n))) {
-                reached = true;
-                break;
-            }
-            if (m_text[j] >= 0x80)
-                break;
-        }
-        if (!reached) {
-            m_out += u'&';
-            return k + 1;
-        }
         int32_t end = 0;
         if (const int32_t value = ReadReferenceAt(m_text, int32_t(to), int32_t(k), end)) {
-            PutReference(char32_t(value));
+            if (AllFit(k, end))
+                m_out.append(reinterpret_cast<const QChar*>(m_text + k), end - k);
+            else
+                PutReference(char32_t(value));
             return end;
         }
-        m_out += QStringLiteral("&amp;");
+        m_out += u'&';
+        m_looseAmpersands.push_back(m_out.size());
         return k + 1;
+    }
+
+    // A copy without references is the text itself: its own '&' read as they did.
+    void EscapeLooseAmpersands()
+    {
+        if (m_references == 0 || m_looseAmpersands.empty())
+            return;
+        static const QString kRest = QStringLiteral("amp;");
+        QString escaped;
+        escaped.reserve(m_out.size() + qsizetype(m_looseAmpersands.size()) * kRest.size());
+        qsizetype from = 0;
+        for (const qsizetype after : m_looseAmpersands) {
+            escaped.append(QStringView(m_out).mid(from, after - from));
+            escaped += kRest;
+            from = after;
+        }
+        escaped.append(QStringView(m_out).mid(from));
+        m_out = std::move(escaped);
     }
 
     const char16_t* m_text;
@@ -384,6 +391,8 @@ private:
     QString m_out;
     QStringList m_open;
     QString m_refused;
+    qsizetype m_refusedAt = -1;
+    std::vector<qsizetype> m_looseAmpersands;
     int64_t m_references = 0;
 };
 
@@ -854,10 +863,10 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     if (!QStringView(text).isValidUtf16()) {
         // Broken text (a lone surrogate) that any other form would replace: refused, naming
         // its element, so that nothing is lost unseen.
-        QString element;
+        CCharacterReferencer finder(text, nullptr, false);
         QString unused;
-        CCharacterReferencer(text, nullptr, false).Run(unused, element);
-        return RefuseUnencodable("broken_character", element,
+        finder.Run(unused);
+        return RefuseUnencodable("broken_character", finder.RefusedElement(), finder.RefusedAt(),
                                  QStringLiteral("The text holds a broken character (a lone surrogate) that ")
                                      + (m_encoding.isEmpty() ? QStringLiteral("the ANSI code page") : m_encoding)
                                      + QStringLiteral(" cannot hold"));
@@ -920,10 +929,9 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
 bool CXmlFile::EncodeWithReferences(const QString& text, CEncodingProbe& probe, bool asciiForm, QByteArray& bytes)
 {
     QString referenced;
-    QString element;
     CCharacterReferencer referencer(text, &probe, asciiForm);
-    if (!referencer.Run(referenced, element))
-        return RefuseUnencodable("unencodable_markup", element,
+    if (!referencer.Run(referenced))
+        return RefuseUnencodable("unencodable_markup", referencer.RefusedElement(), referencer.RefusedAt(),
                                  QStringLiteral("The encoding ") + m_encoding
                                      + QStringLiteral(" cannot hold a name or markup"));
     QByteArray encoded;
@@ -951,9 +959,9 @@ bool CXmlFile::EncodeWithReferences(const QString& text, CEncodingProbe& probe, 
     return true;
 }
 
-bool CXmlFile::RefuseUnencodable(const char* entry, const QString& element, const QString& message)
+bool CXmlFile::RefuseUnencodable(const char* entry, const QString& element, int64_t offset, const QString& message)
 {
-    LogEntry(entry, element, 0);
+    LogEntry(entry, element, 0, offset);
     LogFileError(message, EILSEQ);
     return false;
 }

@@ -281,16 +281,7 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
         while (!EndsTagName(t[p]))
             ++p;
         m_markedEnd = p - 1;
-        // Attributes: '=' opens a value, quotes delimit it, an unquoted value ends at a blank.
-        enum
-        {
-            Plain,
-            AfterEquals,
-            Quoted,
-            Unquoted
-        } state = Plain;
-        char16_t quote = 0;
-        char16_t previous = 0;
+        CStartTagReader reader;
         for (;;) {
             c = t[p];
             if (c == 0) {
@@ -299,42 +290,12 @@ int32_t CXmlScanner::NextToken(CXmlToken& token)
                 goto done;
             }
             ++p;
-            switch (state) {
-            case Plain:
-                if (c == u'>') {
-                    if (previous == u'/')
-                        token.flags |= XTOKEN_EMPTY_ELEMENT;
-                    type = XNODE_ELEMENT;
-                    goto done;
-                }
-                if (c == u'=')
-                    state = AfterEquals;
-                break;
-            case AfterEquals:
-                if (c == u'>') {
-                    type = XNODE_ELEMENT;
-                    goto done;
-                }
-                if (c == u'"' || c == u'\'') {
-                    quote = c;
-                    state = Quoted;
-                } else if (!IsBlank(c))
-                    state = Unquoted;
-                break;
-            case Quoted:
-                if (c == quote)
-                    state = Plain;
-                break;
-            case Unquoted:
-                if (c == u'>') {
-                    type = XNODE_ELEMENT;
-                    goto done;
-                }
-                if (IsBlank(c))
-                    state = Plain;
-                break;
+            if (reader.Ends(c)) {
+                if (reader.EndedEmpty())
+                    token.flags |= XTOKEN_EMPTY_ELEMENT;
+                type = XNODE_ELEMENT;
+                goto done;
             }
-            previous = c;
         }
     }
 

@@ -244,7 +244,7 @@ TEST_F(ActionDataTest, StandEventTargetsComeInKindOrder)
     EXPECT_EQ(relative.count(QStringLiteral("\t\tNULL")), 4);
 }
 
-TEST_F(ActionDataTest, StandEventsWithoutTheirElementAreRefusedOncePerKind)
+TEST_F(ActionDataTest, EveryStandEventWithoutItsElementIsNamed)
 {
     b.Add("fill_rect", "box");
     b.Add("stand_event", "p1", {{"event", "Button Press"}});
@@ -254,7 +254,8 @@ TEST_F(ActionDataTest, StandEventsWithoutTheirElementAreRefusedOncePerKind)
     QString out;
     EXPECT_FALSE(writer.WriteStandEventPropTable(out));
     EXPECT_EQ(sink.messages,
-              QStringList({"Stand event p1 Select element is empty!", "Stand event on_empty Select element is empty!",
+              QStringList({"Stand event p1 Select element is empty!", "Stand event p2 Select element is empty!",
+                           "Stand event on_empty Select element is empty!",
                            "Stand event off_box Select element is not a page!"}));
 }
 
@@ -360,21 +361,24 @@ TEST_F(ActionDataTest, EveryOtherKindWritesItsRow)
     EXPECT_TRUE(sink.messages.isEmpty()) << qPrintable(sink.messages.join('\n'));
 }
 
-TEST_F(ActionDataTest, ARefusedSetActionEndsItsKindAndFailsTheFile)
+TEST_F(ActionDataTest, EveryRefusedSetActionIsNamedAndFailsTheFile)
 {
     b.Add("text", "t1", {{"static_mode", "false"}, {"dynamic_xy", "true"}});
     b.Add("container", "cont1");
     b.Add("set_action", "ok1", {{"elem_type", "Set position"}, {"set_elem", "t1"}});
     b.Add("set_action", "sa_pos", {{"elem_type", "Set position"}, {"set_elem", "cont1"}});
     b.Add("set_action", "after", {{"elem_type", "Set position"}, {"set_elem", "t1"}});
+    b.Add("set_action", "sa_pos2", {{"elem_type", "Set position"}, {"set_elem", "cont1"}});
     b.Add("set_action", "a3", {{"elem_type", "Send event"}});
     QString out;
     EXPECT_FALSE(writer.WriteActionData(out));
     EXPECT_EQ(sink.messages,
               QStringList({"container cont1 Can't modify position. Please check sa_pos action.",
+                           "container cont1 Can't modify position. Please check sa_pos2 action.",
                            "a3send empty event! Can't execute Send event action.Please check a3 action."}));
-    EXPECT_TRUE(out.contains(Lines({"\t\tHMI_T1_Y", "\t}", "};"})));
-    EXPECT_EQ(out.count(QStringLiteral("HMI_T1_X")), 1); // the action after the refusal is left out
+    // The sound actions keep their rows; the refused ones have none.
+    EXPECT_EQ(out.count(QStringLiteral("HMI_T1_X")), 2);
+    EXPECT_FALSE(out.contains(QStringLiteral("HMI_CONT1_X")));
 }
 
 TEST_F(ActionDataTest, KindsAndGroupsOutOfRangeWriteNothing)
@@ -459,7 +463,7 @@ namespace {
 class ActionDataGenerateTest : public CodegenTest
 {};
 
-// A refused set action leaves the action data and every later file unwritten.
+// A refused set action leaves every file unwritten, the ones before the action data included.
 TEST_F(ActionDataGenerateTest, ARefusalLeavesTheFileUnwritten)
 {
     NewProjectInTemp();
@@ -471,7 +475,7 @@ TEST_F(ActionDataGenerateTest, ARefusalLeavesTheFileUnwritten)
     EXPECT_FALSE(generator.OnGenerateCode(doc));
     EXPECT_EQ(sink.messages,
               QStringList({"page home Can't modify position. Please check sa action.", "Generate failure!"}));
-    EXPECT_TRUE(QFileInfo::exists(temp.filePath("hmi_element_id.h")));
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("hmi_element_id.h")));
     EXPECT_EQ(ReadBytes(temp.filePath("hmi_action_data.dac")), "earlier run\r\n");
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("hmi_application_data.dac")));
 }

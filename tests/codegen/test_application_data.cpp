@@ -177,15 +177,19 @@ TEST_F(AppDataTest, RelativePathsNeedASavedProject)
     EXPECT_TRUE(sink.messages.isEmpty());
 }
 
-TEST_F(AppDataTest, CoordinateTablesStopAtABadEntry)
+TEST_F(AppDataTest, CoordinateTablesNameEveryBadEntry)
 {
     Add("image", "i1", {{"x", "3"}, {"y", "4"}});
     Add("image", "i2", {{"x", "-1"}});
-    Add("image", "i3");
+    Add("image", "i3", {{"x", "5"}, {"y", "6"}});
+    Add("image", "i4", {{"y", "-2"}});
     QString out;
     EXPECT_FALSE(Writer().WriteBitmapCoordTable(false, out));
-    EXPECT_TRUE(out.endsWith("\t/* hmi_i1 */\r\n\t {3,4}\r\n};\r\n")) << out.toStdString();
-    EXPECT_EQ(sink.messages, QStringList{"i2 position X,Y < 0! Please check it. "});
+    EXPECT_TRUE(out.contains("\t/* hmi_i1 */\r\n\t {3,4}")) << out.toStdString();
+    EXPECT_TRUE(out.contains("{5,6}")) << out.toStdString();
+    EXPECT_FALSE(out.contains("hmi_i2")) << out.toStdString();
+    EXPECT_EQ(sink.messages,
+              QStringList({"i2 position X,Y < 0! Please check it. ", "i4 position X,Y < 0! Please check it. "}));
 }
 
 // ==== fills ====

@@ -98,7 +98,7 @@ TEST_F(AppDataTextTest, EditableTextsShareOneArrayInSlots)
     EXPECT_TRUE(sink.messages.isEmpty());
 }
 
-TEST_F(AppDataTextTest, EditableTextWithoutASoundSlotLengthStopsBothTables)
+TEST_F(AppDataTextTest, EditableTextWithoutASoundSlotLengthFailsBothTables)
 {
     for (const char* bad : {"", "-3", "70000"}) {
         sink.messages.clear();
@@ -110,7 +110,7 @@ TEST_F(AppDataTextTest, EditableTextWithoutASoundSlotLengthStopsBothTables)
         QStringList offsets;
         EXPECT_FALSE(Writer().WriteEditTextData(offsets, out)) << bad;
         EXPECT_FALSE(Writer().WriteTextPropTable(true, offsets, out)) << bad;
-        EXPECT_EQ(offsets, QStringList{"0"});
+        EXPECT_EQ(offsets, QStringList({"0", ""}));
         EXPECT_EQ(sink.messages,
                   QStringList({"Text bad NumberChar invalid!", "Please check text bad NumberChars or Width value!"}))
             << bad;
@@ -183,13 +183,19 @@ TEST_F(AppDataTextTest, TextWithoutAFontIsRefused)
     Add("text", "s1", {{"width", ""}});
     Add("text", "s2");
     QString out;
+    // Every problem of every text is named.
     EXPECT_FALSE(Writer().WriteTextPropTable(false, {}, out));
-    EXPECT_EQ(sink.messages, QStringList{"Please check text s1 NumberChars or Width value!"});
+    EXPECT_EQ(sink.messages,
+              QStringList({"Please check text s1 NumberChars or Width value!",
+                           "Text s1 has no font! Please check its fontID.",
+                           "Text s2 has no font! Please check its fontID."}));
     doc.SetElementProperty("text", "s1", "width", "value", "8");
     sink.messages.clear();
     out.clear();
     // The bare "HMI_" font macro would not compile.
     EXPECT_FALSE(Writer().WriteTextPropTable(false, {}, out));
-    EXPECT_EQ(sink.messages, QStringList{"Text s1 has no font! Please check its fontID."});
+    EXPECT_EQ(sink.messages,
+              QStringList(
+                  {"Text s1 has no font! Please check its fontID.", "Text s2 has no font! Please check its fontID."}));
     EXPECT_FALSE(out.contains("HMI_,")) << out.toStdString();
 }

@@ -10,6 +10,8 @@
 #include "ProjectBuilder.h"
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -50,10 +52,11 @@ TEST_F(CodegenTest, OutputFolderRules)
         {"/p/proj.xml", "/abs//x/", "/abs/x/"},
         {"/p/sub/proj.xml", "..\\gen", "/p/gen/"},
         {"/p/proj.xml", "a\\b\\", "/p/a/b/"},
-        {"", "", GetExeDirectory() + "/"},
         {"", "/abs", "/abs/"},
-        // A relative path has nothing to stand on without a saved project.
+        // A relative or empty path has nothing to stand on without a saved project: never the
+        // program's folder or the current one.
         {"", "out", ""},
+        {"", "", ""},
     };
     for (const Case& c : cases) {
         doc.SetPathName(c.docPath);
@@ -149,9 +152,19 @@ TEST_F(CodegenTest, MissingOrUncomposableFolderFailsBeforeWriting)
     ASSERT_EQ(sink.messages.size(), 2);
     EXPECT_TRUE(sink.messages[0].contains("\"rel\""));
     EXPECT_EQ(sink.messages[1], "Generate failure!");
+
+    // A new project, never saved and with no source path.
+    sink.messages.clear();
+    SetProjectSetting("source_path", "");
+    EXPECT_FALSE(generator.OnGenerateCode(doc));
+    EXPECT_EQ(sink.messages,
+              QStringList({"The project has no source path and is not saved, so its output folder "
+                           "cannot be found: save the project first or give a full source path.",
+                           "Generate failure!"}));
+    EXPECT_TRUE(QDir(GetExeDirectory()).entryList({"hmi_*.h", "hmi_*.dac"}).isEmpty());
 }
 
-TEST_F(CodegenTest, FailedFileKeepsEarlierFilesAndLeavesLaterOnesUntouched)
+TEST_F(CodegenTest, AFileThatCannotBeWrittenLeavesEveryOldFile)
 {
     NewProjectInTemp();
     ASSERT_TRUE(WriteBytes(temp.filePath("hmi_application_data.dac"), "old"));
@@ -169,7 +182,8 @@ TEST_F(CodegenTest, FailedFileKeepsEarlierFilesAndLeavesLaterOnesUntouched)
                     .hasMatch())
         << sink.messages[0].toStdString();
     EXPECT_EQ(sink.messages[1], "Generate failure!");
-    EXPECT_TRUE(ReadBytes(temp.filePath("hmi_element_id.h")).endsWith("#endif\r\n"));
+    // The files before it in the set are not put in place either.
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath("hmi_element_id.h")));
     EXPECT_EQ(ReadBytes(temp.filePath("hmi_application_data.dac")), "old");
     for (const QString& file : kFontFiles)
         EXPECT_FALSE(QFileInfo::exists(temp.filePath(file)));
@@ -192,6 +206,153 @@ TEST_F(CodegenTest, FileThatRunsOutOfRoomKeepsItsOldTextAndIsNamed)
                            "Generate failure!"}));
     EXPECT_EQ(ReadBytes(temp.filePath("hmi_element_id.h")), "old");
     EXPECT_FALSE(QFileInfo::exists(temp.filePath("hmi_action_data.dac")));
+}
+
+// Disk room for the header but not for the data files: the files that fit are not put in
+// place either, so the folder keeps its older set whole.
+TEST_F(CodegenTest, RunningOutOfRoomMidwayKeepsTheOlderSetWhole)
+{
+    NewProjectInTemp();
+    CProjectBuilder b(doc);
+    b.Add("page", "main");
+    for (int i = 0; i < 200; ++i) {
+        b.Add("fill_rect", QStringLiteral("f%1").arg(i));
+        b.Link("page", "main", "fill_rect", QStringLiteral("f%1").arg(i));
+    }
+    ASSERT_TRUE(generator.OnGenerateCode(doc));
+    const qint64 headerSize = QFileInfo(temp.filePath("hmi_element_id.h")).size();
+    ASSERT_GT(QFileInfo(temp.filePath("hmi_application_data.dac")).size(), headerSize);
+    for (const QString& file : kMainFiles)
+        ASSERT_TRUE(WriteBytes(temp.filePath(file), "old " + file.toUtf8()));
+    sink.messages.clear();
+    bool generated = true;
+    {
+        CFileSizeLimit limit(headerSize);
+        ASSERT_TRUE(limit.IsSet());
+        generated = generator.OnGenerateCode(doc);
+    }
+    EXPECT_FALSE(generated);
+    EXPECT_EQ(sink.messages,
+              QStringList({"Cannot write the file \"" + TempFolder() + "hmi_application_data.dac\": File too large.",
+                           "Generate failure!"}));
+    for (const QString& file : kMainFiles)
+        EXPECT_EQ(ReadBytes(temp.filePath(file)), "old " + file.toUtf8()) << file.toStdString();
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden).size(), kMainFiles.size());
+}
+
+// The problems found while the files' bodies are built: each is refused, every instance named,
+// and the folder's earlier output stays as it was, not one file rewritten.
+TEST_F(CodegenTest, ARefusedRunLeavesAnEarlierOutputUntouched)
+{
+    using Build = std::function<void(CProjectBuilder&)>;
+    const auto twice = [](const Build& once) {
+        return [=](CProjectBuilder& b) {
+            once(b);
+            once(b);
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        Build build;
+        QStringList messages;
+    };
+    int serial = 0;
+    const auto element = [&](const char* type, std::vector<std::pair<const char*, const char*>> properties) {
+        return [=, &serial](CProjectBuilder& b) {
+            const QString name = QStringLiteral("%1%2").arg(QLatin1String(type).left(1)).arg(++serial);
+            b.Add(type, name, {});
+            for (const auto& [key, value] : properties)
+                b.Set(type, name, key, value);
+            if (QStringList{"text", "image", "fill_rect"}.contains(type))
+                b.Link("page", "main", type, name);
+        };
+    };
+    // Two unlinked elements of a type, named after it.
+    const auto twoOf = [](const char* type, std::vector<std::pair<const char*, const char*>> properties) {
+        return [=](CProjectBuilder& b) {
+            for (const char* serial : {"1", "2"}) {
+                const QString name = QLatin1String(type) + QLatin1String(serial);
+                b.Add(type, name);
+                for (const auto& [key, value] : properties)
+                    b.Set(type, name, key, value);
+            }
+        };
+    };
+    const Case cases[] = {
+        {"Set position of elements that cannot move",
+         twoOf("set_action", {{"elem_type", "Set position"}, {"set_elem", "t0"}}),
+         {"text t0 is static text! Can't execute Set position or Set position inc action.Please check set_action1 "
+          "action.",
+          "text t0 is static text! Can't execute Set position or Set position inc action.Please check set_action2 "
+          "action."}},
+        {"Set text of a static text",
+         twoOf("set_action", {{"elem_type", "Set text"}, {"set_elem", "t0"}}),
+         {"text t0 is static text! Can't execute Set text action.Please check set_action1 action.",
+          "text t0 is static text! Can't execute Set text action.Please check set_action2 action."}},
+        {"stand events with no element",
+         twoOf("stand_event", {{"event", "Button Press"}}),
+         {"Stand event stand_event1 Select element is empty!", "Stand event stand_event2 Select element is empty!"}},
+        {"texts without a font",
+         [&](CProjectBuilder& b) {
+             // A font index reads as the first font: only a project without fonts has none.
+             SetProjectSetting("generate_font", "false");
+             doc.ClearFonts();
+             element("text", {})(b);
+         },
+         {"Text t0 has no font! Please check its fontID.", "Text t1 has no font! Please check its fontID."}},
+        {"negative positions",
+         twice(element("fill_rect", {{"x", "-4"}})),
+         {"f1 position X,Y < 0! Please check it. ", "f2 position X,Y < 0! Please check it. "}},
+        {"unreadable pictures",
+         [&](CProjectBuilder& b) {
+             element("image", {{"image_path", "gone1.bmp"}})(b);
+             element("image", {{"image_path", "gone2.bmp"}})(b);
+         },
+         {"Open gone1.bmp failed", "Image i1 invalide path", "Open gone2.bmp failed", "Image i2 invalide path"}},
+        {"empty NumberChars",
+         twice(element("text", {{"static_mode", "false"}, {"NumberChars", ""}})),
+         {"Text t1 NumberChar invalid!", "Text t2 NumberChar invalid!",
+          "Please check text t1 NumberChars or Width value!", "Please check text t2 NumberChars or Width value!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        serial = 0;
+        QTemporaryDir out;
+        CProjectBuilder b(doc);
+        ASSERT_TRUE(b.NewProject());
+        doc.SetPathName(QDir(out.path()).filePath("project.xml"));
+        SetProjectSetting("generate_font", "true");
+        b.Add("font", "f0");
+        doc.LoadFonts("f0");
+        b.Add("page", "main");
+        b.Add("text", "t0", {{"teststring", "Hi"}});
+        b.Link("page", "main", "text", "t0");
+        ASSERT_TRUE(generator.OnGenerateCode(doc)) << sink.messages.join('\n').toStdString();
+
+        // The earlier output, dated in the past so that any rewrite shows.
+        const QDateTime past =
+            QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 3 * 86400, QTimeZone::utc());
+        QHash<QString, QByteArray> earlier;
+        for (const QString& name : QDir(out.path()).entryList(QDir::Files)) {
+            QFile file(QDir(out.path()).filePath(name));
+            earlier.insert(name, ReadBytes(file.fileName()));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(past, QFileDevice::FileModificationTime));
+        }
+        ASSERT_EQ(earlier.size(), kMainFiles.size() + kFontFiles.size());
+
+        c.build(b);
+        ASSERT_EQ(b.Failures(), QStringList());
+        sink.messages.clear();
+        EXPECT_FALSE(generator.OnGenerateCode(doc));
+        EXPECT_EQ(sink.messages, c.messages + QStringList{"Generate failure!"});
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), earlier.size());
+        for (auto file = earlier.cbegin(); file != earlier.cend(); ++file) {
+            const QString path = QDir(out.path()).filePath(file.key());
+            EXPECT_EQ(ReadBytes(path), file.value()) << file.key().toStdString();
+            EXPECT_EQ(QFileInfo(path).lastModified().toUTC(), past) << file.key().toStdString();
+        }
+    }
 }
 
 TEST(CodeGeneratorEntry, DocumentHandsTheCommandToTheInstalledGenerator)
@@ -415,8 +576,24 @@ std::vector<CHostileCase> HostileCases()
              b.Add("set_action", "st",
                    {{"elem_type", "Set text"}, {"set_elem", "t2"}, {"set_text_buffer", "abcdefgh"}});
          },
-         {"The set_action \"st\" sets 8 characters into the text \"t2\", which holds 2 (NumberChars). Shorten the text "
-          "or raise NumberChars."}},
+         {"The set_action \"st\" sets \"abcdefgh\", 8 characters, into the text \"t2\", whose Number of characters is "
+          "2. "
+          "Shorten the set_action's Text or raise the text's Number of characters."}},
+        // What the user sees is one character; the slot needs two places for it.
+        {"a set text of one emoji into a slot of one",
+         [](CMoxDoc&, CProjectBuilder& b) {
+             b.Add("text", "t2", {{"static_mode", "false"}, {"NumberChars", "1"}});
+             b.Link("page", "main", "text", "t2");
+             b.Add("set_action", "st",
+                   {{"elem_type", "Set text"}, {"set_elem", "t2"}, {"set_text_buffer", "\xF0\x9F\x98\x80"}});
+         },
+         {QString::fromUtf16(
+             u"The set_action \"st\" sets \"\U0001F600\", 1 character, into the text \"t2\", whose Number of "
+             u"characters is 1; it needs 2, as an emoji or any other character beyond U+FFFF takes two. "
+             u"Shorten the set_action's Text or raise the text's Number of characters.")}},
+        {"a set action left as it was added",
+         add("set_action", "s1", {{"elem_type", "Set position"}}),
+         {"Set action s1 has no Set element! Choose the element it changes."}},
         {"a name with a minus",
          renamed("text", "f-stat"),
          {"The name \"f-stat\" (text) is not a C identifier. Rename the element."}},
@@ -439,9 +616,6 @@ std::vector<CHostileCase> HostileCases()
         {"a name C keeps as function",
          function("__func__"),
          {"set_action fn call_function \"__func__\" is a name C reserves!"}},
-        {"a gcc built-in as function",
-         function("alloca"),
-         {"set_action fn call_function \"alloca\" is a name the C compiler reserves!"}},
         {"an engine type as function",
          function("INT16"),
          {"set_action fn call_function \"INT16\" is a name the engine defines!"}},
@@ -482,6 +656,69 @@ std::vector<CHostileCase> HostileCases()
         {"a stand event on no element",
          add("stand_event", "press", {{"event", "Button Press"}, {"execute_elem", "gone"}}),
          {"The stand_event \"press\" names \"gone\", which is no element of the project."}},
+        // The engine's header defines these; a C99 build refuses them twice.
+        {"a text named after the engine's element ID type",
+         add("text", "element_id"),
+         {clash("text", "element_id", "HMI_ELEMENT_ID")}},
+        {"a text named after the engine's guard", add("text", "engine_h"), {clash("text", "engine_h", "HMI_ENGINE_H")}},
+        {"an image named after the engine's pair type",
+         add("image", "set_pair_str"),
+         {clash("image", "set_pair_str", "HMI_SET_PAIR_STR")}},
+        // Counts and sizes the device keeps in 16 bits.
+        {"a child linked 70,000 times under a page and under an action group",
+         [](CMoxDoc& doc, CProjectBuilder& b) {
+             b.Add("action_group", "g");
+             b.Add("set_action", "sp", {{"elem_type", "Set page on/off"}, {"set_elem", "main"}});
+             b.Link("action_group", "g", "set_action", "sp");
+             // As a hand edit repeats a link in the parent's relation node.
+             QString text = doc.GetProjectXml().GetDocumentText();
+             const qsizetype relation = text.indexOf("<relation>");
+             const char* const links[][3] = {{"page", "main", "t1"}, {"action_group", "g", "sp"}};
+             for (const auto& [type, parent, child] : links) {
+                 const qsizetype node =
+                     text.indexOf(QString("<%1>").arg(parent), text.indexOf(QString("<%1>").arg(type), relation));
+                 text.insert(text.indexOf("<element>", node) + 9, QString("<%1/>").arg(child).repeated(69999));
+             }
+             doc.GetProjectXml().SetDocumentText(text);
+         },
+         {"The page \"main\" links 70000 elements; the device's child lists hold at most 65535. Remove links.",
+          "The action_group \"g\" links 70000 elements; the device's child lists hold at most 65535. Remove links."}},
+        {"a layer wider and a hidden one higher than 16 bits",
+         [](CMoxDoc&, CProjectBuilder& b) {
+             b.Set("proj", "proj", "layer1_width", "65536");
+             b.Set("proj", "proj", "layer3_height", "99999999999");
+         },
+         {"Layer 1 width \"65536\" is outside 0 to 65535!", "Layer 3 height \"99999999999\" is outside 0 to 65535!"}},
+        // A property a hand edit removed is named as missing.
+        {"a switch, a choice and a page switch removed",
+         [](CMoxDoc& doc, CProjectBuilder& b) {
+             b.Add("container", "c1");
+             b.Link("page", "main", "container", "c1");
+             b.Add("fill_rect", "f1");
+             b.Link("page", "main", "fill_rect", "f1");
+             b.Add("set_action", "sp", {{"elem_type", "Set page on/off"}, {"set_elem", "main"}});
+             QString text = doc.GetProjectXml().GetDocumentText();
+             const char* const removed[][2] = {{"c1", "static_mode"}, {"f1", "fill_mode"}, {"sp", "set_screen_on_off"}};
+             for (const auto& [name, key] : removed) {
+                 const qsizetype start =
+                     text.indexOf(QString("<%1>").arg(key), text.indexOf(QString("<%1>").arg(name)));
+                 const QString end = QString("</%1>").arg(key);
+                 text.remove(start, text.indexOf(end, start) + end.size() - start);
+             }
+             doc.GetProjectXml().SetDocumentText(text);
+         },
+         {"container c1 has no static_mode property!", "fill_rect f1 has no fill_mode property!",
+          "set_action sp has no set_screen_on_off property!"}},
+        // Two elements of one name: the clash is named, and the link to the one that fits is sound.
+        {"a set action of the font's name in an action group",
+         [](CMoxDoc& doc, CProjectBuilder& b) {
+             b.Add("action_group", "g");
+             b.Add("set_action", "zz_old", {{"elem_type", "Set page on/off"}, {"set_elem", "main"}});
+             b.Link("action_group", "g", "set_action", "zz_old");
+             EditProjectText(doc, "zz_old", "f0");
+         },
+         {"The names \"f0\" (set_action) and \"f0\" (font) both give the identifier HMI_F0 in the generated files. "
+          "Rename one of them."}},
         // Written, meaning what the designer shows.
         {"a position with a leading zero",
          add("fill_rect", "f_z", {{"x", "010"}, {"y", "09"}, {"width", "007"}}),
@@ -502,6 +739,27 @@ std::vector<CHostileCase> HostileCases()
          {},
          "(float)10"},
         {"a line feed in a text", set("text", "t1", "teststring", "a\nb\x7f"), {}, "/* */0x0a,/*b*/0x62,/* */0x7f"},
+        // Names C99 leaves to the user, though gcc's extensions or POSIX know them.
+        {"a hook named index", function("index"), {}, "extern void index();"},
+        {"a hook named y0", function("y0"), {}, "extern void y0();"},
+        {"a hook named linux", function("linux"), {}, "extern void linux();"},
+        {"a hook named alloca", function("alloca"), {}, "extern void alloca();"},
+        {"a hook named fork", function("fork"), {}, "extern void fork();"},
+        // Only Normal fills have rows; the counts follow the tables.
+        {"a vertical static fill alone",
+         add("fill_rect", "f_v", {{"fill_mode", "Vertical"}}),
+         {},
+         "#if HMI_STATIC_FILL_PAGES_NUMBER>0"},
+        {"a horizontal dynamic fill beside a normal one",
+         [](CMoxDoc&, CProjectBuilder& b) {
+             for (const char* name : {"f_h", "f_n"}) {
+                 b.Add("fill_rect", name, {{"static_mode", "false"}});
+                 b.Link("page", "main", "fill_rect", name);
+             }
+             b.Set("fill_rect", "f_h", "fill_mode", "Horizontal");
+         },
+         {},
+         "hmi_fills_dyn_xy_table[HMI_DYN_FILL_PAGES_NUMBER]=\r\n{\r\n\t/* hmi_f_n */\r\n\t {0,0}\r\n};"},
     };
 }
 

@@ -139,6 +139,35 @@ TEST_F(ElementIdTest, EditTextLengthIsTheLargestNumberChars)
     EXPECT_EQ(Define("HMI_DYN_TEXT_SCROLL_NUMBER"), "3");
 }
 
+// A fill of another mode than Normal keeps its identifier but is in no table: the count of each
+// table is the number of its rows.
+TEST_F(ElementIdTest, FillCountsAreTheRowsOfTheFillTables)
+{
+    // fill_mode 0 Normal, 1 Vertical, 2 Horizontal.
+    AddElement("fill_rect", "v", {{"fill_mode", "1"}});
+    AddElement("fill_rect", "n", {{"fill_mode", "0"}});
+    AddElement("fill_rect", "h", {{"fill_mode", "2"}});
+    AddElement("fill_rect", "dv", {{"fill_mode", "1"}, {"static_mode", "false"}});
+    AddElement("fill_rect", "dh", {{"fill_mode", "2"}, {"static_mode", "false"}});
+    EXPECT_EQ(Define("HMI_STATIC_FILL_PAGES_NUMBER"), "1");
+    EXPECT_EQ(Define("HMI_DYN_FILL_PAGES_NUMBER"), "0");
+    // The identifiers and the object counts of their sections stay.
+    EXPECT_EQ(Define("HMI_ALL_STATIC_OBJECTS_NUMBER"), "3");
+    EXPECT_EQ(Define("HMI_ALL_DYN_OBJECTS_NUMBER"), "2");
+    EXPECT_TRUE(Header().contains("\tHMI_V,"));
+
+    const CGenContext context(doc, TempFolder());
+    QString data;
+    CApplicationDataWriter(context).WriteApplicationData(data);
+    const auto rows = [&](const char* table) {
+        const qsizetype start = data.indexOf(QLatin1String(table));
+        return start < 0 ? -1 : data.mid(start, data.indexOf("};", start) - start).count("/* hmi_");
+    };
+    EXPECT_EQ(rows(kHmiFillsStaticXyTable), 1);
+    EXPECT_EQ(rows(kHmiFillsStaticPropTable), 1);
+    EXPECT_EQ(rows(kHmiFillsDynXyTable), 0);
+}
+
 TEST_F(ElementIdTest, ClashingIdentifiersAreRefusedBeforeAnyFileIsWritten)
 {
     struct Case

@@ -123,6 +123,12 @@ void CheckCase(const QString& caseName)
         EXPECT_EQ(CompileErrors(temp.path()).toStdString(), "");
     }
 
+    // A refused run writes nothing at all.
+    if (!ok) {
+        EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("hmi_*.h"), QStringLiteral("hmi_*.dac")}, QDir::Files),
+                  QStringList());
+    }
+
     const QDir expected(source + QLatin1Char('/') + kExpected);
     const QString messagesPath = expected.filePath(kMessagesFile);
     if (QFileInfo::exists(messagesPath)) {

@@ -1,9 +1,12 @@
 #include "CodegenFixture.h"
+#include "CompileCheck.h"
 #include "ProjectBuilder.h"
 
+#include "codegen/GeneratedNames.h"
 #include "codegen/ReservedNames.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -93,40 +96,39 @@ const CReservedCase kReservedCases[] = {
     {"_Exit", EReservedName::Standard},
     {"__x", EReservedName::Standard},
     {"_A", EReservedName::Standard},
-    // gcc's built-ins beyond the standard.
-    {"alloca", EReservedName::Compiler},
-    {"bzero", EReservedName::Compiler},
-    {"index", EReservedName::Compiler},
-    {"rindex", EReservedName::Compiler},
-    {"ffs", EReservedName::Compiler},
-    {"strdup", EReservedName::Compiler},
-    {"strndup", EReservedName::Compiler},
-    {"stpcpy", EReservedName::Compiler},
-    {"bcopy", EReservedName::Compiler},
-    {"bcmp", EReservedName::Compiler},
-    {"exp10", EReservedName::Compiler},
-    {"pow10f", EReservedName::Compiler},
-    {"sincos", EReservedName::Compiler},
-    {"j0", EReservedName::Compiler},
-    {"y0", EReservedName::Compiler},
-    {"gamma", EReservedName::Compiler},
-    {"lgamma_r", EReservedName::Compiler},
-    {"significand", EReservedName::Compiler},
-    {"drem", EReservedName::Compiler},
-    {"scalb", EReservedName::Compiler},
-    {"signbitf", EReservedName::Compiler},
-    {"aligned_alloc", EReservedName::Compiler},
-    {"_exit", EReservedName::Compiler},
-    {"max_align_t", EReservedName::Compiler},
-    {"linux", EReservedName::Compiler},
-    // The engine's types the files do not write.
+    // Every name of the engine's header, also those the files use.
     {"INT8", EReservedName::Engine},
     {"INT16", EReservedName::Engine},
     {"UINT16", EReservedName::Engine},
     {"INT32", EReservedName::Engine},
     {"UINT32", EReservedName::Engine},
     {"BOOL", EReservedName::Engine},
+    {"UINT8", EReservedName::Engine},
+    {"TRUE", EReservedName::Engine},
+    {"float_32", EReservedName::Engine},
     {"HMI_ELEMENT_ID", EReservedName::Engine},
+    {"HMI_ENGINE_H", EReservedName::Engine},
+    {"HMI_SET_PAIR_STR", EReservedName::Engine},
+    {"HMI_FONT_STR", EReservedName::Engine},
+    // Free: what only gcc's extensions or POSIX give a meaning; the files are C99.
+    {"index", EReservedName::None},
+    {"rindex", EReservedName::None},
+    {"y0", EReservedName::None},
+    {"j1", EReservedName::None},
+    {"bcopy", EReservedName::None},
+    {"bzero", EReservedName::None},
+    {"ffs", EReservedName::None},
+    {"gamma", EReservedName::None},
+    {"fork", EReservedName::None},
+    {"linux", EReservedName::None},
+    {"unix", EReservedName::None},
+    {"alloca", EReservedName::None},
+    {"strdup", EReservedName::None},
+    {"exp10", EReservedName::None},
+    {"sincos", EReservedName::None},
+    {"_exit", EReservedName::None},
+    {"aligned_alloc", EReservedName::None},
+    {"max_align_t", EReservedName::None},
     // Free: near a kept name, but none.
     {"my_hook", EReservedName::None},
     {"logger", EReservedName::None},
@@ -150,7 +152,7 @@ const CReservedCase kReservedCases[] = {
 
 } // namespace
 
-TEST(ReservedNamesTest, NamesOfTheLibraryTheCompilerAndTheEngineAreKept)
+TEST(ReservedNamesTest, NamesOfTheLibraryAndTheEngineAreKept)
 {
     for (const CReservedCase& c : kReservedCases) {
         EXPECT_EQ(ReservedNameKind(QString::fromLatin1(c.name)), c.kind) << c.name;
@@ -158,6 +160,23 @@ TEST(ReservedNamesTest, NamesOfTheLibraryTheCompilerAndTheEngineAreKept)
     }
     // Only the exact name is kept: no folding of case or of a look-alike letter.
     EXPECT_EQ(ReservedNameKind(QString::fromUtf8("l\xc3\xb6g")), EReservedName::None);
+}
+
+// The one list of the engine's names holds every name its header defines: types, macros, guard.
+TEST(ReservedNamesTest, EveryNameOfTheEngineHeaderIsTheEngines)
+{
+    const QString header = QString::fromLatin1(ReadBytes(ZL_FIXTURES_DIR "/../engine/hmi_engine.h"));
+    ASSERT_FALSE(header.isEmpty());
+    const QRegularExpression defined(QStringLiteral(R"(^#define\s+(\w+)|^typedef\s[^{;]*?(\w+);|^\}\s*(\w+);)"),
+                                     QRegularExpression::MultilineOption);
+    int names = 0;
+    for (auto it = defined.globalMatch(header); it.hasNext(); ++names) {
+        const QRegularExpressionMatch match = it.next();
+        const QString name = match.captured(1) + match.captured(2) + match.captured(3);
+        EXPECT_TRUE(IsEngineName(name)) << name.toStdString();
+        EXPECT_EQ(ReservedNameKind(name), EReservedName::Engine) << name.toStdString();
+    }
+    EXPECT_GT(names, 40);
 }
 
 // Generate refuses a Call Function that names a kept name, naming the set action, and writes
@@ -173,13 +192,18 @@ TEST_F(CodegenTest, CallFunctionOfAKeptNameIsRefused)
         {"log", "is a name C reserves!"},
         {"__func__", "is a name C reserves!"},
         {"uint8_t", "is a name C reserves!"},
-        {"alloca", "is a name the C compiler reserves!"},
         {"INT16", "is a name the engine defines!"},
-        // A keyword and a name the files use keep their own words.
+        // The engine's names are the engine's, also those the files use.
+        {"UINT8", "is a name the engine defines!"},
+        {"HMI_SET_PAIR_STR", "is a name the engine defines!"},
+        // A keyword and a name of the files' own keep their own words.
         {"_Bool", "is a C keyword!"},
-        {"UINT8", "is a name the generated files define!"},
+        {"hmi_page_table", "is a name the generated files define!"},
+        {"HMI_MAIN", "is a name the generated files define!"},
         {"logger", ""},
         {"_lower_ok", ""},
+        {"alloca", ""},
+        {"index", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);
@@ -196,6 +220,7 @@ TEST_F(CodegenTest, CallFunctionOfAKeptNameIsRefused)
             ASSERT_TRUE(generated) << sink.messages.join('\n').toStdString();
             const QByteArray data = ReadBytes(QDir(out.path()).filePath("hmi_action_data.dac"));
             EXPECT_TRUE(data.contains("extern void " + QByteArray(c.function) + "();\r\n"));
+            EXPECT_EQ(CompileErrors(out.path()), QString());
             continue;
         }
         EXPECT_FALSE(generated);

@@ -58,7 +58,8 @@ const CheckCase kCases[] = {
      "action."},
     {SET_ACTION_POS, "c_dyn", "", "container c_dyn Can't modify position. Please check sa action."},
     {SET_ACTION_POS, "p1", "", "page p1 Can't modify position. Please check sa action."},
-    {SET_ACTION_POS, "", "", "  Can't modify position. Please check sa action."},
+    {SET_ACTION_POS, "", "", "Set action sa has no Set element! Choose the element it changes."},
+    {SET_ACTION_EDIT_TEXT, "", "", "Set action sa has no Set element! Choose the element it changes."},
     {SET_ACTION_POS, "nowhere", "", " nowhere Can't modify position. Please check sa action."},
     // Sizes change only changeable fills.
     {SET_ACTION_W_H, "f_dyn", "", ""},

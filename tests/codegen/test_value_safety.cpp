@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TEST(ValueSafetyText, FloatsMustBeWholeFiniteDecimalConstants)
@@ -73,6 +75,43 @@ TEST_F(ValueSafetyTest, EveryUnsafeValueIsNamedInOneRun)
                   "set_action pg set_screen_on_off \"1)\" is not true or false!",
                   "set_action ev send_event \"a b\" is not a C identifier!",
               }));
+}
+
+// Every layer's size is written, as the header reads it, into the device's 16-bit sizes; a
+// negative size reads 0.
+TEST_F(ValueSafetyTest, LayerSizesFitSixteenBits)
+{
+    b.Set("proj", "proj", "layer1_width", "65535");
+    b.Set("proj", "proj", "layer2_height", "-70000");
+    EXPECT_TRUE(Check());
+    b.Set("proj", "proj", "layer6_width", "65536");
+    b.Set("proj", "proj", "layer1_height", "4294967296");
+    EXPECT_FALSE(Check());
+    EXPECT_EQ(sink.messages,
+              QStringList({"Layer 1 height \"4294967296\" is outside 0 to 65535!",
+                           "Layer 6 width \"65536\" is outside 0 to 65535!"}));
+}
+
+// A switch a hand edit removed is named as missing; one left empty is shown as it is.
+TEST_F(ValueSafetyTest, AMissingSwitchIsToldFromAnEmptyOne)
+{
+    b.Add("text", "t2");
+    b.Set("text", "t2", "dynamic_xy", "");
+    b.Add("set_action", "pg", {{"elem_type", "Set page on/off"}, {"set_elem", "p1"}, {"set_screen_on_off", ""}});
+    b.Add("set_action", "pg2", {{"elem_type", "Set page on/off"}, {"set_elem", "p1"}});
+    QString text = doc.GetProjectXml().GetDocumentText();
+    for (const auto& [name, key] : {std::pair{"t2", "static_mode"}, {"pg2", "set_screen_on_off"}}) {
+        const qsizetype start = text.indexOf(QString("<%1>").arg(key), text.indexOf(QString("<%1>").arg(name)));
+        const QString end = QString("</%1>").arg(key);
+        ASSERT_GE(start, 0);
+        text.remove(start, text.indexOf(end, start) + end.size() - start);
+    }
+    ASSERT_TRUE(doc.GetProjectXml().SetDocumentText(text));
+    EXPECT_FALSE(Check());
+    EXPECT_EQ(sink.messages,
+              QStringList({"text t2 has no static_mode property!", "text t2 dynamic_xy \"\" is not true or false!",
+                           "set_action pg set_screen_on_off \"\" is not true or false!",
+                           "set_action pg2 has no set_screen_on_off property!"}));
 }
 
 } // namespace

@@ -208,20 +208,42 @@ TEST_F(DocLifecycleTest, NameTheEncodingCannotHoldRefusesTheSave)
 }
 
 // Half a surrogate pair (pasted broken text) has no form in the file: the save is refused,
-// naming the element, and the old file stays.
-TEST_F(DocLifecycleTest, BrokenCharacterRefusesTheSaveNamingTheElement)
+// naming the element and property that hold it (the element of the markup, outside the
+// elements' properties), and the old file stays.
+TEST_F(DocLifecycleTest, BrokenCharacterRefusesTheSaveNamingTheElementAndProperty)
 {
-    QTemporaryDir dir;
-    const QString path = WriteProjectIn(dir, "windows-1252", "<note/>");
-    ASSERT_TRUE(doc.OnOpenDocument(path));
-    const QByteArray old = ReadAll(path);
-    ASSERT_TRUE(doc.SetElementProperty("text", "text1", "teststring", "value", QString(QChar(0xD800))));
-    EXPECT_FALSE(doc.OnSaveDocument(path));
-    EXPECT_EQ(ReadAll(path), old);
-    EXPECT_EQ(sink.messages,
-              QStringList{"Cannot save the project to \"" + path
-                          + "\": the element \"value\" holds a broken character (half of a surrogate pair, as pasted "
-                            "broken text leaves), which the file's encoding cannot hold. Retype that text."});
+    const QString broken(QChar(0xD800));
+    const struct
+    {
+        const char* type;
+        const char* name;
+        const char* key; // null: the character goes into the note outside the elements
+        const char* place;
+    } cases[] = {
+        {"text", "text1", "teststring", "the property \"Text\" of the text \"text1\""},
+        {"proj", "proj", "layer1_en", "the property \"layer1_en\" of the proj \"proj\""},
+        {nullptr, nullptr, nullptr, "the element \"note\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        QTemporaryDir dir;
+        const QString path = WriteProjectIn(dir, "windows-1252", "<note/>");
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        const QByteArray old = ReadAll(path);
+        if (c.key) {
+            ASSERT_TRUE(doc.SetElementProperty(c.type, c.name, c.key, "value", "ab" + broken));
+        } else {
+            const QString text = Project().GetDocumentText();
+            ASSERT_TRUE(Project().SetDocumentText(QString(text).replace("<note/>", "<note>" + broken + "</note>")));
+        }
+        sink.messages.clear();
+        EXPECT_FALSE(doc.OnSaveDocument(path));
+        EXPECT_EQ(ReadAll(path), old);
+        EXPECT_EQ(sink.messages,
+                  QStringList{"Cannot save the project to \"" + path + "\": " + c.place
+                              + " holds a broken character (half of a surrogate pair, as pasted broken text leaves), "
+                                "which the file's encoding cannot hold. Retype that text."});
+    }
 }
 
 TEST_F(DocLifecycleTest, RunBackupRestoresTheProjectExactly)

@@ -90,7 +90,8 @@ TEST(PropertyErrorText, EveryCodeHasItsExactMessage)
         {10, "Float number only contain '-','.' and numberic!"},
         {11, "Int number only contain '-' and numberic"},
         {12, "box not number"},
-        {13, "Unknow error"},
+        {13, "page box is outside 0 to 254!"},
+        {14, "Unknow error"},
         {42, "Unknow error"},
         {-1, "Unknow error"},
     };
@@ -132,6 +133,13 @@ TEST_F(ValidationTest, EachRefusalGivesItsCodeAndNamedMessageAndChangesNothing)
          "Max layer width is  65535"},
         {"proj", "proj", "layer2_width", "int", "99999999999", "320", PROP_ERR_MAX_LAYER_WIDTH,
          "Max layer width is  65535"},
+        // The words Generate refuses the same priority with.
+        {"page", "page1", "priority", "number", "-1", "0", PROP_ERR_PAGE_PRIORITY,
+         "page page1 priority \"-1\" is outside 0 to 254!"},
+        {"page", "page1", "priority", "number", "255", "0", PROP_ERR_PAGE_PRIORITY,
+         "page page1 priority \"255\" is outside 0 to 254!"},
+        {"page", "page1", "priority", "number", "99999999999999999999", "0", PROP_ERR_PAGE_PRIORITY,
+         "page page1 priority \"99999999999999999999\" is outside 0 to 254!"},
         {"timer_action", "timer1", "duration", "float", "1.2.3", "1.5", PROP_ERR_BAD_FLOAT,
          "Float number only contain '-','.' and numberic!"},
         {"timer_action", "timer1", "start", "float", "+1", "0.0", PROP_ERR_BAD_FLOAT,
@@ -171,6 +179,7 @@ TEST_F(ValidationTest, AcceptedValuesAreStoredAsTyped)
     };
     const Case cases[] = {
         {"text", "text1", "x", "number", "15", "10"},
+        {"page", "page1", "priority", "number", "254", "0"},
         {"text", "text1", "NumberChars", "int", "-", "8"},
         {"text", "text1", "textscroll_offset", "float", "-", "0.5"},
         {"timer_action", "timer1", "start", "float", "-.5", "0.0"},
@@ -356,7 +365,7 @@ TEST_F(ValidationTest, PropertyKindOfARow)
 TEST_F(ValidationTest, HelpTextOfTheSelectedRow)
 {
     SelectApp({"proj", "proj", "pages", "pages", "page", "page1"});
-    EXPECT_EQ(doc.GetPropertyHelp(5), QStringLiteral("The Priority of the page.range 0--255"));
+    EXPECT_EQ(doc.GetPropertyHelp(5), QStringLiteral("The Priority of the page, from 0 to 254."));
     EXPECT_EQ(doc.GetPropertyHelp(2), QStringLiteral("Page name."));
     EXPECT_EQ(doc.GetPropertyHelp(1), QString()); // within the table, no text
     EXPECT_EQ(doc.GetPropertyHelp(6), QString()); // beyond the table

@@ -235,6 +235,22 @@ TEST_F(GridBridgeTest, ARefusedCommitRefillsTheGridAndTellsWhy)
     EXPECT_EQ(Stored("config", "Color_Depth", "depth_bits"), "8");
 }
 
+// The grid refuses the priorities Generate refuses, in Generate's words.
+TEST_F(GridBridgeTest, APagePriorityOutsideTheRunsSlotsIsRefused)
+{
+    SelectOnPage("page", "page1");
+    const QString stored = Stored("page", "page1", "priority");
+    for (const char* priority : {"-1", "255", "300"}) {
+        sink.messages.clear();
+        ASSERT_TRUE(FillPropertyGrid(doc, "page1", &grid, "page"));
+        grid.Row("priority").value = priority;
+        EXPECT_EQ(CommitGridEdits(doc, grid), PROP_ERR_PAGE_PRIORITY) << priority;
+        EXPECT_EQ(sink.messages,
+                  QStringList{QStringLiteral("page page1 priority \"%1\" is outside 0 to 254!").arg(priority)});
+        EXPECT_EQ(Stored("page", "page1", "priority"), stored);
+    }
+}
+
 TEST_F(GridBridgeTest, ARenameToATakenNameNamesItInTheMessage)
 {
     FillText1();

@@ -469,6 +469,89 @@ TEST_F(XmlFile, BrokenCharacterRefusesTheSaveUnlessUnitsKeepIt)
         EXPECT_EQ(Read(Path("old.xml")), old);
         EXPECT_EQ(ReadLogAttribute(xml.GetResultText(), u"broken_character", u"tagname"), QString::fromUtf16(c.element))
             << xml.GetResultText().toStdString();
+        const qsizetype broken =
+            std::find_if(text.begin(), text.end(), [](QChar u) { return u.isSurrogate(); }) - text.begin();
+        EXPECT_EQ(ReadLogAttribute(xml.GetResultText(), u"broken_character", u"offset"), QString::number(broken));
+    }
+}
+
+// Once a save writes a reference, every '&' that begins none is written as "&amp;": a reference
+// or an escape it writes can then never complete an earlier '&'. A save that writes none keeps
+// the text as it is.
+TEST_F(XmlFile, LooseAmpersandsNearCharactersTheEncodingLacksReadBackTheSame)
+{
+    const struct
+    {
+        const char16_t* encoding;
+        const char16_t* body;
+        const char* saved; // the saved body, where it is fixed
+    } cases[] = {
+        {u"ISO-8859-1", u"<a>&#1&xxxxxxx\u20AC</a>", "<a>&amp;#1&amp;xxxxxxx&#x20AC;</a>"},
+        {u"ISO-8859-1", u"<a t=\"&#1&x\u20AC\">&&&#65;&#1&#2\u20AC;</a>",
+         "<a t=\"&amp;#1&amp;x&#x20AC;\">&amp;&amp;&#65;&amp;#1&amp;#2&#x20AC;;</a>"},
+        {u"ISO-8859-1", u"<a>&#1&xxxxxxx;</a>", "<a>&#1&xxxxxxx;</a>"},
+        {u"ISO-8859-1", u"<a>&#1&x>;\u20AC</a>", "<a>&#1&x>;&#x20AC;</a>"},
+        // "&#1&&#x;" is a reference to U+0001: it stays as it is.
+        {u"windows-1251", u"<a>&#1&&#x;&foo;\u00E9</a>", "<a>&#1&&#x;&amp;foo;&#xE9;</a>"},
+        {u"windows-1252", u"<a><b>&#1</b><c>&x\u0100;</c></a>", "<a><b>&amp;#1</b><c>&amp;x&#x100;;</c></a>"},
+        {u"Shift_JIS", u"<a>&#1&xxxxxxx\uFFFD</a>", nullptr},
+        {u"UTF-7", u"<a>&#1&xxxxxxx\u00E9</a>", "<a>&amp;#1&amp;xxxxxxx&#xE9;</a>"},
+        {u"UTF-7", u"<a t='&#1&+'>&#1&x+</a>", "<a t='&amp;#1&amp;&#x2B;'>&amp;#1&amp;x&#x2B;</a>"},
+    };
+    for (const auto& c : cases) {
+        const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(c.encoding);
+        const QString text = declaration + QString::fromUtf16(c.body);
+        SCOPED_TRACE(text.toStdString());
+        CIndexedXml xml{CXmlTextRef(text)};
+        ASSERT_TRUE(xml.SaveFile(Path("out.xml"))) << xml.GetResultText().toStdString();
+        EXPECT_FALSE(xml.GetResultText().contains("conversion_loss"));
+        const std::string saved = Read(Path("out.xml"));
+        if (c.saved) {
+            EXPECT_EQ(saved, declaration.toStdString() + c.saved);
+        }
+        CIndexedXml back;
+        back.LoadFile(Path("out.xml"));
+        EXPECT_TRUE(back.SameElementsAs(xml)) << saved;
+    }
+}
+
+// A quote that opens no value (none follows '=') is a plain unit of the tag, as the scanner reads
+// it: the tag ends at its '>', and what follows is read for what it is.
+TEST_F(XmlFile, StrayQuoteInATagLeavesTheRestReadAsTheScannerReadsIt)
+{
+    const struct
+    {
+        const char16_t* encoding;
+        const char16_t* body;
+        const char16_t* refused; // the element named, or empty when the save reads back the same
+    } cases[] = {
+        {u"Shift_JIS", u"<r><a b\"x></a><c\uFFFD>t</c\uFFFD></r>", u"c\uFFFD"},
+        {u"ISO-8859-1", u"<r><a b'x></a><c\u20AC>t</c\u20AC></r>", u"c\u20AC"},
+        {u"UTF-7", u"<r><a b\"></a><c\u00E9/></r>", u"c\u00E9"},
+        {u"ISO-8859-1", u"<r><a b\"x>\u20AC\"</a></r>", u""},
+        {u"ISO-8859-1", u"<r><a b'x='\u20AC'>t</a><c d=\"'\">\u20AC'</c></r>", u""},
+        {u"windows-1252", u"<r><a \"=\"\u0100\"'>\u0100</a></r>", u""},
+        {u"ISO-8859-1", u"<r><a b=\u20AC>t</a></r>", u"a"},
+    };
+    const std::string old = "<a>old</a>";
+    for (const auto& c : cases) {
+        const QString text =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(c.encoding) + QString::fromUtf16(c.body);
+        SCOPED_TRACE(text.toStdString());
+        Write("out.xml", old);
+        CIndexedXml xml{CXmlTextRef(text)};
+        if (*c.refused) {
+            EXPECT_FALSE(xml.SaveFile(Path("out.xml")));
+            EXPECT_EQ(Read(Path("out.xml")), old);
+            EXPECT_EQ(ReadLogAttribute(xml.GetResultText(), u"unencodable_markup", u"tagname"),
+                      QString::fromUtf16(c.refused));
+            continue;
+        }
+        ASSERT_TRUE(xml.SaveFile(Path("out.xml"))) << xml.GetResultText().toStdString();
+        EXPECT_FALSE(xml.GetResultText().contains("conversion_loss"));
+        CIndexedXml back;
+        back.LoadFile(Path("out.xml"));
+        EXPECT_TRUE(back.SameElementsAs(xml)) << Read(Path("out.xml"));
     }
 }
 
@@ -540,15 +623,24 @@ TEST_F(XmlFile, SaveInAnEncodingThatDoesNotKeepAsciiLoadsBackTheSame)
 }
 
 // Every stored file saves as it was read; the few whose reading is not reversible save in a
-// form that reads back the same.
+// form that reads back the same, or are refused.
 TEST_F(XmlFile, LoadThenSaveOfEveryFixtureAndCorpusFile)
 {
-    // Loading removes zero bytes; UTF-7 "+AAA-" is a zero character.
+    // Loading removes zero bytes; UTF-7 "+AAA-" is a zero character; a save that writes a
+    // reference escapes every loose '&'.
     const QSet<QString> notReversible = {
-        "fuzz_xml_index/tolerant.xml", "fuzz_xml_index/fragments.xml", "fuzz_xml_index/doctype.xml",
-        "fuzz_xml_index/project.xml",  "fuzz_xml_index/utf16.xml",     "fuzz_xml_index/prolog.xml",
+        "fuzz_xml_index/tolerant.xml",
+        "fuzz_xml_index/fragments.xml",
+        "fuzz_xml_index/doctype.xml",
+        "fuzz_xml_index/project.xml",
+        "fuzz_xml_index/utf16.xml",
+        "fuzz_xml_index/prolog.xml",
         "fuzz_xml_file/utf7.xml",
+        "fuzz_xml_file/shiftjis_loose_ampersands.xml",
+        "fuzz_xml_file/utf7_loose_ampersands.xml",
     };
+    // An element name Shift_JIS lacks (a byte it has no character for).
+    const QSet<QString> refused = {"fuzz_xml_file/shiftjis_stray_quote.xml"};
     int files = 0;
     for (const QString& root :
          {QStringLiteral(ZL_FIXTURES_DIR), QStringLiteral(ZL_FIXTURES_DIR "/../../fuzz/corpus")}) {
@@ -559,18 +651,20 @@ TEST_F(XmlFile, LoadThenSaveOfEveryFixtureAndCorpusFile)
             if (!corpus && !path.endsWith(".xml"))
                 continue;
             ++files;
+            const QString name = QDir(root).relativeFilePath(path);
             CIndexedXml xml;
             xml.LoadFile(path);
-            ASSERT_TRUE(xml.SaveFile(Path("out.xml"))) << path.toStdString();
+            ASSERT_EQ(xml.SaveFile(Path("out.xml")), !refused.contains(name)) << name.toStdString();
+            if (refused.contains(name))
+                continue;
             const std::string saved = Read(Path("out.xml"));
-            const QString name = QDir(root).relativeFilePath(path);
             if (!notReversible.contains(name)) {
                 EXPECT_EQ(saved, Read(path)) << name.toStdString();
                 continue;
             }
             CIndexedXml back;
             back.LoadFile(Path("out.xml"));
-            EXPECT_EQ(Decoded(back.GetDocumentText()), Decoded(xml.GetDocumentText())) << name.toStdString();
+            EXPECT_TRUE(back.SameElementsAs(xml)) << name.toStdString() << ": " << saved;
         }
     }
     EXPECT_GT(files, 40);
