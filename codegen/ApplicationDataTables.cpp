@@ -3,6 +3,7 @@
 #include "codegen/ApplicationData.h"
 
 #include "codegen/ApplicationDataTable.h"
+#include "codegen/ElementIdHeader.h"
 #include "codegen/ElementQueries.h"
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
@@ -30,12 +31,6 @@ const CTableSpec kStaticContainerTable{"/*Widget table info  ", "HMI_CONTAINER_S
 const CTableSpec kPageTable{nullptr, "HMI_PAGE_TABLE_STR", true, kHmiPageTable, "HMI_PAGES_NUMBER"};
 
 // Normal fill rectangles only; the others are drawn by no table.
-QStringList FillFilters(bool dynamic)
-{
-    return {QStringLiteral("fill_mode"), QStringLiteral("Normal"), QStringLiteral("static_mode"),
-            dynamic ? QStringLiteral("false") : QStringLiteral("true")};
-}
-
 QStringList StaticModeFilter(bool isStatic)
 {
     return {QStringLiteral("static_mode"), isStatic ? QStringLiteral("true") : QStringLiteral("false")};
@@ -50,7 +45,7 @@ QString LayerMacro(int layer, const char* what)
 bool CApplicationDataWriter::WriteFillCoordTable(bool dynamic, QString& out)
 {
     const QStringList values =
-        Select(kFillType, {QStringLiteral("x"), QStringLiteral("y"), kName}, FillFilters(dynamic));
+        Select(kFillType, {QStringLiteral("x"), QStringLiteral("y"), kName}, FillTableFilters(dynamic));
     CTableWriter table(out, kFillCoordTables[dynamic]);
     bool ok = true;
     for (qsizetype i = 0; i + 2 < values.size(); i += 3) {
@@ -70,7 +65,7 @@ bool CApplicationDataWriter::WriteFillPropTable(bool dynamic, QString& out)
 {
     const QStringList values =
         Select(kFillType, {QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("drawColor"), kName},
-               FillFilters(dynamic));
+               FillTableFilters(dynamic));
     CTableWriter table(out, kFillPropTables[dynamic]);
     for (qsizetype i = 0; i + 3 < values.size(); i += 4) {
         table.Entry(QStringLiteral("{") + FormatWholeNumber(values[i]) + QLatin1Char(',')
