@@ -116,6 +116,27 @@ TEST_F(GridPagesTest, ARefusedEditInThePageGridShowsTheStoredValueAgain)
     EXPECT_EQ(ValueText(grid, kText2WidthRow), "50");
 }
 
+// The page grid's priority: a value outside the range Generate takes is refused in Generate's
+// words and shown as stored again.
+TEST_F(GridPagesTest, APagePriorityOutsideItsRangeIsRefusedInThePageGrid)
+{
+    ShowTab(TAB_APPLICATION);
+    ClickTreeItem(TAB_APPLICATION, "page1");
+    CMyGrid* grid = Grid(TAB_APPLICATION);
+    const QList<QTableWidgetItem*> titles = grid->findItems("priority", Qt::MatchExactly);
+    ASSERT_EQ(titles.size(), 1);
+    const int row = titles.first()->row();
+    QLineEdit* line = OpenEditor(grid, row);
+    ASSERT_NE(line, nullptr);
+    line->setText("300");
+    grid->EndEdit();
+    EXPECT_EQ(Messages().messages, QStringList{"page page1 priority \"300\" is outside 0 to 254!"});
+    EXPECT_EQ(Doc()->GetElementValue("page", "page1", "priority"), "1");
+    EXPECT_EQ(ValueText(grid, row), "1");
+    SaveScreenshot(QStringLiteral("grid_page_priority.png"));
+    Messages().messages.clear();
+}
+
 TEST_F(GridPagesTest, ATabSwitchSettlesThePendingEdit)
 {
     ShowTab(TAB_APPLICATION);
