@@ -30,7 +30,6 @@ const CTableSpec kStaticContainerTable{"/*Widget table info  ", "HMI_CONTAINER_S
                                        "HMI_ALL_STATIC_CONTAINERS_NUMBER"};
 const CTableSpec kPageTable{nullptr, "HMI_PAGE_TABLE_STR", true, kHmiPageTable, "HMI_PAGES_NUMBER"};
 
-// Normal fill rectangles only; the others are drawn by no table.
 QStringList StaticModeFilter(bool isStatic)
 {
     return {QStringLiteral("static_mode"), isStatic ? QStringLiteral("true") : QStringLiteral("false")};
@@ -45,7 +44,7 @@ QString LayerMacro(int layer, const char* what)
 bool CApplicationDataWriter::WriteFillCoordTable(bool dynamic, QString& out)
 {
     const QStringList values =
-        Select(kFillType, {QStringLiteral("x"), QStringLiteral("y"), kName}, FillTableFilters(dynamic));
+        Select(kFillType, {QStringLiteral("x"), QStringLiteral("y"), kName}, FillGroupFilters(dynamic));
     CTableWriter table(out, kFillCoordTables[dynamic]);
     bool ok = true;
     for (qsizetype i = 0; i + 2 < values.size(); i += 3) {
@@ -63,14 +62,19 @@ bool CApplicationDataWriter::WriteFillCoordTable(bool dynamic, QString& out)
 
 bool CApplicationDataWriter::WriteFillPropTable(bool dynamic, QString& out)
 {
-    const QStringList values =
-        Select(kFillType, {QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("drawColor"), kName},
-               FillTableFilters(dynamic));
+    const QStringList values = Select(kFillType,
+                                      {QStringLiteral("width"), QStringLiteral("height"), QStringLiteral("drawColor"),
+                                       kName, QStringLiteral("fill_mode")},
+                                      FillGroupFilters(dynamic));
     CTableWriter table(out, kFillPropTables[dynamic]);
-    for (qsizetype i = 0; i + 3 < values.size(); i += 4) {
-        table.Entry(QStringLiteral("{") + FormatWholeNumber(values[i]) + QLatin1Char(',')
-                        + FormatWholeNumber(values[i + 1]) + QLatin1Char(',') + FillColorValue(values[i + 2])
-                        + QLatin1Char('}'),
+    for (qsizetype i = 0; i + 4 < values.size(); i += 5) {
+        // Only a Normal fill is drawn: another keeps its row, at its identifier's place, with
+        // an empty rectangle, so that the engine draws nothing for it.
+        const bool drawn = values[i + 4] == QLatin1String("Normal");
+        const QString width = drawn ? FormatWholeNumber(values[i]) : QStringLiteral("0");
+        const QString height = drawn ? FormatWholeNumber(values[i + 1]) : QStringLiteral("0");
+        table.Entry(QStringLiteral("{") + width + QLatin1Char(',') + height + QLatin1Char(',')
+                        + FillColorValue(values[i + 2]) + QLatin1Char('}'),
                     DataName(values[i + 3]));
     }
     return true;

@@ -51,6 +51,11 @@ const QString kDynXY = QStringLiteral("dynamic_xy");
 const QString kTrue = QStringLiteral("true");
 const QString kFalse = QStringLiteral("false");
 
+} // namespace
+
+QStringList FillGroupFilters(bool dynamic) { return {kStaticMode, dynamic ? kFalse : kTrue}; }
+
+namespace {
 // A non-static image is also listed among the bitmaps, so its dynamic entry takes "_DYN" to
 // stay a distinct enumerator.
 const IdGroup kIdGroups[] = {
@@ -60,12 +65,12 @@ const IdGroup kIdGroups[] = {
     {D4, "/*Editable text dynamic x,y  ", "text", {kStaticMode, kFalse, kDynXY, kTrue}, {}},
     {D5, "/*Editable text static x,y  ", "text", {kStaticMode, kFalse, kDynXY, kFalse}, {}},
     {D6, "/*Dynamic container  ", "container", {kStaticMode, kFalse}, {}},
-    {D7, "/*Dynamic fill ID  ", "fill_rect", {kStaticMode, kFalse}, {}},
+    {D7, "/*Dynamic fill ID  ", "fill_rect", FillGroupFilters(true), {}},
     {D8, "/*Static image dynamic x,y  ", "image", {kDynXY, kTrue}, {}},
     {D9, "/*Static image dynamic x,y  ", "image", {kDynXY, kTrue}, {"_X", "_Y"}},
     {D10, "/*Editable text dynamic x,y  ", "text", {kStaticMode, kFalse, kDynXY, kTrue}, {"_X", "_Y", "_COLOUR"}, true},
-    {D11, "/*Dynamic fill ID  ", "fill_rect", {kStaticMode, kFalse}, {"_X", "_Y", "_W", "_H", "_COLOUR"}},
-    {S1, "/*Static fill ID  ", "fill_rect", {kStaticMode, kTrue}, {}},
+    {D11, "/*Dynamic fill ID  ", "fill_rect", FillGroupFilters(true), {"_X", "_Y", "_W", "_H", "_COLOUR"}},
+    {S1, "/*Static fill ID  ", "fill_rect", FillGroupFilters(false), {}},
     {S2, "/*Static image static x,y  ", "image", {kDynXY, kFalse}, {}},
     {S3, "/*Static container  ", "container", {kStaticMode, kTrue}, {}},
     {S4, "/*Static text static x,y  ", "text", {kStaticMode, kTrue}, {}},
@@ -128,11 +133,6 @@ QString ProjectValue(CMoxDoc& doc, const char* type, const char* name, const cha
 }
 
 } // namespace
-
-QStringList FillTableFilters(bool dynamic)
-{
-    return {QStringLiteral("fill_mode"), QStringLiteral("Normal"), kStaticMode, dynamic ? kFalse : kTrue};
-}
 
 QString CElementIdWriter::FormatIdComment(uint32_t n)
 {
@@ -201,9 +201,6 @@ void CElementIdWriter::WriteEnumeration(QString& out, CIdCounts& counts)
         counts.groups[group.index] = WriteGroup(out, QString::fromLatin1(group.comment), !group.type, type, names,
                                                 group.suffixes, group.suffixLines);
     }
-
-    for (const bool dynamic : {false, true})
-        counts.tabledFills[dynamic] = SelectElementNames(m_context, kFillRectType, FillTableFilters(dynamic)).size();
 
     out += SectionLine("/*Stand event element ID  ");
     for (const KindGroup& group : kStandEventGroups) {
@@ -288,12 +285,12 @@ void CElementIdWriter::WriteSettings(QString& out, const CIdCounts& counts)
         {"HMI_DYN_XY_UNIALPHABITMAP_NUMBER", zero},
         {"HMI_ALL_DYN_XY_BITMAPS_NUMBER", Number(g[D8])},
         {"HMI_ALL_DYN_OBJECTS_NUMBER", Number(g[D1] + g[D2] + g[D3] + g[D4] + g[D5] + g[D6] + g[D7] + g[D8])},
-        {"HMI_DYN_FILL_PAGES_NUMBER", Number(counts.tabledFills[1])},
+        {"HMI_DYN_FILL_PAGES_NUMBER", Number(g[D7])},
         {"HMI_DYN_VERT_FILL_PAGES_NUMBER", zero},
         {"HMI_DYN_HORZ_FILL_PAGES_NUMBER", zero},
         {"HMI_DYN_XY_EDIT_TEXTS_NUMBER", Number(g[D4])},
         {"HMI_DYN_XY_DIMAGES_NUMBER", Number(g[D2])},
-        {"HMI_STATIC_FILL_PAGES_NUMBER", Number(counts.tabledFills[0])},
+        {"HMI_STATIC_FILL_PAGES_NUMBER", Number(g[S1])},
         {"HMI_STATIC_VERT_FILL_PAGES_NUMBER", zero},
         {"HMI_STATIC_HORZ_FILL_PAGES_NUMBER", zero},
         {"HMI_STATIC_XY_BITMAPS_NUMBER", Number(g[S2])},

@@ -39,7 +39,6 @@ private:
         std::array<int64_t, 8> standEvents{};
         std::array<int64_t, 3> timerActions{};
         std::array<int64_t, 13> setActions{};
-        std::array<int64_t, 2> tabledFills{}; // static, dynamic: the Normal fills only
         int64_t customEvents = 0;
         int64_t actionGroups = 0;
         int64_t maxTextLength = 0;
@@ -59,10 +58,9 @@ private:
     std::vector<CGeneratedIdentifier> m_identifiers;
 };
 
-// The filters of the fills the data files give rows, static or dynamic: the Normal ones only.
-// A fill of another mode keeps its identifier but is drawn by no table, so the count macros of
-// the tables count only these.
-QStringList FillTableFilters(bool dynamic);
+// The filters of the static or dynamic fills: one identifier group each, counted by its count
+// macro, and one row each in the fill tables, in the same order, whatever their fill mode.
+QStringList FillGroupFilters(bool dynamic);
 
 // Refuses, with a message naming both, two elements (or an element and a fixed name of the
 // generator) whose generated identifiers are the same once upper-cased.

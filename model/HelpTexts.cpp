@@ -29,7 +29,9 @@ constexpr CHelpRow kFillRectRows[] = {
     {5,
      u"Enable/disable to change x,y,width,height and color at run time. Notes:only valid when fill mode is normal. "},
     {6, u"Fill color."},
-    {7, u"Fill type selection."},
+    {7,
+     u"Fill type selection. Only a Normal fill is drawn on the device: a Vertical or Horizontal fill keeps its ID, "
+     u"with width and height 0 in the generated tables."},
     {9, u"Fill x coordinate.left top point.range 0--LCD width."},
     {10, u"Fill y coordinate.left top point. range 0--LCD height."},
     {11, u"Fill area width.  range 0--LCD width."},

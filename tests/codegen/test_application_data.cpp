@@ -194,11 +194,11 @@ TEST_F(AppDataTest, CoordinateTablesNameEveryBadEntry)
 
 // ==== fills ====
 
-TEST_F(AppDataTest, FillTablesTakeNormalFillsByKind)
+TEST_F(AppDataTest, FillTablesTakeEveryFillByKindAndDrawOnlyNormalOnes)
 {
     Add("fill_rect", "f1", {{"drawColor", "255,0,0"}, {"x", "1"}, {"y", "2"}, {"width", "3"}, {"height", "4"}});
+    Add("fill_rect", "fv", {{"fill_mode", "1"}, {"x", "5"}, {"y", "6"}});
     Add("fill_rect", "f2", {{"drawColor", "0,0,0"}});
-    Add("fill_rect", "fv", {{"fill_mode", "1"}});
     Add("fill_rect", "d1", {{"static_mode", "false"}, {"drawColor", "1,1,1,0"}});
     QString out;
     EXPECT_TRUE(Writer().WriteFillCoordTable(false, out));
@@ -210,6 +210,7 @@ TEST_F(AppDataTest, FillTablesTakeNormalFillsByKind)
               "hmi_fills_static_xy_table[HMI_STATIC_FILL_PAGES_NUMBER]=\r\n"
               "{\r\n"
               "\t/* hmi_f1 */\r\n\t {1,2}\r\n"
+              "\t/* hmi_fv */\r\n\t,{5,6}\r\n"
               "\t/* hmi_f2 */\r\n\t,{0,0}\r\n"
               "};\r\n"
               "/*StaticFILL width,heigh,colour  */\r\n"
@@ -217,6 +218,7 @@ TEST_F(AppDataTest, FillTablesTakeNormalFillsByKind)
               "hmi_fills_static_prop_table[HMI_STATIC_FILL_PAGES_NUMBER]=\r\n"
               "{\r\n"
               "\t/* hmi_f1 */\r\n\t {3,4,255}\r\n"
+              "\t/* hmi_fv */\r\n\t,{0,0,255}\r\n"
               "\t/* hmi_f2 */\r\n\t,{100,20,0}\r\n"
               "};\r\n"
               "/*Dynamic FILL width,heigh,colour  */\r\n"

@@ -2,6 +2,7 @@
 #include "CompileCheck.h"
 
 #include "FileSizeLimit.h"
+#include "GeneratedFilesCheck.h"
 
 #include "codegen/GenContext.h"
 #include "codegen/TextFormat.h"
@@ -745,7 +746,7 @@ std::vector<CHostileCase> HostileCases()
         {"a hook named linux", function("linux"), {}, "extern void linux();"},
         {"a hook named alloca", function("alloca"), {}, "extern void alloca();"},
         {"a hook named fork", function("fork"), {}, "extern void fork();"},
-        // Only Normal fills have rows; the counts follow the tables.
+        // Every fill has its row; only a Normal one has a rectangle to draw.
         {"a vertical static fill alone",
          add("fill_rect", "f_v", {{"fill_mode", "Vertical"}}),
          {},
@@ -759,7 +760,8 @@ std::vector<CHostileCase> HostileCases()
              b.Set("fill_rect", "f_h", "fill_mode", "Horizontal");
          },
          {},
-         "hmi_fills_dyn_xy_table[HMI_DYN_FILL_PAGES_NUMBER]=\r\n{\r\n\t/* hmi_f_n */\r\n\t {0,0}\r\n};"},
+         "hmi_fills_dyn_prop_table[HMI_DYN_FILL_PAGES_NUMBER]=\r\n{\r\n\t/* hmi_f_h */\r\n\t {0,0,255}\r\n"
+         "\t/* hmi_f_n */\r\n\t,{100,20,255}\r\n};"},
     };
 }
 
@@ -798,6 +800,7 @@ TEST_F(CodegenTest, HostileProjectsAreRefusedOrMeanWhatTheDesignerShows)
             EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << file.toStdString();
         }
         EXPECT_EQ(CompileErrors(out.path()), QString());
+        EXPECT_EQ(GeneratedFileFaults(out.path()), QStringList());
     }
 }
 

@@ -141,7 +141,7 @@ TEST_F(ElementIdTest, EditTextLengthIsTheLargestNumberChars)
 
 // A fill of another mode than Normal keeps its identifier but is in no table: the count of each
 // table is the number of its rows.
-TEST_F(ElementIdTest, FillCountsAreTheRowsOfTheFillTables)
+TEST_F(ElementIdTest, EveryFillIsCountedAndHasItsRowWhateverItsMode)
 {
     // fill_mode 0 Normal, 1 Vertical, 2 Horizontal.
     AddElement("fill_rect", "v", {{"fill_mode", "1"}});
@@ -149,23 +149,24 @@ TEST_F(ElementIdTest, FillCountsAreTheRowsOfTheFillTables)
     AddElement("fill_rect", "h", {{"fill_mode", "2"}});
     AddElement("fill_rect", "dv", {{"fill_mode", "1"}, {"static_mode", "false"}});
     AddElement("fill_rect", "dh", {{"fill_mode", "2"}, {"static_mode", "false"}});
-    EXPECT_EQ(Define("HMI_STATIC_FILL_PAGES_NUMBER"), "1");
-    EXPECT_EQ(Define("HMI_DYN_FILL_PAGES_NUMBER"), "0");
-    // The identifiers and the object counts of their sections stay.
+    EXPECT_EQ(Define("HMI_STATIC_FILL_PAGES_NUMBER"), "3");
+    EXPECT_EQ(Define("HMI_DYN_FILL_PAGES_NUMBER"), "2");
     EXPECT_EQ(Define("HMI_ALL_STATIC_OBJECTS_NUMBER"), "3");
     EXPECT_EQ(Define("HMI_ALL_DYN_OBJECTS_NUMBER"), "2");
-    EXPECT_TRUE(Header().contains("\tHMI_V,"));
 
     const CGenContext context(doc, TempFolder());
     QString data;
     CApplicationDataWriter(context).WriteApplicationData(data);
     const auto rows = [&](const char* table) {
         const qsizetype start = data.indexOf(QLatin1String(table));
-        return start < 0 ? -1 : data.mid(start, data.indexOf("};", start) - start).count("/* hmi_");
+        return start < 0 ? QString() : data.mid(start, data.indexOf("};", start) - start);
     };
-    EXPECT_EQ(rows(kHmiFillsStaticXyTable), 1);
-    EXPECT_EQ(rows(kHmiFillsStaticPropTable), 1);
-    EXPECT_EQ(rows(kHmiFillsDynXyTable), 0);
+    EXPECT_EQ(rows(kHmiFillsStaticXyTable).count("/* hmi_"), 3);
+    EXPECT_EQ(rows(kHmiFillsDynXyTable).count("/* hmi_"), 2);
+    const QString staticProps = rows(kHmiFillsStaticPropTable);
+    EXPECT_TRUE(staticProps.contains("/* hmi_v */\r\n\t {0,0,255}")) << staticProps.toStdString();
+    EXPECT_TRUE(staticProps.contains("/* hmi_n */\r\n\t,{100,20,255}")) << staticProps.toStdString();
+    EXPECT_TRUE(staticProps.contains("/* hmi_h */\r\n\t,{0,0,255}")) << staticProps.toStdString();
 }
 
 TEST_F(ElementIdTest, ClashingIdentifiersAreRefusedBeforeAnyFileIsWritten)

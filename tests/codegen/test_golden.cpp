@@ -8,6 +8,7 @@
 
 #include "CodegenFixture.h"
 #include "CompileCheck.h"
+#include "GeneratedFilesCheck.h"
 
 #include "codegen/FontWriter.h"
 #include "codegen/GenContext.h"
@@ -121,6 +122,11 @@ void CheckCase(const QString& caseName)
     }
     if (!QDir(temp.path()).entryList({QStringLiteral("hmi_*")}, QDir::Files).isEmpty()) {
         EXPECT_EQ(CompileErrors(temp.path()).toStdString(), "");
+    }
+
+    // What an engine reads must agree with itself: groups, counts, sums and table rows.
+    if (ok) {
+        EXPECT_EQ(GeneratedFileFaults(temp.path()).join(QLatin1Char('\n')).toStdString(), "");
     }
 
     // A refused run writes nothing at all.
