@@ -147,9 +147,9 @@ bool CDialogChoosers::SelectElement(CMoxDoc& doc, int kind, QString& name)
     return true;
 }
 
-std::unique_ptr<QFileDialog> MakeImageFileDialog()
+std::unique_ptr<QFileDialog> MakeImageFileDialog(const QString& startFolder)
 {
-    auto dialog = std::make_unique<QFileDialog>(nullptr, QString(), QString(), QString::fromLatin1(kImageFilter));
+    auto dialog = std::make_unique<QFileDialog>(nullptr, QString(), startFolder, QString::fromLatin1(kImageFilter));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -158,18 +158,18 @@ std::unique_ptr<QFileDialog> MakeImageFileDialog()
     return dialog;
 }
 
-bool CDialogChoosers::ChooseImageFile(QString& path)
+bool CDialogChoosers::ChooseImageFile(const QString& startFolder, QString& path)
 {
-    const std::unique_ptr<QFileDialog> dialog = MakeImageFileDialog();
+    const std::unique_ptr<QFileDialog> dialog = MakeImageFileDialog(startFolder);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return false;
     path = dialog->selectedFiles().first();
     return true;
 }
 
-bool CDialogChoosers::ChooseDirectory(QString& path)
+bool CDialogChoosers::ChooseDirectory(const QString& startFolder, QString& path)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Select Direction"));
+    const QString chosen = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Select Direction"), startFolder);
     if (chosen.isEmpty())
         return false;
     path = chosen;

@@ -59,8 +59,9 @@ public:
     virtual bool ChooseFontRanges(CFontRangeTexts& ranges) = 0;
     // kind: 0 screen elements, 1 events, 4 containers. name out: the chosen element of doc.
     virtual bool SelectElement(CMoxDoc& doc, int kind, QString& name) = 0;
-    virtual bool ChooseImageFile(QString& path) = 0;
-    virtual bool ChooseDirectory(QString& path) = 0;
+    // startFolder: where the picker opens. path out: the chosen full path.
+    virtual bool ChooseImageFile(const QString& startFolder, QString& path) = 0;
+    virtual bool ChooseDirectory(const QString& startFolder, QString& path) = 0;
     // path in: the proposed name (may be empty); out: the chosen full path.
     virtual bool GetOpenFileName(QWidget* parent, QString& path) = 0;
     virtual bool GetSaveFileName(QWidget* parent, QString& path) = 0;
@@ -70,8 +71,9 @@ public:
     virtual int RunModal(QDialog& dialog) = 0;
 };
 
-// The image-file picker: Qt's own dialog, its filter matched without regard to case.
-std::unique_ptr<QFileDialog> MakeImageFileDialog();
+// The image-file picker, opening in startFolder: Qt's own dialog, its filter matched without
+// regard to case.
+std::unique_ptr<QFileDialog> MakeImageFileDialog(const QString& startFolder = QString());
 
 // Installs choosers (not owned); null restores the Qt dialogs.
 void SetChoosers(IChoosers* choosers);
@@ -85,8 +87,8 @@ public:
     bool ChooseFont(CChosenFont& font) override;
     bool ChooseFontRanges(CFontRangeTexts& ranges) override;
     bool SelectElement(CMoxDoc& doc, int kind, QString& name) override;
-    bool ChooseImageFile(QString& path) override;
-    bool ChooseDirectory(QString& path) override;
+    bool ChooseImageFile(const QString& startFolder, QString& path) override;
+    bool ChooseDirectory(const QString& startFolder, QString& path) override;
     bool GetOpenFileName(QWidget* parent, QString& path) override;
     bool GetSaveFileName(QWidget* parent, QString& path) override;
     void RunRunDialog(QWidget* parent, CMoxDoc& doc) override;
@@ -106,8 +108,16 @@ public:
         elementKinds << kind;
         return Take("SelectElement", elementNames, name);
     }
-    bool ChooseImageFile(QString& path) override { return Take("ChooseImageFile", imageFiles, path); }
-    bool ChooseDirectory(QString& path) override { return Take("ChooseDirectory", directories, path); }
+    bool ChooseImageFile(const QString& startFolder, QString& path) override
+    {
+        pickerFolders << startFolder;
+        return Take("ChooseImageFile", imageFiles, path);
+    }
+    bool ChooseDirectory(const QString& startFolder, QString& path) override
+    {
+        pickerFolders << startFolder;
+        return Take("ChooseDirectory", directories, path);
+    }
     bool GetOpenFileName(QWidget*, QString& path) override { return Take("GetOpenFileName", openFiles, path); }
     bool GetSaveFileName(QWidget*, QString& path) override { return Take("GetSaveFileName", saveFiles, path); }
     void RunRunDialog(QWidget* parent, CMoxDoc& doc) override
@@ -127,6 +137,8 @@ public:
     QList<int> elementKinds;
     QStringList imageFiles;
     QStringList directories;
+    // The folders the image and folder pickers were opened in, in order.
+    QStringList pickerFolders;
     QStringList openFiles;
     QStringList saveFiles;
     // Called while the "modal" Run dialog stands, so a test can act during a run.

@@ -40,8 +40,8 @@ void CFormViewInfoRight::OnDocumentHint(int hint, const QStringList* payload)
     case HINT_ELEMENT_LINKED:
     case HINT_ELEMENT_DELETED:
     case HINT_NAME_CHANGED:
-    case HINT_ELEMENT_MOVED: RefreshApplicationPreview(); break;
-    case HINT_PROPERTY_CHANGED: ReloadApplicationPreview(); break;
+    case HINT_ELEMENT_MOVED: RefreshEditPreview(); break;
+    case HINT_PROPERTY_CHANGED: ReloadEditPreview(); break;
     case HINT_GEOMETRY_CHANGED: RefreshPreviewElement(payload); break;
     case HINT_TAB_CONFIGURE: SwitchPaneMode(TAB_CONFIGURE); break;
     case HINT_CONFIG_SECTION: ShowConfigPage(); break;
@@ -75,6 +75,15 @@ CPreviewDlg*& CFormViewInfoRight::PreviewOf(int tab)
     case TAB_RESOURCE: return m_resPreview;
     case TAB_EVENT_ACTION: return m_eventPreview;
     default: return m_appPreview;
+    }
+}
+
+CPreviewDlg* CFormViewInfoRight::EditPreview() const
+{
+    switch (m_doc.GetTabMode()) {
+    case TAB_APPLICATION: return m_appPreview;
+    case TAB_RESOURCE: return m_resPreview;
+    default: return nullptr;
     }
 }
 
@@ -171,21 +180,22 @@ void CFormViewInfoRight::resizeEvent(QResizeEvent* event)
     CentreConfigPage();
 }
 
-void CFormViewInfoRight::RefreshApplicationPreview()
+void CFormViewInfoRight::RefreshEditPreview()
 {
-    if (IsTabMode(TAB_APPLICATION) && m_appPreview)
-        BuildScene(m_appPreview);
+    if (CPreviewDlg* preview = EditPreview())
+        BuildScene(preview);
 }
 
-void CFormViewInfoRight::ReloadApplicationPreview()
+void CFormViewInfoRight::ReloadEditPreview()
 {
-    if (!IsTabMode(TAB_APPLICATION) || m_appPreview == nullptr)
+    CPreviewDlg* preview = EditPreview();
+    if (preview == nullptr)
         return;
-    m_appPreview->setUpdatesEnabled(false);
-    m_appPreview->RebuildEditScene();
-    m_appPreview->HighlightSelection();
-    m_appPreview->setUpdatesEnabled(true);
-    m_appPreview->update();
+    preview->setUpdatesEnabled(false);
+    preview->RebuildEditScene();
+    preview->HighlightSelection();
+    preview->setUpdatesEnabled(true);
+    preview->update();
 }
 
 void CFormViewInfoRight::RefreshPreviewElement(const QStringList* payload)

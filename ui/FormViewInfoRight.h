@@ -24,8 +24,11 @@ public:
 
     void SwitchPaneMode(int tab);
     void ShowConfigPage();
-    void RefreshApplicationPreview();
-    void ReloadApplicationPreview();
+    // The preview of the Application or Resource tab shown, built again from the document's
+    // selection after the project's elements changed.
+    void RefreshEditPreview();
+    // The same preview, its scene re-read from the project after a property was committed.
+    void ReloadEditPreview();
     void RefreshPreviewElement(const QStringList* payload);
     void OnApplicationSelection(const QStringList* payload);
     void RefreshResourcePreview();
@@ -46,6 +49,8 @@ private:
     static void DeletePreview(CPreviewDlg*& preview);
     CPreviewDlg*& PreviewOf(int tab);
     CPreviewDlg* MakePreview();
+    // The preview that shows the edit scene of the tab shown; null in the other tabs.
+    CPreviewDlg* EditPreview() const;
     // Builds the preview's edit scene with redrawing held back, then repaints.
     void BuildScene(CPreviewDlg* preview);
 

@@ -278,13 +278,21 @@ bool CMyGrid::Fill(const QString& type, const QString& name)
 {
     // A refill of the element being edited (its geometry changed in the preview) keeps what
     // the user typed; an edit for another element can no longer be committed.
-    if (FilledFor() == CGridElement{type, name})
+    const bool same = FilledFor() == CGridElement{type, name};
+    if (same)
         EndEdit();
+    const QModelIndex current = currentIndex();
     setUpdatesEnabled(false);
     ResetLayout();
     const bool filled = FillPropertyGrid(m_doc, name, this, type);
     FitLayout();
+    // The row the user was on stays current for the same element, and the help shown is that
+    // row's; another element starts with no row, so no help of the last one's rows stays.
+    const bool keepRow = same && filled && current.isValid() && current.row() < rowCount();
+    if (keepRow)
+        setCurrentCell(current.row(), current.column());
     setUpdatesEnabled(true);
+    ShowRowHelp(keepRow ? m_doc.GetPropertyHelp(current.row()) : QString());
     return filled;
 }
 
@@ -533,13 +541,16 @@ bool CMyGrid::EditDirCell(int row) { return EditPickedPath(row, true); }
 
 bool CMyGrid::EditPickedPath(int row, bool folder)
 {
+    const QTableWidgetItem* cell = item(row, GRID_COL_VALUE);
+    const PickedPathKind kind = folder ? PickedPathKind::Folder : PickedPathKind::File;
+    const QString start = PickerStartFolder(m_doc, cell ? cell->text() : QString(), kind);
     QString picked;
-    const bool chosen = folder ? Choosers().ChooseDirectory(picked) : Choosers().ChooseImageFile(picked);
+    const bool chosen = folder ? Choosers().ChooseDirectory(start, picked) : Choosers().ChooseImageFile(start, picked);
     if (!chosen)
         return false;
     const CProjectPath path = MakeProjectRelativePath(m_doc.GetPathName(), picked);
     if (path.outside)
-        ShowMessage(OutsideProjectMessage(folder ? PickedPathKind::Folder : PickedPathKind::File));
+        ShowMessage(OutsideProjectMessage(kind));
     return SetCellTextIfChanged(row, path.path);
 }
 

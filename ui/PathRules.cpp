@@ -1,5 +1,7 @@
 #include "ui/PathRules.h"
 
+#include "model/MoxDoc.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -34,6 +36,25 @@ CProjectPath MakeProjectRelativePath(const QString& projectFile, const QString& 
     if (!path.startsWith(prefix, Qt::CaseSensitive))
         return {picked, true};
     return {path.mid(prefix.size()), false};
+}
+
+QString PickerStartFolder(const CMoxDoc& doc, const QString& stored, PickedPathKind kind)
+{
+    const auto existing = [](const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); };
+    const QString path = stored.isEmpty() ? QString() : doc.ResolveProjectPath(stored);
+    if (kind == PickedPathKind::Folder) {
+        if (existing(path))
+            return path;
+    } else if (!path.isEmpty() && !stored.endsWith(u'/') && !stored.endsWith(u'\\') && !QFileInfo(path).isDir()) {
+        // A file row naming a folder names no file yet: a new image starts with the program's
+        // folder there, which is no place to look for the project's pictures.
+        const QString folder = QFileInfo(path).path();
+        if (existing(folder))
+            return folder;
+    }
+    const QString& projectFile = doc.GetPathName();
+    const QString projectFolder = projectFile.isEmpty() ? QString() : QFileInfo(projectFile).absolutePath();
+    return existing(projectFolder) ? projectFolder : QDir::homePath();
 }
 
 QString OutsideProjectMessage(PickedPathKind kind)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class CMoxDoc;
+
 enum class PickedPathKind
 {
     File,
@@ -21,6 +23,13 @@ struct CProjectPath
 // with '/' separators; the folder itself, any other path, and every path of an unsaved
 // project stay absolute. Only a path outside the folder of a saved project is "outside".
 CProjectPath MakeProjectRelativePath(const QString& projectFile, const QString& picked);
+
+// The folder a picker opens in for a row that holds stored (as the project stores it: relative
+// to the project's folder, or absolute): the folder of the file a file row names, or the folder
+// a folder row names, when it exists; else the project's folder. A file row that names a folder
+// names no file. A project never saved has no folder: then the user's home folder, never the
+// program's folder or the working folder.
+QString PickerStartFolder(const CMoxDoc& doc, const QString& stored, PickedPathKind kind);
 
 // The message for a picked path outside the project's folder.
 QString OutsideProjectMessage(PickedPathKind kind);

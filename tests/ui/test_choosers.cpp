@@ -2,12 +2,15 @@
 // and the image-file picker.
 
 #include "GridTestFixture.h"
+#include "PreviewCanvasFixture.h"
 #include "UiFixture.h"
 
 #include "model/MoxDoc.h"
 #include "ui/Choosers.h"
+#include "ui/Commands.h"
 #include "ui/FontRangeDlg.h"
 #include "ui/SelectElementDlg.h"
+#include "ui/TreeMenu.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -288,6 +291,79 @@ TEST(ImageFilePicker, QtDialogWithOneFilterMatchedWithoutCase)
     const QStringList patterns = {"*.bmp", "*.jpg", "*.png"};
     const QStringList found = QDir(dir.path()).entryList(patterns, dialog->filter() | QDir::Files, QDir::Name);
     EXPECT_EQ(found, QStringList({"LOGO.PNG", "photo.jpg"}));
+    EXPECT_EQ(MakeImageFileDialog(dir.path())->directory(), QDir(dir.path()));
+}
+
+// The image and folder rows' pickers open where the row's path lies, relative paths read from
+// the project's folder, and in the project's folder when the row holds nothing usable.
+TEST_F(PreviewCanvasTest, ThePickersOpenInTheFolderOfTheRowsValueElseInTheProjects)
+{
+    const QString project = m_dir.path();
+    ASSERT_TRUE(QDir(project).mkpath("pics"));
+    ASSERT_TRUE(QDir(project).mkpath("out"));
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString outside = elsewhere.path();
+    Frame()->resize(1000, 720);
+    Frame()->show();
+    ShowTab(TAB_APPLICATION);
+    CProjectTreeCtrl* tree = Page(TAB_APPLICATION)->ProjectTree();
+    CMyGrid* grid = Grid(TAB_APPLICATION);
+    const auto clickRow = [](const char* title) {
+        CMyGrid* shown = Grid(TAB_APPLICATION); // New makes the pages anew
+        const int row = RowTitled(shown, title);
+        ASSERT_GT(row, 0) << title;
+        ClickCell(shown, row, GRID_COL_VALUE);
+    };
+
+    // A new image: its file starts in the project's folder; each answer is where the next opens.
+    tree->SelectPath({"proj", "proj", "pages", "pages", "page", "p1"});
+    ASSERT_TRUE(tree->ExecuteCommand(ID_ADD_IMAGE));
+    QStringList onPage;
+    Doc()->GetRelationChildren("page", "p1", onPage);
+    const QString image = onPage.value(onPage.size() - 1);
+    ASSERT_EQ(Doc()->FindElementType(image, false), "image");
+    ClickTreeItem(TAB_APPLICATION, image);
+    ASSERT_EQ(grid->FilledFor(), (CGridElement{"image", image}));
+    Scripted().imageFiles << project + "/pics/logo.png" << outside + "/x.png";
+    for (int click = 0; click < 3; ++click)
+        clickRow("Image file");
+    EXPECT_EQ(Scripted().pickerFolders, (QStringList{project, project + "/pics", outside}));
+    EXPECT_EQ(Doc()->GetElementValue("image", image, "image_path"), outside + "/x.png");
+
+    // Paths stored on Windows, and a folder that is gone.
+    const struct
+    {
+        const char* stored;
+        QString folder;
+    } cases[] = {{"pics\\logo.png", project + "/pics"}, {"gone/logo.png", project}, {"logo.png", project}};
+    for (const auto& c : cases) {
+        Scripted().pickerFolders.clear();
+        ASSERT_TRUE(Doc()->SetElementProperty("image", image, "image_path", "value", c.stored));
+        grid->RefillFromDocument();
+        clickRow("Image file");
+        EXPECT_EQ(Scripted().pickerFolders, QStringList{c.folder}) << c.stored;
+    }
+
+    // A folder row opens in the folder it names.
+    Scripted().pickerFolders.clear();
+    ClickTreeItem(TAB_APPLICATION, "proj");
+    ASSERT_EQ(grid->FilledFor().type, "proj");
+    Scripted().directories << project + "/out";
+    clickRow("Source path");
+    clickRow("Source path");
+    EXPECT_EQ(Doc()->GetElementValue("proj", "proj", "source_path"), "out");
+    EXPECT_EQ(Scripted().pickerFolders, (QStringList{project, project + "/out"}));
+    Messages().messages.clear();
+
+    // A project never saved has no folder: the user's, not the program's working folder.
+    Scripted().pickerFolders.clear();
+    Doc()->SetModifiedFlag(false);
+    Trigger(ID_FILE_NEW);
+    ShowTab(TAB_APPLICATION);
+    ClickTreeItem(TAB_APPLICATION, "proj");
+    clickRow("Source path");
+    EXPECT_EQ(Scripted().pickerFolders, QStringList{QDir::homePath()});
 }
 
 TEST_F(SelectElementInProject, ScreenshotsOfTheRangeAndElementDialogs)

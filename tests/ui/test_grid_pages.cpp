@@ -2,6 +2,7 @@
 // show the clicked row's help, commit edits, and settle a pending edit before the tab or the
 // tree selection moves; the configuration pages hold a grid of their section.
 
+#include "PreviewCanvasFixture.h"
 #include "UiFixture.h"
 
 #include "model/PropertyErrors.h"
@@ -51,39 +52,8 @@ protected:
         CUiTest::TearDown();
     }
 
-    CNaviViewLeft* Left() { return Frame()->LeftView(); }
-    CTreePage* Page(int tab) { return Left()->TreePage(tab); }
-    CMyGrid* Grid(int tab) { return Page(tab)->PropertyGrid(); }
-
-    void ShowTab(int tab) { Left()->Tabs()->setCurrentIndex(tab); }
-    QTreeWidgetItem* TreeItem(int tab, const QString& name)
-    {
-        const QList<QTreeWidgetItem*> items =
-            Page(tab)->ProjectTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-        return items.isEmpty() ? nullptr : items.first();
-    }
-    void ClickTreeItem(int tab, const QString& name)
-    {
-        CProjectTreeCtrl* tree = Page(tab)->ProjectTree();
-        QTreeWidgetItem* item = TreeItem(tab, name);
-        ASSERT_NE(item, nullptr) << name.toStdString();
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    }
-    QLineEdit* OpenEditor(CMyGrid* grid, int row)
-    {
-        const QPoint centre = grid->visualRect(grid->model()->index(row, GRID_COL_VALUE)).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
-        return qobject_cast<QLineEdit*>(grid->CurrentEditor());
-    }
     QString Width(const QString& text) { return Doc()->GetElementValue("text", text, "width"); }
     QString ValueText(CMyGrid* grid, int row) { return grid->item(row, GRID_COL_VALUE)->text(); }
-    void SaveScreenshot(const QString& name)
-    {
-        QDir().mkpath(QStringLiteral(ZL_TEST_OUTPUT_DIR));
-        EXPECT_TRUE(Frame()->grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/") + name));
-    }
 
     CRecordingObserver observer;
 };
@@ -229,6 +199,54 @@ TEST_F(GridPagesTest, TheOtherTabsTreesShowARenameMadeInThisOne)
     EXPECT_EQ(TreeItem(TAB_APPLICATION, "text1"), nullptr);
     ClickTreeItem(TAB_APPLICATION, "headline");
     EXPECT_EQ(Grid(TAB_APPLICATION)->FilledFor(), (CGridElement{"text", "headline"}));
+}
+
+// The help box speaks of the grid's current row: a grid filled for another element has none, so
+// no help of the last element's rows stays; a refill of the same element keeps its row and help.
+TEST_F(PreviewCanvasTest, TheHelpBoxFollowsTheElementTheGridShows)
+{
+    struct Case
+    {
+        int tab;
+        const char* first;
+        const char* row;
+        const char* help;
+        const char* second;
+    };
+    const Case cases[] = {
+        {TAB_APPLICATION, "p1", "Priority", "The Priority of the page, from 0 to 254.", "t_top"},
+        {TAB_EVENT_ACTION, "grp_run", "Name", "Action entry name.", "ev_run"},
+        {TAB_RESOURCE, "t_top", "Name", "Text name.", "c_static"},
+    };
+    Frame()->resize(1000, 720);
+    Frame()->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        ShowTab(c.tab);
+        ClickTreeItem(c.tab, c.first);
+        CMyGrid* grid = Grid(c.tab);
+        ClickCell(grid, RowTitled(grid, c.row), GRID_COL_TITLE);
+        ASSERT_EQ(Page(c.tab)->HelpText(), c.help);
+        ClickTreeItem(c.tab, c.second);
+        EXPECT_EQ(grid->FilledFor().name, c.second);
+        EXPECT_EQ(Page(c.tab)->HelpText(), "");
+        EXPECT_EQ(grid->currentRow(), -1);
+        SaveScreenshot(QStringLiteral("help_box_after_selecting_%1.png").arg(c.second));
+    }
+
+    // A refused value refills the grid for the same page: its help stays where the user is.
+    ShowTab(TAB_APPLICATION);
+    ClickTreeItem(TAB_APPLICATION, "p1");
+    CMyGrid* grid = Grid(TAB_APPLICATION);
+    const int priority = RowTitled(grid, "Priority");
+    QLineEdit* line = OpenEditor(grid, priority);
+    ASSERT_NE(line, nullptr);
+    line->setText("300");
+    grid->EndEdit();
+    ASSERT_EQ(Messages().messages.size(), 1);
+    Messages().messages.clear();
+    EXPECT_EQ(grid->currentRow(), priority);
+    EXPECT_EQ(Page(TAB_APPLICATION)->HelpText(), "The Priority of the page, from 0 to 254.");
 }
 
 TEST_F(GridPagesTest, AConfigurationPageWithoutItsSectionShowsAnEmptyGrid)

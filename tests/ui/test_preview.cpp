@@ -89,11 +89,8 @@ TEST_F(PreviewCanvasTest, EscCancelsADragAndARefusedGridEditKeepsTheClickFromAct
     EXPECT_EQ(Doc()->GetElementValue("fill_rect", "f_back", "x"), "10");
 
     // The fill's X left empty in the grid.
-    CMyGrid* grid = Frame()->LeftView()->ApplicationPage()->PropertyGrid();
-    int xRow = -1;
-    for (int row = 1; row < grid->rowCount(); ++row)
-        if (const QTableWidgetItem* title = grid->item(row, GRID_COL_TITLE); title && title->text() == "X")
-            xRow = row;
+    CMyGrid* grid = Grid(TAB_APPLICATION);
+    const int xRow = RowTitled(grid, "X");
     ASSERT_GT(xRow, 0);
     grid->editItem(grid->item(xRow, GRID_COL_VALUE));
     auto* editor = qobject_cast<QLineEdit*>(grid->CurrentEditor());
@@ -174,6 +171,37 @@ TEST_F(PreviewCanvasTest, ResourcePreviewShowsAFontAsASampleLine)
         for (int y = 6; y < 24; ++y)
             white += shot.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
     EXPECT_GT(white, 100);
+}
+
+// The Resource tab's canvas follows the grid as the Application tab's does: a typed value and a
+// chooser's answer both show at once.
+TEST_F(PreviewCanvasTest, TheResourcePreviewRepaintsAfterAGridEdit)
+{
+    Frame()->resize(1000, 720);
+    Frame()->show();
+    ShowTab(TAB_RESOURCE);
+    ClickTreeItem(TAB_RESOURCE, "f_back");
+    CPreviewDlg* preview = Right()->ResPreview();
+    ASSERT_NE(preview, nullptr);
+    const QRgb red = qRgb(200, 40, 40);
+    ASSERT_EQ(PixelOf(preview, {30, 20}), red);
+    ASSERT_NE(PixelOf(preview, {100, 20}), red);
+
+    CMyGrid* grid = Grid(TAB_RESOURCE);
+    QLineEdit* line = OpenEditor(grid, RowTitled(grid, "Width"));
+    ASSERT_NE(line, nullptr);
+    line->setText("150");
+    grid->EndEdit();
+    ASSERT_EQ(Doc()->GetElementValue("fill_rect", "f_back", "width"), "150");
+    EXPECT_EQ(PixelOf(preview, {100, 20}), red);
+    EXPECT_EQ(PixelOf(preview, {155, 20}), red);
+    SaveScreenshot("resource_preview_after_edit.png");
+
+    Scripted().colours << QColor(0, 160, 0);
+    ClickCell(grid, RowTitled(grid, "Color"), GRID_COL_VALUE);
+    EXPECT_EQ(Doc()->GetElementValue("fill_rect", "f_back", "drawColor"), "0,160,0");
+    EXPECT_EQ(PixelOf(preview, {100, 20}), qRgb(0, 160, 0));
+    EXPECT_EQ(Right()->ResPreview(), preview);
 }
 
 } // namespace

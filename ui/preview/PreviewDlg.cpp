@@ -110,6 +110,8 @@ bool CPreviewDlg::BuildEditScene()
     } else if (tab == TAB_RESOURCE) {
         type = m_doc.GetResSelType();
         name = m_doc.GetResSelName();
+        if (!type.isEmpty() && !name.isEmpty())
+            m_doc.GetResSelPath(m_selPath);
     }
     if (type.isEmpty() || name.isEmpty())
         return result;
@@ -141,7 +143,8 @@ void CPreviewDlg::ResizeToPageLayer(const QString& page)
 
 void CPreviewDlg::RebuildEditScene()
 {
-    if (TabMode() != TAB_APPLICATION || m_selPath.size() < 2)
+    const int tab = TabMode();
+    if ((tab != TAB_APPLICATION && tab != TAB_RESOURCE) || m_selPath.size() < 2)
         return;
     const QString type = m_selPath[m_selPath.size() - 2];
     const QString name = m_selPath.last();
@@ -152,7 +155,8 @@ void CPreviewDlg::RebuildEditScene()
 
 void CPreviewDlg::HighlightSelection()
 {
-    if (!m_editScene)
+    // Only the Application tab marks its selection: a resource is shown alone.
+    if (!m_editScene || TabMode() != TAB_APPLICATION)
         return;
     QStringList docPath;
     m_doc.GetAppSelPath(docPath);

@@ -29,7 +29,9 @@ public:
 
     // True when the selection lies in a page (the canvas may have been resized to its layer).
     bool BuildEditScene();
+    // The scene of the element it was built for, read again from the project (after an edit).
     void RebuildEditScene();
+    // Marks the Application selection in the scene.
     void HighlightSelection();
     void RefreshElement(const QStringList& payload, bool rebuildContainers);
     // The largest enabled layer.
