@@ -40,8 +40,8 @@ void CFormViewInfoRight::OnDocumentHint(int hint, const QStringList* payload)
     case HINT_ELEMENT_LINKED:
     case HINT_ELEMENT_DELETED:
     case HINT_NAME_CHANGED:
-    case HINT_ELEMENT_MOVED: RefreshEditPreview(); break;
-    case HINT_PROPERTY_CHANGED: ReloadEditPreview(); break;
+    case HINT_ELEMENT_MOVED: RefreshApplicationPreview(); break;
+    case HINT_PROPERTY_CHANGED: ReloadApplicationPreview(); break;
     case HINT_GEOMETRY_CHANGED: RefreshPreviewElement(payload); break;
     case HINT_TAB_CONFIGURE: SwitchPaneMode(TAB_CONFIGURE); break;
     case HINT_CONFIG_SECTION: ShowConfigPage(); break;
@@ -180,13 +180,13 @@ void CFormViewInfoRight::resizeEvent(QResizeEvent* event)
     CentreConfigPage();
 }
 
-void CFormViewInfoRight::RefreshEditPreview()
+void CFormViewInfoRight::RefreshApplicationPreview()
 {
     if (CPreviewDlg* preview = EditPreview())
         BuildScene(preview);
 }
 
-void CFormViewInfoRight::ReloadEditPreview()
+void CFormViewInfoRight::ReloadApplicationPreview()
 {
     CPreviewDlg* preview = EditPreview();
     if (preview == nullptr)

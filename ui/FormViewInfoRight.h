@@ -26,9 +26,9 @@ public:
     void ShowConfigPage();
     // The preview of the Application or Resource tab shown, built again from the document's
     // selection after the project's elements changed.
-    void RefreshEditPreview();
+    void RefreshApplicationPreview();
     // The same preview, its scene re-read from the project after a property was committed.
-    void ReloadEditPreview();
+    void ReloadApplicationPreview();
     void RefreshPreviewElement(const QStringList* payload);
     void OnApplicationSelection(const QStringList* payload);
     void RefreshResourcePreview();

@@ -18,9 +18,9 @@ namespace {
 struct CGroupRule
 {
     const char* title;
-    const char* count;            // nullptr for a suffix group
-    int base = -1;                // the group a suffix group repeats
-    const char* suffixes = "";    // blank-separated
+    const char* count;         // nullptr for a suffix group
+    int base = -1;             // the group a suffix group repeats
+    const char* suffixes = ""; // blank-separated
 };
 
 enum : int
@@ -160,14 +160,13 @@ const CTableRule kTableRules[] = {
     {"hmi_bmp_dyn_xy_table", "HMI_DYN_XY_STATIC_BITMAPS_NUMBER", kGroupDynXyBitmaps, 1, CRowName::Label},
     {"hmi_bmp_dyn_xy_prop_table", "HMI_DYN_XY_STATIC_BITMAPS_NUMBER", kGroupDynXyBitmaps, 1, CRowName::Label},
     {"hmi_edit_text_table", "HMI_DYN_EDIT_TEXTS_NUMBER"},
-    {"hmi_static_xy_edit_text_prop_table", "HMI_DYN_EDIT_TEXTS_NUMBER-HMI_DYN_XY_EDIT_TEXTS_NUMBER",
-     kGroupEditFixed, 1, CRowName::Label},
+    {"hmi_static_xy_edit_text_prop_table", "HMI_DYN_EDIT_TEXTS_NUMBER-HMI_DYN_XY_EDIT_TEXTS_NUMBER", kGroupEditFixed, 1,
+     CRowName::Label},
     {"hmi_dyn_xy_edit_text_prop_table", "HMI_DYN_XY_EDIT_TEXTS_NUMBER", kGroupEditXy, 1, CRowName::Label},
     {"hmi_static_xy_static_text_prop_table", "HMI_STATIC_TEXTS_NUMBER", kGroupStaticTexts, 1, CRowName::Label},
     {"hmi_static_xy_static_text_table", "HMI_STATIC_TEXTS_NUMBER", kGroupStaticTexts, 1, CRowName::StaticText},
     {"hmi_dyn_container_table", "HMI_DYN_CONTAINERS_NUMBER", kGroupDynContainers, 1, CRowName::Label},
-    {"hmi_static_container_table", "HMI_ALL_STATIC_CONTAINERS_NUMBER", kGroupStaticContainers, 1, CRowName::Label,
-     ""},
+    {"hmi_static_container_table", "HMI_ALL_STATIC_CONTAINERS_NUMBER", kGroupStaticContainers, 1, CRowName::Label, ""},
     {"hmi_page_table", "HMI_PAGES_NUMBER", kGroupPages, 1, CRowName::ChildList},
     {"hmi_layer_table", "HMI_ALL_LAYERS_NUMBER"},
 
@@ -190,8 +189,7 @@ const CTableRule kTableRules[] = {
     {"hmi_repeat_elapse_prop", "HMI_TIMER_ACTION_REPEAT_NUMBER"},
     // A row of pointers to the arrays above it.
     {"hmi_timer_action_repeat_prop", "HMI_TIMER_ACTION_REPEAT_NUMBER>0"},
-    {"hmi_timer_action_repeat_relative", "HMI_TIMER_ACTION_REPEAT_NUMBER", kGroupTimerRepeat, 1,
-     CRowName::ChildList},
+    {"hmi_timer_action_repeat_relative", "HMI_TIMER_ACTION_REPEAT_NUMBER", kGroupTimerRepeat, 1, CRowName::ChildList},
     {"hmi_onetime_start_prop", "HMI_TIMER_ACTION_ONETIME_NUMBER"},
     {"hmi_onetime_elapse_prop", "HMI_TIMER_ACTION_ONETIME_NUMBER"},
     {"hmi_timer_action_onetime_prop", "HMI_TIMER_ACTION_ONETIME_NUMBER>0"},
@@ -289,8 +287,7 @@ class CEvaluator
 public:
     CEvaluator(const CGeneratedFiles& files, const QStringList& tokens, int depth)
         : m_files(files), m_tokens(tokens), m_depth(depth)
-    {
-    }
+    {}
     std::optional<int64_t> Comparison()
     {
         auto left = Sum();
@@ -628,8 +625,7 @@ QString RowIdentifier(const CTableRule& rule, const CTable& table, qsizetype row
         const QRegularExpressionMatch m = pattern.match(table.rows[row]);
         return m.hasMatch() ? Upper(m.captured(1)) : QString();
     }
-    case CRowName::None:
-        break;
+    case CRowName::None: break;
     }
     return QString();
 }
@@ -644,7 +640,8 @@ void CheckTableRows(const CGeneratedFiles& files, const CTableRule& rule, QStrin
     }
     if (!files.tables.contains(name)) {
         if (*rows > 0)
-            faults << QStringLiteral("%1 is missing while %2 is %3").arg(name, QString::fromLatin1(rule.rows)).arg(*rows);
+            faults
+                << QStringLiteral("%1 is missing while %2 is %3").arg(name, QString::fromLatin1(rule.rows)).arg(*rows);
         return;
     }
     const CTable& table = files.tables[name];
@@ -655,7 +652,8 @@ void CheckTableRows(const CGeneratedFiles& files, const CTableRule& rule, QStrin
                       .arg(QString::fromLatin1(rule.rows))
                       .arg(*rows);
     if (!table.dimension.isEmpty() && files.Evaluate(table.dimension) != rows)
-        faults << QStringLiteral("%1 is dimensioned %2, not %3").arg(name, table.dimension, QString::fromLatin1(rule.rows));
+        faults << QStringLiteral("%1 is dimensioned %2, not %3")
+                      .arg(name, table.dimension, QString::fromLatin1(rule.rows));
     if (rule.group < 0 || rule.name == CRowName::None)
         return;
     QStringList ids;

@@ -24,7 +24,7 @@ protected:
             const char* mode;
             const char* isStatic;
         } fills[] = {
-            {"fv", "Vertical", "true"},     {"fn", "Normal", "true"},    {"fh", "Horizontal", "true"},
+            {"fv", "Vertical", "true"},    {"fn", "Normal", "true"},  {"fh", "Horizontal", "true"},
             {"dh", "Horizontal", "false"}, {"dn", "Normal", "false"},
         };
         for (const auto& fill : fills) {
@@ -79,12 +79,12 @@ TEST_F(GeneratedFilesCheckTest, EachDisagreementIsNamed)
         {"hmi_element_id.h", "HMI_ALL_STATIC_OBJECTS_NUMBER                            (4)",
          "HMI_ALL_STATIC_OBJECTS_NUMBER                            (3)",
          "HMI_ALL_STATIC_OBJECTS_NUMBER is 3, but its parts"},
-        {"hmi_element_id.h", "\tHMI_FN,/* 14 */", "\tHMI_FN,/* 15 */", "HMI_FN is commented as 15 but is enumerator 14"},
+        {"hmi_element_id.h", "\tHMI_FN,/* 14 */", "\tHMI_FN,/* 15 */",
+         "HMI_FN is commented as 15 but is enumerator 14"},
         // A table without the rows of the fills that are not Normal.
-        {"hmi_application_data.dac", "\t/* hmi_fv */\r\n\t {0,0,255}\r\n\t/* hmi_fn */\r\n\t,",
-         "\t/* hmi_fn */\r\n\t ", "hmi_fills_static_prop_table has 2 rows, but HMI_STATIC_FILL_PAGES_NUMBER is 3"},
-        {"hmi_application_data.dac", "\t/* hmi_fv */\r\n\t {0,0,255}\r\n\t/* hmi_fn */\r\n\t,",
-         "\t/* hmi_fn */\r\n\t ",
+        {"hmi_application_data.dac", "\t/* hmi_fv */\r\n\t {0,0,255}\r\n\t/* hmi_fn */\r\n\t,", "\t/* hmi_fn */\r\n\t ",
+         "hmi_fills_static_prop_table has 2 rows, but HMI_STATIC_FILL_PAGES_NUMBER is 3"},
+        {"hmi_application_data.dac", "\t/* hmi_fv */\r\n\t {0,0,255}\r\n\t/* hmi_fn */\r\n\t,", "\t/* hmi_fn */\r\n\t ",
          "hmi_fills_static_prop_table row 0 stands for HMI_FN, but the identifier at its place is HMI_FV"},
         {"hmi_application_data.dac", "{6,hmi_p1_container}}", "{2,hmi_p1_container}}",
          "hmi_page_table counts 2 children in hmi_p1_container, which holds 6"},
