@@ -152,32 +152,39 @@ bool CMoxDoc::OnOpenDocument(const QString& path)
 }
 
 namespace {
-// Where the broken character of a refused save lies: the property of a project element
-// (entity, type, name, attr, property), or else the element whose markup holds it.
-QString BrokenCharacterPlace(CMoxDoc& doc, const CIndexedXml& project, const QString& element)
+// Where the character of a refused save lies (entry: the log entry of the refusal): the property
+// of a project element (entity, type, name, attr, property), or else the element whose markup
+// holds it. A property whose title cannot be shown (none, or broken text) goes by its key.
+QString RefusedPlace(CMoxDoc& doc, const CIndexedXml& project, const char16_t* entry, const QString& element)
 {
     const QString& log = project.GetResultText();
     const std::vector<int32_t> path =
-        project.GetElementsAt(ReadLogAttribute(log, u"broken_character", u"offset").value_or(QString()).toInt());
+        project.GetElementsAt(ReadLogAttribute(log, entry, u"offset").value_or(QString()).toInt());
     if (path.size() < 6 || project.GetTagAt(path[1]) != kEntity || project.GetTagAt(path[4]) != kAttr)
         return QStringLiteral("the element \"%1\"").arg(element);
     const QString type = project.GetTagAt(path[2]);
     const QString name = project.GetTagAt(path[3]);
     const QString key = project.GetTagAt(path[5]);
     const QString title = doc.GetElementProperty(type, name, key, kTitle);
-    return QStringLiteral("the property \"%1\" of the %2 \"%3\"").arg(title.isEmpty() ? key : title, type, name);
+    const bool shown = !title.isEmpty() && QStringView(title).isValidUtf16();
+    return QStringLiteral("the property \"%1\" of the %2 \"%3\"").arg(shown ? title : key, type, name);
 }
 
-// What the engine's log of a failed save tells: markup the file's encoding cannot hold, or the
-// system's reason.
+// What the engine's log of a failed save tells: text or markup the file's encoding cannot hold,
+// or the system's reason.
 QString SaveFailureMessage(CMoxDoc& doc, const CIndexedXml& project, const QString& path)
 {
     const QString& log = project.GetResultText();
     const QString message = QStringLiteral("Cannot save the project to \"%1\"").arg(path);
     if (const auto element = ReadLogAttribute(log, u"broken_character", u"tagname"))
-        return message + QStringLiteral(": ") + BrokenCharacterPlace(doc, project, *element)
+        return message + QStringLiteral(": ") + RefusedPlace(doc, project, u"broken_character", *element)
             + QStringLiteral(" holds a broken character (half of a surrogate pair, as pasted broken text leaves), "
                              "which the file's encoding cannot hold. Retype that text.");
+    if (const auto element = ReadLogAttribute(log, u"unencodable_character", u"tagname"))
+        return message + QStringLiteral(": ") + RefusedPlace(doc, project, u"unencodable_character", *element)
+            + QStringLiteral(" holds a character that the encoding %1 cannot hold, not even as a character "
+                             "reference.")
+                  .arg(ReadEncodingDeclaration(project.GetDocumentText()));
     if (const auto element = ReadLogAttribute(log, u"unencodable_markup", u"tagname"))
         return message
             + QStringLiteral(": the encoding %1 cannot hold the name or markup of the element \"%2\".")

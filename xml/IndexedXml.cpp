@@ -270,19 +270,33 @@ QString CIndexedXml::GetTagAt(int32_t pos) const
     return TagNameAt(m_docText, Rec(pos).m_start).toString();
 }
 
-QString CIndexedXml::GetTextAt(int32_t pos) const
+bool CIndexedXml::TextContentAt(int32_t pos, int32_t& contentStart, int32_t& contentEnd) const
 {
     if (!IsElement(pos))
-        return QString();
+        return false;
     const CXmlElementRecord& r = Rec(pos);
     if (static_cast<uint32_t>(r.m_length) <= r.m_startTagLength || r.m_firstChild != 0)
-        return QString();
+        return false;
     const int32_t textLength = static_cast<int32_t>(m_docText.size());
-    const int32_t contentStart = std::min(r.m_start + static_cast<int32_t>(r.m_startTagLength), textLength);
-    const int32_t contentEnd =
-        std::clamp(r.m_start + r.m_length - static_cast<int32_t>(r.m_endTagLength), contentStart, textLength);
+    contentStart = std::min(r.m_start + static_cast<int32_t>(r.m_startTagLength), textLength);
+    contentEnd = std::clamp(r.m_start + r.m_length - static_cast<int32_t>(r.m_endTagLength), contentStart, textLength);
+    return true;
+}
+
+bool CIndexedXml::IsPlainText(int32_t start, int32_t end) const
+{
     const char16_t* t = reinterpret_cast<const char16_t*>(m_docText.utf16());
-    if (std::find(t + contentStart, t + contentEnd, u'<') == t + contentEnd)
+    return std::find(t + start, t + end, u'<') == t + end;
+}
+
+QString CIndexedXml::GetTextAt(int32_t pos) const
+{
+    int32_t contentStart = 0;
+    int32_t contentEnd = 0;
+    if (!TextContentAt(pos, contentStart, contentEnd))
+        return QString();
+    const char16_t* t = reinterpret_cast<const char16_t*>(m_docText.utf16());
+    if (IsPlainText(contentStart, contentEnd))
         return DecodeEntities(t + contentStart, contentEnd - contentStart);
 
     // Mixed content: join the text tokens and the insides of CDATA sections.
@@ -305,6 +319,32 @@ QString CIndexedXml::GetTextAt(int32_t pos) const
         }
     }
     return result;
+}
+
+std::vector<std::pair<int32_t, int32_t>> CIndexedXml::GetWholeTexts() const
+{
+    std::vector<std::pair<int32_t, int32_t>> spans;
+    if (m_capacity == 0)
+        return spans;
+    std::vector<int32_t> pending;
+    if (Rec(0).m_firstChild != 0)
+        pending.push_back(Rec(0).m_firstChild);
+    size_t visited = 0;
+    while (!pending.empty() && ++visited <= static_cast<size_t>(m_nextFreeRecord)) {
+        const int32_t c = pending.back();
+        pending.pop_back();
+        const CXmlElementRecord& r = Rec(c);
+        if (r.m_nextSibling != 0)
+            pending.push_back(r.m_nextSibling);
+        if (r.m_firstChild != 0)
+            pending.push_back(r.m_firstChild);
+        int32_t start = 0;
+        int32_t end = 0;
+        if (TextContentAt(c, start, end) && end > start && IsPlainText(start, end))
+            spans.emplace_back(start, end);
+    }
+    std::sort(spans.begin(), spans.end());
+    return spans;
 }
 
 std::vector<int32_t> CIndexedXml::GetElementsAt(int32_t offset) const

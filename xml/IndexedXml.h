@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // Document flags (m_flags)
@@ -186,6 +187,10 @@ public:
     QString GetText() const;
     QString GetChildText() const;
     QString GetMarkupAt(int32_t pos) const;
+    // The contents GetTextAt reads in one piece, so that a reference may run over a '>' that
+    // ends a text token: those of elements without children whose content holds no '<', as
+    // [start, end) offsets of the text, in text order. Mixed content is read token by token.
+    std::vector<std::pair<int32_t, int32_t>> GetWholeTexts() const;
     // The elements whose markup holds the unit at offset of the text, outermost first.
     std::vector<int32_t> GetElementsAt(int32_t offset) const;
     QString GetChildMarkup() const;
@@ -264,6 +269,9 @@ private:
     // Moves every record as if the leaves with a non-zero growth[pos] had each grown by it.
     void ShiftForGrownLeaves(const std::vector<int32_t>& growth);
     int32_t MarkupEnd(int32_t pos) const;
+    // The content GetTextAt reads of the element at pos; false where it reads none.
+    bool TextContentAt(int32_t pos, int32_t& contentStart, int32_t& contentEnd) const;
+    bool IsPlainText(int32_t start, int32_t end) const;
     bool IsNameOk(CXmlTextRef name) const;
     // Tell the listener, if any, of the children first..last of parent linked by an edit.
     void NotifyLinked(int32_t parent, int32_t first, int32_t last);

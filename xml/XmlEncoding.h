@@ -56,9 +56,9 @@ public:
     // has cleared them). False when the file cannot be opened or read.
     bool ReadText(QString& text, uint32_t& flags);
 
-    // Converts text first and then writes it through a temporary file that replaces the old
-    // one only when everything was written: a failed save keeps the old file.
-    bool WriteText(const QString& text, uint32_t flags);
+    // Converts the document's text first and then writes it through a temporary file that
+    // replaces the old one only when everything was written: a failed save keeps the old file.
+    bool WriteText(const CIndexedXml& doc);
 
     const QString& Log() const { return m_log; }
 
@@ -82,19 +82,23 @@ private:
     bool EncodeWithReferences(const QString& text, CEncodingProbe& probe, bool asciiForm, QByteArray& bytes);
     // A save refused for what the file's form cannot hold, at offset of the text, in the markup
     // of element; entry names the log entry that tells which ("unencodable_markup",
-    // "broken_character").
+    // "unencodable_character", "broken_character").
     bool RefuseUnencodable(const char* entry, const QString& element, int64_t offset, const QString& message);
     void LogFileError(const QString& message, int code);
     void LogFileError(const QFileDevice& file, int savedErrno);
     void LogEntry(const char* name, const QString& text, uint32_t logFlags, int64_t number = -1);
 
     QString m_path;
+    // The document being written: its index tells how the loader reads each text.
+    const CIndexedXml* m_doc = nullptr;
     QString m_encoding;
     int m_unitSize = 1;
     int64_t m_fileSize = 0;
     int64_t m_position = 0;
     int64_t m_writeLength = 0;
-    // References the save wrote before the text, outside the character referencer.
+    // References the save wrote before the text, outside the character referencer, and how
+    // many units they added to it.
     int64_t m_leadingReferences = 0;
+    qsizetype m_leadingGrowth = 0;
     QString m_log;
 };

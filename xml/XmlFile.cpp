@@ -193,40 +193,51 @@ QString CharacterReference(char32_t c) { return QStringLiteral("&#x") + QString:
 // XML has references only in text and quoted attribute values: a rejected character anywhere
 // else (a tag's name, a comment, a processing instruction, a broken tag) makes the result
 // false, with RefusedElement() the name of the element whose markup holds it and RefusedAt()
-// where it is. A lone surrogate (broken text) makes it false wherever it is: no file but 16-bit
-// units holds one, and a reference to it reads back as the reference's own characters. Without
-// a probe only lone surrogates are rejected.
+// where it is; so does a character of a text whose reference the encoding cannot write
+// (RefusedInText()). A lone surrogate (broken text) makes it false wherever it is: no file but
+// 16-bit units holds one, and a reference to it reads back as the reference's own characters.
+// Without a probe only lone surrogates are rejected.
+//
+// The loader reads the content of an element without markup in it in one piece, and any other
+// text token by token, where a token ends at a '>': a reference that runs over such a '>' counts
+// as one only where the document's index (doc, whose text is the copied one less shift units
+// at its start) shows the loader reads it whole.
 class CCharacterReferencer
 {
 public:
-    CCharacterReferencer(const QString& text, CEncodingProbe* probe, bool asciiForm)
-        : m_text(Chars(text)), m_length(text.size()), m_probe(probe), m_asciiForm(asciiForm)
+    CCharacterReferencer(const QString& text, CEncodingProbe* probe, bool asciiForm, const CIndexedXml* doc = nullptr,
+                         qsizetype shift = 0)
+        : m_text(Chars(text)), m_length(text.size()), m_probe(probe), m_asciiForm(asciiForm), m_doc(doc), m_shift(shift)
     {}
 
     int64_t References() const { return m_references; }
     const QString& RefusedElement() const { return m_refused; }
     qsizetype RefusedAt() const { return m_refusedAt; }
+    bool RefusedInText() const { return m_refusedInText; }
 
     bool Run(QString& out)
     {
         m_out.reserve(m_length + m_length / 8);
         CXmlScanner scanner(m_text, 0);
         CXmlToken token;
-        // Text tokens follow each other up to the next '<': a reference may run over the '>'
-        // that ends one, so a run of them is copied at once.
+        // Text tokens follow each other up to the next '<': a run of them is copied at once.
         qsizetype textStart = 0;
         for (bool ok = true; ok;) {
             const qsizetype at = scanner.m_cursor;
             const int32_t type = at < m_length ? scanner.NextToken(token) : XTOKEN_END_OF_TEXT;
-            if (type == XNODE_TEXT || type == XNODE_WHITESPACE)
+            if (type == XNODE_TEXT || type == XNODE_WHITESPACE) {
+                m_tokenEnds.push_back(scanner.m_cursor);
                 continue;
+            }
             if (at > textStart)
                 ok = CopyText(textStart, at);
+            m_tokenEnds.clear();
             if (!ok || at >= m_length)
                 break;
             if (type == XTOKEN_END_OF_TEXT) {
-                // A zero unit, where the scanner stops: text to the copy.
+                // A zero unit, where the scanner stops: text to the copy, a token of its own.
                 scanner.m_cursor = int32_t(at + 1);
+                m_tokenEnds.push_back(at + 1);
                 textStart = at;
                 continue;
             }
@@ -258,6 +269,22 @@ private:
     {
         const qsizetype failed = Copy(from, to, true);
         return failed < 0 || Refuse(failed, InnermostElement());
+    }
+
+    // True when the loader reads [from, to) of the text run being copied as one piece: within
+    // one of its tokens, or as the whole content of an element.
+    bool ReadAsOne(qsizetype from, qsizetype to)
+    {
+        const auto tokenEnd = std::upper_bound(m_tokenEnds.begin(), m_tokenEnds.end(), from);
+        if (tokenEnd == m_tokenEnds.end() || *tokenEnd >= to || !m_doc)
+            return true;
+        if (!m_wholeTextsRead) {
+            m_wholeTexts = m_doc->GetWholeTexts();
+            m_wholeTextsRead = true;
+        }
+        const auto after = std::upper_bound(m_wholeTexts.begin(), m_wholeTexts.end(),
+                                            std::pair<int32_t, int32_t>(int32_t(from - m_shift), INT32_MAX));
+        return after != m_wholeTexts.begin() && std::prev(after)->second >= to - m_shift;
     }
 
     // Markup without references, named after the innermost open element; an end tag closes it.
@@ -311,6 +338,12 @@ private:
 
     bool Fits(char32_t c) const { return !IsLoneSurrogate(c) && (!m_probe || m_probe->Fits(c, m_asciiForm)); }
 
+    // True when the encoding writes every unit of text (ASCII) as itself.
+    bool AsciiFits(QStringView text) const
+    {
+        return std::all_of(text.begin(), text.end(), [this](QChar u) { return Fits(u.unicode()); });
+    }
+
     bool AllFit(qsizetype from, qsizetype to) const
     {
         for (qsizetype k = from, n = 1; k < to; k += n)
@@ -319,29 +352,40 @@ private:
         return true;
     }
 
-    void PutReference(char32_t c)
+    // False when the encoding cannot write the reference either (T.61 reads no '#' from ASCII).
+    bool PutReference(char32_t c)
     {
-        m_out += CharacterReference(c);
+        const QString reference = CharacterReference(c);
+        if (!AsciiFits(reference))
+            return false;
+        m_out += reference;
         ++m_references;
+        return true;
     }
 
     // Copies [from, to); a character that does not fit becomes a reference where refer is set,
-    // and stops the copy elsewhere. Returns where it stopped, or -1.
+    // and stops the copy elsewhere or where the reference does not fit either. Returns where it
+    // stopped, or -1.
     qsizetype Copy(qsizetype from, qsizetype to, bool refer)
     {
         for (qsizetype k = from; k < to;) {
             if (refer && m_text[k] == u'&') {
-                k = CopyAmpersand(k, to);
+                const qsizetype next = CopyAmpersand(k, to);
+                if (next < 0)
+                    return k;
+                k = next;
                 continue;
             }
             qsizetype n = 1;
             const char32_t c = CharAt(k, to, n);
-            if (Fits(c))
+            if (Fits(c)) {
                 m_out.append(reinterpret_cast<const QChar*>(m_text + k), n);
-            else if (refer && !IsLoneSurrogate(c))
-                PutReference(c);
-            else
+            } else if (!refer || IsLoneSurrogate(c)) {
                 return k;
+            } else if (!PutReference(c)) {
+                m_refusedInText = true;
+                return k;
+            }
             k += n;
         }
         return -1;
@@ -350,16 +394,27 @@ private:
     // A reference is copied whole, or written as a hexadecimal reference to its character when
     // the encoding lacks a unit of it. Any other '&' is marked: once the copy writes a reference,
     // each such '&' becomes "&amp;", so that no reference or escape the copy writes can complete
-    // it. Returns where the copy goes on.
+    // it. What reads as a reference only across the end of a token is copied as it is where it
+    // can be, and is no reference where the loader reads the tokens alone. Returns where the copy
+    // goes on, or -1 when the encoding cannot write what it must.
     qsizetype CopyAmpersand(qsizetype k, qsizetype to)
     {
         int32_t end = 0;
-        if (const int32_t value = ReadReferenceAt(m_text, int32_t(to), int32_t(k), end)) {
-            if (AllFit(k, end))
-                m_out.append(reinterpret_cast<const QChar*>(m_text + k), end - k);
-            else
-                PutReference(char32_t(value));
+        const int32_t value = ReadReferenceAt(m_text, int32_t(to), int32_t(k), end);
+        if (value != 0 && AllFit(k, end)) {
+            m_out.append(reinterpret_cast<const QChar*>(m_text + k), end - k);
             return end;
+        }
+        if (value != 0 && ReadAsOne(k, end)) {
+            if (!PutReference(char32_t(value))) {
+                m_refusedInText = true;
+                return -1;
+            }
+            return end;
+        }
+        if (!Fits(u'&')) {
+            m_refusedInText = true;
+            return -1;
         }
         m_out += u'&';
         m_looseAmpersands.push_back(m_out.size());
@@ -388,10 +443,17 @@ private:
     qsizetype m_length;
     CEncodingProbe* m_probe;
     bool m_asciiForm;
+    const CIndexedXml* m_doc;
+    qsizetype m_shift;
+    // Ends of the text tokens of the run being copied.
+    std::vector<qsizetype> m_tokenEnds;
+    std::vector<std::pair<int32_t, int32_t>> m_wholeTexts;
+    bool m_wholeTextsRead = false;
     QString m_out;
     QStringList m_open;
     QString m_refused;
     qsizetype m_refusedAt = -1;
+    bool m_refusedInText = false;
     std::vector<qsizetype> m_looseAmpersands;
     int64_t m_references = 0;
 };
@@ -409,6 +471,21 @@ bool ReadsBackAs(const QByteArray& bytes, const QString& encoding, const QString
     QString decoded;
     CXmlConverter converter(QStringLiteral("UTF-16"), encoding, bytes.constData(), bytes.size());
     return converter.ConvertToText(decoded) && decoded == text;
+}
+
+// True when the loader, finding these bytes without mark or declaration, reads them as UTF-8
+// although they hold more than ASCII.
+bool ReadsAsUtf8(const QByteArray& bytes)
+{
+    if (std::none_of(bytes.cbegin(), bytes.cend(), [](char b) { return (b & 0x80) != 0; }))
+        return false;
+    if (bytes.contains('\0')) {
+        // The loader removes zero bytes first.
+        QByteArray kept = bytes;
+        kept.removeIf([](char b) { return b == 0; });
+        return ReadsAsUtf8(kept);
+    }
+    return IsValidUtf8(reinterpret_cast<const unsigned char*>(bytes.constData()), int32_t(bytes.size()));
 }
 
 } // namespace
@@ -882,6 +959,7 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     // character, text before any markup, goes as a reference.
     QString led;
     m_leadingReferences = 0;
+    m_leadingGrowth = 0;
     if (!mark && m_unitSize == 1 && BeginsAsAMark(text, m_encoding)) {
         // The text is sound UTF-16 here: its first two units hold the first character whole.
         const char32_t first = text.left(2).toUcs4().constFirst();
@@ -889,6 +967,7 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
         converter = CXmlConverter(m_encoding, QStringLiteral("UTF-16"), Chars(led), led.size());
         units = converter.Convert(nullptr);
         m_leadingReferences = 1;
+        m_leadingGrowth = led.size() - text.size();
     }
     const QString& source = led.isEmpty() ? text : led;
     std::optional<CEncodingProbe> probe;
@@ -906,6 +985,10 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     const qsizetype start = bytes.size();
     bytes.resize(start + qsizetype(size));
     converter.Convert(bytes.data() + start);
+    // Through the ANSI page, bytes that are valid UTF-8 beyond ASCII would load as UTF-8 and
+    // read as other characters: written as UTF-8 instead, as text the page lacks is.
+    if (m_encoding.isEmpty() && (flags & XDOC_ANSI_DETECTED) && ReadsAsUtf8(bytes))
+        return EncodeText(text, flags & ~XDOC_ANSI_DETECTED, bytes);
     // A stateful encoding may still write what the loader reads otherwise (an escape sequence
     // the text held as characters): then the ASCII form.
     if (probe && !probe->HasOwnConverter() && !ReadsBackAs(bytes, m_encoding, source)) {
@@ -929,11 +1012,19 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
 bool CXmlFile::EncodeWithReferences(const QString& text, CEncodingProbe& probe, bool asciiForm, QByteArray& bytes)
 {
     QString referenced;
-    CCharacterReferencer referencer(text, &probe, asciiForm);
-    if (!referencer.Run(referenced))
-        return RefuseUnencodable("unencodable_markup", referencer.RefusedElement(), referencer.RefusedAt(),
+    CCharacterReferencer referencer(text, &probe, asciiForm, m_doc, m_leadingGrowth);
+    if (!referencer.Run(referenced)) {
+        // Offsets of the document's own text, before a leading reference.
+        const int64_t at = std::max<int64_t>(0, referencer.RefusedAt() - m_leadingGrowth);
+        if (referencer.RefusedInText())
+            return RefuseUnencodable("unencodable_character", referencer.RefusedElement(), at,
+                                     QStringLiteral("The encoding ") + m_encoding
+                                         + QStringLiteral(" cannot hold a character of the text, not even as a "
+                                                          "character reference"));
+        return RefuseUnencodable("unencodable_markup", referencer.RefusedElement(), at,
                                  QStringLiteral("The encoding ") + m_encoding
                                      + QStringLiteral(" cannot hold a name or markup"));
+    }
     QByteArray encoded;
     if (asciiForm) {
         encoded = referenced.toLatin1();
@@ -966,10 +1057,11 @@ bool CXmlFile::RefuseUnencodable(const char* entry, const QString& element, int6
     return false;
 }
 
-bool CXmlFile::WriteText(const QString& text, uint32_t flags)
+bool CXmlFile::WriteText(const CIndexedXml& doc)
 {
+    m_doc = &doc;
     QByteArray bytes;
-    if (!EncodeText(text, flags, bytes))
+    if (!EncodeText(doc.GetDocumentText(), doc.GetFlags(), bytes))
         return false;
     CWriteFailure failure;
     if (!WriteWholeFile(m_path, bytes, &failure)) {
@@ -999,7 +1091,7 @@ bool CIndexedXml::LoadFile(const QString& path)
 bool CIndexedXml::SaveFile(const QString& path)
 {
     CXmlFile file(path);
-    const bool written = file.WriteText(m_docText, m_flags);
+    const bool written = file.WriteText(*this);
     m_resultText = file.Log();
     return written;
 }

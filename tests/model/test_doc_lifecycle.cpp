@@ -2,6 +2,7 @@
 #include "test_doc_fixture.h"
 
 #include "FileSizeLimit.h"
+#include "model/PropertyErrors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -188,6 +189,64 @@ TEST_F(DocLifecycleTest, CharactersTheEncodingLacksSurviveASave)
     EXPECT_EQ(reopened.GetElementValue("text", "text1", "teststring"), typed);
 }
 
+QString WriteBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+}
+
+// A project without declaration whose bytes are no UTF-8 is read through the ANSI page. An edit
+// may leave text whose bytes in that page would pass for UTF-8: the save writes it so that the
+// project reopens as it was saved.
+TEST_F(DocLifecycleTest, ProjectReadThroughTheAnsiPageReopensAsItWasSaved)
+{
+    QTemporaryDir dir;
+    QByteArray bytes = ReadAll(ModelFixture("project.xml"));
+    bytes.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "");
+    bytes.replace("a &lt;b&gt; &amp; c", "na\xEFve");
+    bytes.replace("<value>5</value><type>comboFontID</type></fontID>\n",
+                  "<value>5</value><type>comboFontID</type></fontID>\n"
+                  "<teststring><title>Text</title><value>Caf\xC3\xA9</value><type>edit</type></teststring>\n");
+    const QString path = WriteBytes(dir, "ansi.xml", bytes);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_EQ(doc.GetElementValue("text", "text2", "teststring"), QString::fromUtf16(u"Caf\u00C3\u00A9"));
+    ASSERT_EQ(doc.ApplyPropertyEdit("text", "text1", "teststring", "edit", "naive", QString::fromUtf16(u"na\u00EFve")),
+              PROP_ERR_NONE);
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_TRUE(sink.messages.isEmpty());
+
+    CMoxDoc reopened;
+    reopened.SetTemplateFolder(ModelFixture("templates"));
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    EXPECT_EQ(reopened.GetElementValue("text", "text2", "teststring"), QString::fromUtf16(u"Caf\u00C3\u00A9"));
+    EXPECT_EQ(reopened.GetElementValue("text", "text1", "teststring"), "naive");
+    EXPECT_TRUE(reopened.GetProjectXml().SameElementsAs(Project()));
+}
+
+// A character the project's encoding lacks, where the encoding cannot write its reference either
+// (T.61 reads no '#' from ASCII): the save is refused, naming the element and the property.
+TEST_F(DocLifecycleTest, CharacterWithoutAWritableReferenceRefusesTheSaveNamingTheProperty)
+{
+    QTemporaryDir dir;
+    QByteArray bytes = ReadAll(ModelFixture("project.xml"));
+    bytes.replace("encoding=\"UTF-8\"", "encoding=\"x-cp20261\"");
+    bytes.replace("..\\out\\src", "../out/src"); // T.61 has no backslash either
+    const QString path = WriteBytes(dir, "t61.xml", bytes);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_TRUE(doc.SetElementProperty("text", "text1", "teststring", "value", QString::fromUtf16(u"5 \u20AC")));
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadAll(path), bytes);
+    EXPECT_EQ(sink.messages,
+              QStringList{"Cannot save the project to \"" + path
+                          + "\": the property \"Text\" of the text \"text1\" holds a character that "
+                            "the encoding x-cp20261 cannot hold, not even as a character reference."});
+    sink.messages.clear();
+    ASSERT_TRUE(doc.SetElementProperty("text", "text1", "teststring", "value", "5 EUR"));
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_TRUE(sink.messages.isEmpty());
+}
+
 // A name holds no character reference: a save that would need one is refused, with the element
 // named, and the old file stays.
 TEST_F(DocLifecycleTest, NameTheEncodingCannotHoldRefusesTheSave)
@@ -209,7 +268,8 @@ TEST_F(DocLifecycleTest, NameTheEncodingCannotHoldRefusesTheSave)
 
 // Half a surrogate pair (pasted broken text) has no form in the file: the save is refused,
 // naming the element and property that hold it (the element of the markup, outside the
-// elements' properties), and the old file stays.
+// elements' properties; the property's key where its title is the broken text), and the old
+// file stays.
 TEST_F(DocLifecycleTest, BrokenCharacterRefusesTheSaveNamingTheElementAndProperty)
 {
     const QString broken(QChar(0xD800));
@@ -218,11 +278,13 @@ TEST_F(DocLifecycleTest, BrokenCharacterRefusesTheSaveNamingTheElementAndPropert
         const char* type;
         const char* name;
         const char* key; // null: the character goes into the note outside the elements
+        const char* field;
         const char* place;
     } cases[] = {
-        {"text", "text1", "teststring", "the property \"Text\" of the text \"text1\""},
-        {"proj", "proj", "layer1_en", "the property \"layer1_en\" of the proj \"proj\""},
-        {nullptr, nullptr, nullptr, "the element \"note\""},
+        {"text", "text1", "teststring", "value", "the property \"Text\" of the text \"text1\""},
+        {"proj", "proj", "layer1_en", "value", "the property \"layer1_en\" of the proj \"proj\""},
+        {"text", "text1", "teststring", "title", "the property \"teststring\" of the text \"text1\""},
+        {nullptr, nullptr, nullptr, nullptr, "the element \"note\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.place);
@@ -231,7 +293,7 @@ TEST_F(DocLifecycleTest, BrokenCharacterRefusesTheSaveNamingTheElementAndPropert
         ASSERT_TRUE(doc.OnOpenDocument(path));
         const QByteArray old = ReadAll(path);
         if (c.key) {
-            ASSERT_TRUE(doc.SetElementProperty(c.type, c.name, c.key, "value", "ab" + broken));
+            ASSERT_TRUE(doc.SetElementProperty(c.type, c.name, c.key, c.field, "ab" + broken));
         } else {
             const QString text = Project().GetDocumentText();
             ASSERT_TRUE(Project().SetDocumentText(QString(text).replace("<note/>", "<note>" + broken + "</note>")));

@@ -51,6 +51,11 @@ std::string Utf16(const std::u16string& text, bool bigEndian)
     return bytes;
 }
 
+QString Decoded(const QString& text)
+{
+    return DecodeEntities(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
+}
+
 struct RoundTrip
 {
     const char* what;
@@ -328,6 +333,44 @@ TEST_F(XmlFile, TextReadThroughAnsiPageSavesAsUtf8OnlyWhenThePageLacksACharacter
     EXPECT_EQ(Read(Path("out.xml")), "<a>\xC3\xA9</a>");
 }
 
+// The loader takes bytes without mark or declaration for UTF-8 whenever they are valid UTF-8:
+// text read through the ANSI page whose bytes would pass for UTF-8 is saved as UTF-8, which
+// reads back as it was; all other such text keeps the ANSI page and its bytes.
+TEST_F(XmlFile, TextReadThroughAnsiPageIsSavedSoThatItReadsBackTheSame)
+{
+    const struct
+    {
+        const char* what;
+        const char16_t* text;
+        uint32_t flags;
+        std::string bytes;
+    } cases[] = {
+        {"bytes that would read as utf-8", u"<a><title>Caf\u00C3\u00A9</title><clock>naive</clock></a>",
+         XDOC_ANSI_DETECTED, "<a><title>Caf\xC3\x83\xC2\xA9</title><clock>naive</clock></a>"},
+        {"in a comment", u"<a><!-- \u00C3\u00A9 --></a>", XDOC_ANSI_DETECTED, "<a><!-- \xC3\x83\xC2\xA9 --></a>"},
+        {"in a value", u"<a t=\"\u00C2\u00A0\"/>", XDOC_ANSI_DETECTED, "<a t=\"\xC3\x82\xC2\xA0\"/>"},
+        {"8-bit text declaring utf-16", u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00C3\u00A9</a>",
+         XDOC_ANSI_DETECTED | XDOC_8BIT_DECLARED_WIDE,
+         "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xC3\x83\xC2\xA9</a>"},
+        {"bytes that are no utf-8 stay", u"<a><title>Caf\u00C3\u00A9</title><clock>na\u00EFve</clock></a>",
+         XDOC_ANSI_DETECTED, "<a><title>Caf\xC3\xA9</title><clock>na\xEFve</clock></a>"},
+        {"ascii stays", u"<a>naive</a>", XDOC_ANSI_DETECTED, "<a>naive</a>"},
+        {"led by the utf-8 mark's characters", u"\u00EF\u00BB\u00BF<a>\u00C3\u00A9</a>", XDOC_ANSI_DETECTED,
+         "&#xEF;\xBB\xBF<a>\xC3\xA9</a>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CIndexedXml xml{CXmlTextRef(c.text)};
+        xml.SetFlags(c.flags);
+        ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
+        EXPECT_EQ(Read(Path("out.xml")), c.bytes);
+        CIndexedXml back;
+        back.LoadFile(Path("out.xml"));
+        EXPECT_TRUE(back.SameElementsAs(xml));
+        EXPECT_EQ(Decoded(back.GetDocumentText()), Decoded(xml.GetDocumentText()));
+    }
+}
+
 TEST_F(XmlFile, LogEntriesTellWhatLoadingAndSavingDid)
 {
     CIndexedXml xml;
@@ -355,11 +398,6 @@ TEST_F(XmlFile, EmptyTextSavesOnlyTheMark)
     xml.SetFlags(0);
     ASSERT_TRUE(xml.SaveFile(Path("a.xml")));
     EXPECT_EQ(Read(Path("a.xml")), "");
-}
-
-QString Decoded(const QString& text)
-{
-    return DecodeEntities(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
 }
 
 TEST_F(XmlFile, CharactersTheEncodingLacksAreWrittenAsReferences)
@@ -400,32 +438,46 @@ TEST_F(XmlFile, CharactersTheEncodingLacksAreWrittenAsReferences)
     EXPECT_EQ(Read(Path("latin.xml")), "<?xml encoding=\"ISO-8859-1\"?><a t=\"\xE9&#x100;\">\xE9&#x1F600;;</a>");
 }
 
-TEST_F(XmlFile, MarkupTheEncodingLacksRefusesTheSaveAndNamesTheElement)
+// A name holds no reference, and T.61 reads no '#' or '$' (nor a backslash, braces and a few
+// more) from the ASCII bytes the save writes it in, so that a character it lacks has no reference
+// either: the save is refused, naming the element and where the character is.
+TEST_F(XmlFile, WhatTheEncodingCannotHoldRefusesTheSaveAndNamesTheElement)
 {
     const struct
     {
+        const char16_t* encoding;
         const char16_t* body;
+        const char16_t* entry;
         const char16_t* element;
+        char16_t at; // the first unit the encoding cannot hold
     } cases[] = {
-        {u"<\u4E2D\u6587>x</\u4E2D\u6587>", u"\u4E2D\u6587"},
-        {u"<a><b \u2713=\"1\"/></a>", u"b"},
-        {u"<a><b><!-- \u2713 --></b></a>", u"b"},
-        {u"<a><![CDATA[\u2713]]></a>", u"a"},
-        {u"<a><?pi \u2713?></a>", u"a"},
+        {u"ISO-8859-1", u"<\u4E2D\u6587>x</\u4E2D\u6587>", u"unencodable_markup", u"\u4E2D\u6587", u'\u4E2D'},
+        {u"ISO-8859-1", u"<a><b \u2713=\"1\"/></a>", u"unencodable_markup", u"b", u'\u2713'},
+        {u"ISO-8859-1", u"<a><b><!-- \u2713 --></b></a>", u"unencodable_markup", u"b", u'\u2713'},
+        {u"ISO-8859-1", u"<a><![CDATA[\u2713]]></a>", u"unencodable_markup", u"a", u'\u2713'},
+        {u"ISO-8859-1", u"<a><?pi \u2713?></a>", u"unencodable_markup", u"a", u'\u2713'},
+        {u"x-cp20261", u"<a><b>5 \u20AC</b></a>", u"unencodable_character", u"b", u'\u20AC'},
+        {u"x-cp20261", u"<a><b t=\"\u00E9\"/></a>", u"unencodable_character", u"b", u'\u00E9'},
+        {u"x-cp20261", u"<a>&amp;<b/>$</a>", u"unencodable_character", u"a", u'$'},
     };
     const std::string old = "<a>old</a>";
     for (const auto& c : cases) {
         const QString text =
-            QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + QString::fromUtf16(c.body);
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(c.encoding) + QString::fromUtf16(c.body);
+        SCOPED_TRACE(text.toStdString());
         Write("old.xml", old);
         CIndexedXml xml{CXmlTextRef(text)};
-        EXPECT_FALSE(xml.SaveFile(Path("old.xml"))) << text.toStdString();
+        EXPECT_FALSE(xml.SaveFile(Path("old.xml")));
         EXPECT_EQ(Read(Path("old.xml")), old);
-        EXPECT_EQ(ReadLogAttribute(xml.GetResultText(), u"unencodable_markup", u"tagname"),
-                  QString::fromUtf16(c.element))
-            << xml.GetResultText().toStdString();
-        EXPECT_FALSE(xml.GetResultText().contains("<write")) << xml.GetResultText().toStdString();
+        const QString& log = xml.GetResultText();
+        EXPECT_EQ(ReadLogAttribute(log, c.entry, u"tagname"), QString::fromUtf16(c.element)) << log.toStdString();
+        EXPECT_EQ(ReadLogAttribute(log, c.entry, u"offset"), QString::number(text.indexOf(QChar(c.at))));
+        EXPECT_FALSE(log.contains("<write")) << log.toStdString();
     }
+    // T.61 text it holds saves.
+    CIndexedXml plain(u"<?xml version=\"1.0\" encoding=\"x-cp20261\"?><a><b>5 EUR &amp; more</b></a>");
+    ASSERT_TRUE(plain.SaveFile(Path("plain.xml")));
+    EXPECT_EQ(Read(Path("plain.xml")), "<?xml version=\"1.0\" encoding=\"x-cp20261\"?><a><b>5 EUR &amp; more</b></a>");
 }
 
 // A lone surrogate (pasted broken text) is no character: every form but 16-bit units would
@@ -497,6 +549,16 @@ TEST_F(XmlFile, LooseAmpersandsNearCharactersTheEncodingLacksReadBackTheSame)
         {u"Shift_JIS", u"<a>&#1&xxxxxxx\uFFFD</a>", nullptr},
         {u"UTF-7", u"<a>&#1&xxxxxxx\u00E9</a>", "<a>&amp;#1&amp;xxxxxxx&#xE9;</a>"},
         {u"UTF-7", u"<a t='&#1&+'>&#1&x+</a>", "<a t='&amp;#1&amp;&#x2B;'>&amp;#1&amp;x&#x2B;</a>"},
+        // Text tokens end at a '>'. The loader reads an element's content in one piece only when it
+        // holds no markup, and token by token beside a comment, CDATA, an instruction or a child:
+        // what reads as a reference across a '>' is one only in the first case.
+        {u"UTF-7", u"<a>&#6>+;<!----></a>", "<a>&amp;#6>&#x2B;;<!----></a>"},
+        {u"UTF-7", u"<a>x<![CDATA[c]]>&#x41>+;</a>", "<a>x<![CDATA[c]]>&amp;#x41>&#x2B;;</a>"},
+        {u"UTF-7", u"<a>&#6>+;<b/></a>", "<a>&amp;#6>&#x2B;;<b/></a>"},
+        {u"UTF-7", u"<a>&#6>+;</a>", "<a>&#x6;</a>"},
+        {u"UTF-7", u"<a t=\"&#6>+;\"><!----></a>", "<a t=\"&#x6;\"><!----></a>"},
+        // Written as it is, it reads as it did either way.
+        {u"windows-1252", u"<a>&#6>+;<!---->\u0100</a>", "<a>&#6>+;<!---->&#x100;</a>"},
     };
     for (const auto& c : cases) {
         const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(c.encoding);
@@ -638,6 +700,8 @@ TEST_F(XmlFile, LoadThenSaveOfEveryFixtureAndCorpusFile)
         "fuzz_xml_file/utf7.xml",
         "fuzz_xml_file/shiftjis_loose_ampersands.xml",
         "fuzz_xml_file/utf7_loose_ampersands.xml",
+        "fuzz_xml_file/utf7_reference_over_tag_end.xml",
+        "fuzz_xml_file/utf7_reference_over_tag_end_cdata.xml",
     };
     // An element name Shift_JIS lacks (a byte it has no character for).
     const QSet<QString> refused = {"fuzz_xml_file/shiftjis_stray_quote.xml"};
