@@ -15,5 +15,6 @@ bool IsFiniteFloatText(const QString& text);
 // Whether the table names the property key of elements of type (every key a writer pastes).
 bool IsPastedKeyChecked(const QString& type, const QString& key);
 
-// Reports every unsafe value of the project, naming element and property; false when any.
+// Reports every unsafe or missing value of the project, and every name that is not its
+// element's tag, naming element and property, and notes each for the writers; false when any.
 bool CheckValueSafety(const CGenContext& context);

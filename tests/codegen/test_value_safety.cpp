@@ -77,19 +77,33 @@ TEST_F(ValueSafetyTest, EveryUnsafeValueIsNamedInOneRun)
               }));
 }
 
-// Every layer's size is written, as the header reads it, into the device's 16-bit sizes; a
-// negative size reads 0.
+// Every layer's size is written, as the header reads it, into the device's 16-bit sizes: one
+// below 0, empty, not a number or removed is refused, not written as 0.
 TEST_F(ValueSafetyTest, LayerSizesFitSixteenBits)
 {
     b.Set("proj", "proj", "layer1_width", "65535");
-    b.Set("proj", "proj", "layer2_height", "-70000");
+    b.Set("proj", "proj", "layer2_height", "0");
     EXPECT_TRUE(Check());
     b.Set("proj", "proj", "layer6_width", "65536");
     b.Set("proj", "proj", "layer1_height", "4294967296");
+    b.Set("proj", "proj", "layer2_height", "-70000");
+    b.Set("proj", "proj", "layer3_width", "-1");
+    b.Set("proj", "proj", "layer3_height", "");
+    b.Set("proj", "proj", "layer4_width", "-");
+    b.Set("proj", "proj", "layer5_height", "12px");
+    QString text = doc.GetProjectXml().GetDocumentText();
+    const qsizetype start = text.indexOf("<layer4_height>");
+    ASSERT_GE(start, 0);
+    text.remove(start, text.indexOf("</layer4_height>") + 16 - start);
+    ASSERT_TRUE(doc.GetProjectXml().SetDocumentText(text));
     EXPECT_FALSE(Check());
-    EXPECT_EQ(sink.messages,
-              QStringList({"Layer 1 height \"4294967296\" is outside 0 to 65535!",
-                           "Layer 6 width \"65536\" is outside 0 to 65535!"}));
+    EXPECT_EQ(
+        sink.messages,
+        QStringList({"Layer 1 height \"4294967296\" is outside 0 to 65535!",
+                     "Layer 2 height \"-70000\" is outside 0 to 65535!", "Layer 3 width \"-1\" is outside 0 to 65535!",
+                     "Layer 3 height \"\" is not a number!", "Layer 4 width \"-\" is not a number!",
+                     "Layer 4 has no height property!", "Layer 5 height \"12px\" is not a number!",
+                     "Layer 6 width \"65536\" is outside 0 to 65535!"}));
 }
 
 // A switch a hand edit removed is named as missing; one left empty is shown as it is.
