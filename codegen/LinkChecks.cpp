@@ -47,11 +47,12 @@ public:
     }
 
     // Per type, how often its collection lists each element; an element listed twice is reported.
+    // Links name elements by their tags.
     void CountCollections()
     {
         for (const QString& type : NamedElementTypes()) {
             QHash<QString, int>& counts = m_listed[type];
-            const QStringList names = SelectElementNames(m_context, type);
+            const QStringList names = m_context.ElementRecords(type).names;
             m_order.insert(type, names);
             for (const QString& name : names)
                 ++counts[name];

@@ -24,6 +24,11 @@ TEST(ValueSafetyText, FloatsMustBeWholeFiniteDecimalConstants)
         EXPECT_TRUE(IsFiniteFloatText(text)) << text;
     for (const char* text : {"1);evil(", "abc", "1e", "1e999", "3e38x", "inf", "nan", "0x10", " 1", "1 ", "--1", ""})
         EXPECT_FALSE(IsFiniteFloatText(text)) << text;
+    // C refuses a constant that is not 0 but nearer 0 than any double; the float it makes is 0.
+    for (const char* text : {"1e-400", "2.4e-324", "-0.001e-330"})
+        EXPECT_TRUE(IsUnderflowingFloatText(text)) << text;
+    for (const char* text : {"2.5e-324", "1e-50", "0e-400", "0.0e-999", "0", "1e1"})
+        EXPECT_FALSE(IsUnderflowingFloatText(text)) << text;
 }
 
 class ValueSafetyTest : public ProjectFixture
@@ -56,6 +61,7 @@ TEST_F(ValueSafetyTest, EveryUnsafeValueIsNamedInOneRun)
     b.Set("set_action", "fn", "call_function", "f();system(\"x\")");
     b.Set("timer_action", "tm", "start", "1);evil(");
     b.Set("timer_action", "tm", "duration", "1e999");
+    b.Add("timer_action", "tm2", {{"start", "1e-999"}});
     b.Set("text", "t1", "y", "1}};int z[]={{2");
     b.Set("page", "p1", "priority", "0x10");
     b.Set("set_action", "pos", "set_new_y", "5,HMI_X");
@@ -69,6 +75,7 @@ TEST_F(ValueSafetyTest, EveryUnsafeValueIsNamedInOneRun)
                   "text t1 y \"1}};int z[]={{2\" is not a number!",
                   "timer_action tm start \"1);evil(\" is not a finite number!",
                   "timer_action tm duration \"1e999\" is not a finite number!",
+                  "timer_action tm2 start \"1e-999\" is too close to 0 for a C constant!",
                   "stand_event press execute_elem \"t1,0\" is not a C identifier!",
                   "set_action pos set_new_y \"5,HMI_X\" is not a number!",
                   "set_action fn call_function \"f();system(\"x\")\" is not a C identifier!",
