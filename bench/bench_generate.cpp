@@ -1,9 +1,12 @@
 // Cost of the Generate Code command on a project of about 1,000 elements of every type, with
-// their links, events and actions in proportion and the font files off, set against writing
-// the same bytes with one QSaveFile; and on a chain of nested containers.
+// their links, events and actions in proportion and the font files off (the folder holds the font
+// header of an earlier run), set against writing the same bytes with one QSaveFile; and on a
+// chain of nested containers.
 
 #include "codegen/CodeGenerator.h"
 #include "codegen/ElementQueries.h"
+#include "codegen/FontWriter.h"
+#include "codegen/GenContext.h"
 #include "model/MoxDoc.h"
 #include "platform/MessageSink.h"
 
@@ -61,6 +64,11 @@ int BuildProject(CMoxDoc& doc, const QString& folder)
         return 0;
     b.Add("font", "font0");
     doc.LoadFonts(QStringLiteral("font0")); // as the font page does for a new font: texts take it
+    // The texts name the font by the identifier the font header of an earlier run declares.
+    QString header;
+    CFontWriter(CGenContext(doc, folder + u'/')).WriteFontHeader(header);
+    if (!WriteTextFile(QDir(folder).filePath(QStringLiteral("hmi_res_font.h")), header + QStringLiteral("\r\n")))
+        return 0;
     for (int i = 0; i < kUnits; ++i) {
         b.Add("page", N("p", i), {{"priority", "1"}});
         b.Add("container", N("c", i));
@@ -101,6 +109,8 @@ QByteArray GeneratedBytes(const QString& folder)
 {
     QByteArray bytes;
     for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("hmi_*")}, QDir::Files, QDir::Name)) {
+        if (file.fileName() == u"hmi_res_font.h")
+            continue; // the earlier run's, not written by this one
         QFile in(file.filePath());
         if (in.open(QIODevice::ReadOnly))
             bytes += in.readAll();

@@ -205,11 +205,16 @@ bool CActionDataWriter::GetStandEventTargets(int kind, QStringList& targets)
             targets << QStringLiteral("HMI_NB_ELEMENTS");
             continue;
         }
+        // A fault of the element a check before the build named is not named again.
+        const bool named = m_context.FaultNoted(kStandEventType, name, QStringLiteral("execute_elem"));
         if (element.isEmpty()) {
-            m_context.Report(QStringLiteral("Stand event ") + name + QStringLiteral(" Select element is empty!"));
+            if (!named)
+                m_context.Report(QStringLiteral("Stand event ") + name + QStringLiteral(" Select element is empty!"));
             ok = false;
         } else if (needsPage && m_context.ElementType(element) != kPageType) {
-            m_context.Report(QStringLiteral("Stand event ") + name + QStringLiteral(" Select element is not a page!"));
+            if (!named)
+                m_context.Report(QStringLiteral("Stand event ") + name
+                                 + QStringLiteral(" Select element is not a page!"));
             ok = false;
         } else {
             targets << ElementId(element);

@@ -45,6 +45,36 @@ void AppendDeltaPair(QStringList& row, const CSetActionTuple& t, const char16_t*
         << ElementId(t.target + Text(suffixB));
 }
 
+// The key of the element or value a kind's check looks at: its target, the event sent or the
+// function called.
+const char16_t* TargetKey(int kind)
+{
+    switch (kind) {
+    case SET_ACTION_SEND_EVENT: return u"send_event";
+    case SET_ACTION_CALL_FUNC: return u"call_function";
+    default: return u"set_elem";
+    }
+}
+
+// A check before the build that named a fault of what the kind's check looks at has said it:
+// the action's element or value, the child a dynamic container shows, or the switches and the
+// name of its target.
+bool TargetFaultNoted(const CGenContext& context, int kind, const CSetActionTuple& t)
+{
+    if (context.FaultNoted(kSetActionType, t.name, Text(TargetKey(kind)))
+        || (kind == SET_ACTION_DYN_CONTAINER
+            && context.FaultNoted(kSetActionType, t.name, QStringLiteral("set_dyn_widget"))))
+        return true;
+    if (kind > SET_ACTION_FOR_COLOR)
+        return false;
+    const QString type = context.ElementType(t.target);
+    for (const char16_t* key : {u"name", u"static_mode", u"dynamic_xy", u"textscrollmode"}) {
+        if (context.FaultNoted(type, t.target, Text(key)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int CActionDataWriter::MonoColorValue(const QString& colour)
@@ -97,7 +127,8 @@ bool CActionDataWriter::WriteSetActionKindTable(QString& out, int kind)
         const QString verdict = CheckSetActionTarget(m_context.Doc(), kind, t.name, m_context.ElementType(t.target),
                                                      t.target, t.value1, t.value2);
         if (!verdict.isEmpty()) {
-            m_context.Report(verdict);
+            if (!TargetFaultNoted(m_context, kind, t))
+                m_context.Report(verdict);
             sound = false;
             continue;
         }

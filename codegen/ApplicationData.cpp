@@ -250,9 +250,12 @@ bool CApplicationDataWriter::WriteImageData(QString& out)
             out += QStringLiteral("#define ") + DataName(name) + kTab + DataName(first) + kCrlf;
             continue;
         }
-        const QString text = ImageToMonoArray(DataName(name), path);
+        // A path a check before the build refused is not opened: its fault is named.
+        const bool named = m_context.FaultNoted(kImageType, name, QStringLiteral("image_path"));
+        const QString text = named ? QString() : ImageToMonoArray(DataName(name), path);
         if (text.isEmpty()) {
-            m_context.Report(QStringLiteral("Image ") + name + QStringLiteral(" invalide path"));
+            if (!named)
+                m_context.Report(QStringLiteral("Image ") + name + QStringLiteral(" invalide path"));
             ok = false;
             continue;
         }
@@ -304,15 +307,21 @@ bool CApplicationDataWriter::WriteBitmapPropTable(bool dynamic, QString& out)
 
 bool CheckNameXY(const CGenContext& context, const QString& name, const QString& x, const QString& y)
 {
-    if (name.isEmpty() || x.isEmpty() || y.isEmpty()) {
-        context.Report(name + QStringLiteral(" Name,X,Y is invalid! Please check it. "));
-        return false;
+    const bool invalid = name.isEmpty() || x.isEmpty() || y.isEmpty();
+    if (!invalid && Wtoi(x) >= 0 && Wtoi(y) >= 0)
+        return true;
+    // The pictures, fills and texts share these tables' check; names are one per project, so the
+    // element's noted faults are found by its name.
+    for (const QString& type : {kImageType, kFillRectType, kTextType}) {
+        for (const char* key : {"name", "x", "y"}) {
+            if (context.FaultNoted(type, name, QLatin1String(key)))
+                return false;
+        }
     }
-    if (Wtoi(x) < 0 || Wtoi(y) < 0) {
-        context.Report(name + QStringLiteral(" position X,Y < 0! Please check it. "));
-        return false;
-    }
-    return true;
+    context.Report(name
+                   + (invalid ? QStringLiteral(" Name,X,Y is invalid! Please check it. ")
+                              : QStringLiteral(" position X,Y < 0! Please check it. ")));
+    return false;
 }
 
 QString FillColorValue(const QString& colour)

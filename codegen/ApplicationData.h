@@ -34,7 +34,8 @@ bool GetTextAnchorXY(const QString& alignment, const QString& width, const QStri
                      uint32_t& anchorX, uint32_t& anchorY);
 // "0" for black, a malformed colour or fewer than three parts; "255" for any other colour.
 QString FillColorValue(const QString& colour);
-// False, after a message, when name, x or y is empty or x or y is negative.
+// False when name, x or y is empty or x or y is negative: after a message, unless a check before
+// the build named a fault of the element's name or position already.
 bool CheckNameXY(const CGenContext& context, const QString& name, const QString& x, const QString& y);
 
 class CApplicationDataWriter

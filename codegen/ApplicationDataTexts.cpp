@@ -142,7 +142,8 @@ bool CApplicationDataWriter::WriteEditTextData(QStringList& offsets, QString& ou
         const QString& name = values[i + 3];
         int32_t length = 0;
         if (!ReadSlotLength(values[i], length)) {
-            m_context.Report(QStringLiteral("Text ") + name + QStringLiteral(" NumberChar invalid!"));
+            if (!m_context.FaultNoted(kText, name, QStringLiteral("NumberChars")))
+                m_context.Report(QStringLiteral("Text ") + name + QStringLiteral(" NumberChar invalid!"));
             // A place in the offsets keeps each later text at its own row of the table.
             offsets << QString();
             ok = false;
@@ -181,12 +182,13 @@ bool CApplicationDataWriter::WriteTextPropTable(bool editable, const QStringList
         // An editable text needs its slot, which the character data wrote only for a sound length.
         const bool slotOk = !editable || (ReadSlotLength(numberChars, length) && k < offsets.size());
         const bool sized = !width.isEmpty() && !numberChars.isEmpty() && slotOk;
-        if (!sized)
+        const auto named = [&](const char* key) { return m_context.FaultNoted(kText, name, QLatin1String(key)); };
+        if (!sized && !named("NumberChars") && !named("width"))
             m_context.Report(QStringLiteral("Please check text ") + name
                              + QStringLiteral(" NumberChars or Width value!"));
         // A text without a font would name the bare "HMI_" macro, which no compiler accepts.
         const bool hasFont = !values[i + 1].isEmpty();
-        if (!hasFont)
+        if (!hasFont && !named("fontID"))
             m_context.Report(QStringLiteral("Text ") + name + QStringLiteral(" has no font! Please check its fontID."));
         if (!sized || !hasFont) {
             ok = false;

@@ -82,11 +82,12 @@ GeneratedFile BuildFontData(const CGenContext& context)
 }
 
 // Every body, so that one run shows every problem the writers find; false when any has one.
-bool BuildBodies(const CGenContext& context, GeneratedFile elementIdHeader, bool fontSwitch,
-                 QList<GeneratedFile>& files)
+// The font files come when the font switch is on, and only after their checks passed: their
+// writers would name the same faults again.
+bool BuildBodies(const CGenContext& context, GeneratedFile elementIdHeader, bool fontFiles, QList<GeneratedFile>& files)
 {
     files = {std::move(elementIdHeader), BuildActionData(context), BuildApplicationData(context)};
-    if (fontSwitch)
+    if (fontFiles)
         files << BuildFontHeader(context) << BuildFontData(context);
     return std::all_of(files.cbegin(), files.cend(), [](const GeneratedFile& file) { return file.bodyOk; });
 }
@@ -154,10 +155,12 @@ bool CheckElementCount(const CGenContext& context, uint32_t count)
     return false;
 }
 
-// Checks of the whole project that must pass before any file is written, so that the writers
-// can rely on every element they read. Each runs, so that one run shows every message. The
-// clash and link checks read the element-ID header already built.
-bool RunPreWriteChecks(const CGenContext& context, const CElementIdWriter& header, bool fontSwitch)
+// The checks of the project as a whole, which must all pass before any file is written, and
+// which note each fault of an element so that the writers, which run after them in the same run,
+// do not name it again. Each runs, so that one run shows every message. The clash and link
+// checks read the element-ID header already built. fontsChecked: the font files' own checks
+// passed.
+bool RunPreWriteChecks(const CGenContext& context, const CElementIdWriter& header, bool fontSwitch, bool& fontsChecked)
 {
     bool ok = CheckOutputFolder(context);
     ok = CheckIdentifierClashes(context, header.GetIdentifiers()) && ok;
@@ -165,9 +168,10 @@ bool RunPreWriteChecks(const CGenContext& context, const CElementIdWriter& heade
     ok = CheckValueSafety(context) && ok;
     ok = CheckSetTextLengths(context) && ok;
     ok = CheckElementCount(context, header.GetElementCount()) && ok;
-    if (fontSwitch)
-        ok = CFontWriter(context).CheckFontsToGenerate() && ok;
-    return ok;
+    // Without a folder there is no header to read; that fault is named already.
+    fontsChecked = fontSwitch ? CFontWriter(context).CheckFontsToGenerate()
+                              : context.OutputDirectory().isEmpty() || CFontWriter(context).CheckFontsDeclared();
+    return ok && fontsChecked;
 }
 } // namespace
 
@@ -184,8 +188,12 @@ bool CCodeGenerator::OnGenerateCode(CMoxDoc& doc)
     CElementIdWriter elementIdWriter(context);
     GeneratedFile elementIdHeader = BuildElementIdHeader(elementIdWriter);
     QList<GeneratedFile> files;
-    const bool ok = RunPreWriteChecks(context, elementIdWriter, fontSwitch)
-        && BuildBodies(context, std::move(elementIdHeader), fontSwitch, files) && CommitFiles(context, files);
+    bool fontsChecked = false;
+    const bool checked = RunPreWriteChecks(context, elementIdWriter, fontSwitch, fontsChecked);
+    // The bodies are built whatever the checks found: the writers' own checks then name their
+    // faults in the same run. Nothing unsound reaches the disk, as a refused run writes nothing.
+    const bool built = BuildBodies(context, std::move(elementIdHeader), fontSwitch && fontsChecked, files);
+    const bool ok = checked && built && CommitFiles(context, files);
     context.ReportHidden();
 
     ShowMessage(ok ? QStringLiteral("Generate C Code at ") + QDir::toNativeSeparators(folder)

@@ -14,10 +14,6 @@
 #include <QSet>
 
 namespace {
-// Every type whose elements the generated files name.
-const char* const kNamedTypes[] = {"page",        "container",    "text",         "image",        "fill_rect", "font",
-                                   "stand_event", "custom_event", "action_group", "timer_action", "set_action"};
-
 QString Describe(const CGeneratedIdentifier& id) { return QStringLiteral("\"%1\" (%2)").arg(id.name, id.type); }
 
 QString ElementKey(const QString& type, const QString& name) { return type + u'/' + name; }
@@ -30,9 +26,11 @@ public:
     // The names of elements that make no C identifier, reported; the others' names collected.
     void CollectElementNames()
     {
-        for (const char* typeText : kNamedTypes) {
-            const QString type = QString::fromLatin1(typeText);
+        for (const QString& type : NamedElementTypes()) {
             for (const QString& name : SelectElementNames(m_context, type)) {
+                // An element without a name is named by the check of names against tags.
+                if (name.isEmpty())
+                    continue;
                 if (!IsIdentifierText(name)) {
                     if (!m_unnamed.contains(ElementKey(type, name)))
                         m_context.Report(
@@ -134,7 +132,11 @@ private:
             return;
         m_reportedPairs.insert(pair);
         m_ok = false;
-        if (other.name.isEmpty())
+        if (other.name.isEmpty() && IsEngineName(id.identifier))
+            m_context.Report(QStringLiteral("The name %1 gives the identifier %2, a name the engine's header "
+                                            "hmi_engine.h defines. Rename the element.")
+                                 .arg(Describe(element), id.identifier));
+        else if (other.name.isEmpty())
             m_context.Report(QStringLiteral("The name %1 gives the identifier %2, which the generated files already "
                                             "use. Rename the element.")
                                  .arg(Describe(element), id.identifier));

@@ -21,6 +21,13 @@ template <size_t N> QString KindText(const std::array<const char*, N>& texts, in
 }
 } // namespace
 
+const QStringList& NamedElementTypes()
+{
+    static const QStringList types{"page",        "container",    "text",         "image",        "fill_rect", "font",
+                                   "stand_event", "custom_event", "action_group", "timer_action", "set_action"};
+    return types;
+}
+
 QString StandEventKindText(int kind) { return KindText(kStandEventTexts, kind); }
 
 QString SetActionKindText(int kind) { return KindText(kSetActionTexts, kind); }

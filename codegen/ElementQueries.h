@@ -26,6 +26,9 @@ QString SetActionKindText(int kind);
 // reads 0.
 int TimerActionKind(const QString& duration);
 
+// The types whose elements the generated files name, in the order their checks walk them.
+const QStringList& NamedElementTypes();
+
 // Names of the elements of type, in the order of the type's collection, whose mapped values
 // equal the filters (key, value, key, value ...).
 QStringList SelectElementNames(const CGenContext& context, const QString& type, const QStringList& filters = {});

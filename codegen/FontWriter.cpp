@@ -8,6 +8,10 @@
 #include "model/SchemaNames.h"
 #include "platform/TextUtil.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -94,6 +98,42 @@ bool CFontWriter::CheckFontsToGenerate() const
         return false;
     }
     return ok;
+}
+
+bool CFontWriter::CheckFontsDeclared() const
+{
+    QStringList textFonts;
+    m_context.SelectElements(kTextType, {QStringLiteral("fontID")}, {}, textFonts);
+    textFonts.removeAll(QString()); // a text without a font is refused by its table
+    textFonts.removeDuplicates();
+    if (textFonts.isEmpty())
+        return true;
+    QFile file(m_context.OutputDirectory() + QStringLiteral("hmi_res_font.h"));
+    const bool found = file.open(QIODevice::ReadOnly);
+    QSet<QString> declared;
+    static const QRegularExpression define(QStringLiteral("^[ \\t]*#[ \\t]*define[ \\t]+([A-Za-z_][A-Za-z0-9_]*)"),
+                                           QRegularExpression::MultilineOption);
+    if (found) {
+        const QString header = QString::fromLatin1(file.readAll());
+        for (auto it = define.globalMatch(header); it.hasNext();)
+            declared.insert(it.next().captured(1));
+    }
+    QStringList missing;
+    for (const QString& font : textFonts) {
+        if (!declared.contains(ElementId(font)))
+            missing << u'"' + font + u'"';
+    }
+    if (missing.isEmpty())
+        return true;
+    const QString fonts = (missing.size() == 1 ? QStringLiteral("the font ") : QStringLiteral("the fonts "))
+        + missing.join(QStringLiteral(", "));
+    m_context.Report(found ? QStringLiteral("The texts use %1, which the output folder's hmi_res_font.h does not "
+                                            "declare. Tick \"Generate font\" to write the font files anew.")
+                                 .arg(fonts)
+                           : QStringLiteral("The texts use %1, but the output folder has no hmi_res_font.h to "
+                                            "declare %2. Tick \"Generate font\" to write the font files.")
+                                 .arg(fonts, missing.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+    return false;
 }
 
 bool CFontWriter::WriteFontHeader(QString& out)

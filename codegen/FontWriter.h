@@ -17,6 +17,10 @@ public:
     // nothing the engine can use), a font of the list cannot be opened, or a font's range list
     // does not pass CheckFontRanges. The writers walk only the ranges that pass it.
     bool CheckFontsToGenerate() const;
+    // With the font files off, the texts' fonts are named by identifiers only the font header
+    // declares: the one an earlier run left in the output folder must declare each. False, with
+    // a message naming the fonts it lacks (all of them when there is no header), otherwise.
+    bool CheckFontsDeclared() const;
 
 private:
     // The glyph, property and range tables of every font and the font table; true when at

@@ -22,6 +22,29 @@ void CGenContext::ReportHidden() const
         ShowMessage(QStringLiteral("%1 more problems were found and are not shown.").arg(hidden));
 }
 
+void CGenContext::ReportFault(const QString& type, const QString& name, const QString& key, const QString& text) const
+{
+    Report(text);
+    NoteFault(type, name, key);
+}
+
+void CGenContext::NoteFault(const QString& type, const QString& name, const QString& key) const
+{
+    const QString element = type + u'/' + name;
+    m_faults.insert(element);
+    m_faults.insert(element + u'/' + key);
+}
+
+bool CGenContext::FaultNoted(const QString& type, const QString& name, const QString& key) const
+{
+    return m_faults.contains(type + u'/' + name + u'/' + key);
+}
+
+bool CGenContext::FaultNoted(const QString& type, const QString& name) const
+{
+    return m_faults.contains(type + u'/' + name);
+}
+
 const CElementRecords& CGenContext::ElementRecords(const QString& type) const
 {
     if (!m_keepRecords) {

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,15 @@ public:
     // Shows one message with the number of reports that were not shown, if any.
     void ReportHidden() const;
     static constexpr int kShownReports = 20;
+
+    // A check before the build reports a fault of the property key of the element type/name
+    // (name as its name property reads, which is how the writers know it) and notes it here,
+    // so that the writers, which run in the same run, do not name it again.
+    void ReportFault(const QString& type, const QString& name, const QString& key, const QString& text) const;
+    void NoteFault(const QString& type, const QString& name, const QString& key) const;
+    bool FaultNoted(const QString& type, const QString& name, const QString& key) const;
+    // Whether any property of the element has a noted fault.
+    bool FaultNoted(const QString& type, const QString& name) const;
 
     // From now on each type's elements are read from the document once and kept: the writers
     // ask the same elements many questions. Only for a run in which the document does not
@@ -58,5 +68,6 @@ private:
     mutable QHash<QString, QHash<QString, QStringList>> m_relationNodes;
     mutable bool m_typesKept = false;
     mutable int m_reports = 0;
+    mutable QSet<QString> m_faults; // "type/name/key" and "type/name" of every noted fault
     mutable CElementRecords m_unkeptRecords;
 };

@@ -14,9 +14,6 @@
 #include <vector>
 
 namespace {
-// The types whose elements the files list, in the order of their collections' check.
-const char* const kListedTypes[] = {"page",        "container",    "text",         "image",        "fill_rect", "font",
-                                    "stand_event", "custom_event", "action_group", "timer_action", "set_action"};
 // The types whose links the files write as child lists.
 const char* const kLinkingTypes[] = {"page",         "container",    "stand_event",
                                      "custom_event", "action_group", "timer_action"};
@@ -50,12 +47,12 @@ public:
     }
 
     // Per type, how often its collection lists each element; an element listed twice is reported.
+    // Links name elements by their tags.
     void CountCollections()
     {
-        for (const char* typeText : kListedTypes) {
-            const QString type = QString::fromLatin1(typeText);
+        for (const QString& type : NamedElementTypes()) {
             QHash<QString, int>& counts = m_listed[type];
-            const QStringList names = SelectElementNames(m_context, type);
+            const QStringList names = m_context.ElementRecords(type).names;
             m_order.insert(type, names);
             for (const QString& name : names)
                 ++counts[name];
@@ -67,6 +64,35 @@ public:
                              .arg(type, name, QString::number(count), GetCollectionName(type)));
                     counts[name] = 1; // reported once
                 }
+            }
+        }
+    }
+
+    // Every link of a collection names an element of the collection's type: the files list the
+    // elements a collection links, and a link to no element would be dropped without a word, or
+    // named where no table has its row.
+    void CheckCollectionLinks()
+    {
+        for (const QString& type : NamedElementTypes()) {
+            const QString collection = GetCollectionName(type);
+            QStringList links;
+            if (!m_context.RelationChildren(collection, collection, links))
+                continue;
+            const QStringList& tags = m_context.ElementRecords(type).names;
+            const QSet<QString> elements(tags.cbegin(), tags.cend());
+            QSet<QString> reported;
+            for (const QString& link : links) {
+                if (elements.contains(link) || reported.contains(link))
+                    continue;
+                reported.insert(link);
+                const QString linkType = m_context.ElementType(link);
+                if (linkType.isEmpty())
+                    Fail(QStringLiteral("The \"%1\" collection links \"%2\", which is no element of the project. "
+                                        "Remove the link.")
+                             .arg(collection, link));
+                else
+                    Fail(QStringLiteral("The \"%1\" collection cannot hold the %2 \"%3\" it links. Remove the link.")
+                             .arg(collection, linkType, link));
             }
         }
     }
@@ -112,7 +138,7 @@ public:
             const bool hasElement = row[1] != StandEventKindText(STAND_EVENT_RUN)
                 && row[1] != StandEventKindText(STAND_EVENT_PROGRAM_CONTROL);
             if (hasElement && !row[2].isEmpty())
-                CheckNamedElement(kStandEventType, row[0], row[2], true);
+                CheckNamedElement(kStandEventType, row[0], QStringLiteral("execute_elem"), row[2], true);
         }
     }
 
@@ -128,7 +154,7 @@ public:
             for (const CNamedElementKey& key : kSetActionElementKeys) {
                 const qsizetype column = actions.Column(Text(key.key));
                 if ((key.kindMask & (1 << kind)) && column >= 0 && !row[column].isEmpty())
-                    CheckNamedElement(kSetActionType, row[0], row[column], false);
+                    CheckNamedElement(kSetActionType, row[0], Text(key.key), row[column], false);
             }
         }
     }
@@ -139,6 +165,13 @@ private:
     void Fail(const QString& message)
     {
         m_context.Report(message);
+        m_ok = false;
+    }
+
+    // A fault of the property key of type/name, which the writers then leave unnamed.
+    void Fail(const QString& type, const QString& name, const QString& key, const QString& message)
+    {
+        m_context.ReportFault(type, name, key, message);
         m_ok = false;
     }
 
@@ -187,8 +220,7 @@ private:
         const QString first = m_context.ElementType(name);
         if (first.isEmpty() || fits(first))
             return first;
-        for (const char* typeText : kListedTypes) {
-            const QString type = QString::fromLatin1(typeText);
+        for (const QString& type : NamedElementTypes()) {
             if (type != first && IsListed(type, name) && fits(type))
                 return type;
         }
@@ -247,20 +279,24 @@ private:
 
     // An element named by an identifier must have one: of a type the files give identifiers,
     // and in its collection.
-    void CheckNamedElement(const QString& type, const QString& name, const QString& element, bool needsIdentifier)
+    void CheckNamedElement(const QString& type, const QString& name, const QString& key, const QString& element,
+                           bool needsIdentifier)
     {
         const QString elementType = ResolveType(element, [&](const QString& candidate) {
             return IsListed(candidate, element)
                 && (!needsIdentifier || m_identified.contains(candidate + u'/' + element));
         });
         if (elementType.isEmpty())
-            Fail(QStringLiteral("The %1 \"%2\" names \"%3\", which is no element of the project.")
+            Fail(type, name, key,
+                 QStringLiteral("The %1 \"%2\" names \"%3\", which is no element of the project.")
                      .arg(type, name, element));
         else if (m_listed.contains(elementType) && !IsListed(elementType, element))
-            Fail(QStringLiteral("The %1 \"%2\" names the %3 \"%4\", which is missing from the \"%5\" collection.")
+            Fail(type, name, key,
+                 QStringLiteral("The %1 \"%2\" names the %3 \"%4\", which is missing from the \"%5\" collection.")
                      .arg(type, name, elementType, element, GetCollectionName(elementType)));
         else if (needsIdentifier && !m_identified.contains(elementType + u'/' + element))
-            Fail(QStringLiteral("The %1 \"%2\" names the %3 \"%4\", which has no identifier in the generated files.")
+            Fail(type, name, key,
+                 QStringLiteral("The %1 \"%2\" names the %3 \"%4\", which has no identifier in the generated files.")
                      .arg(type, name, elementType, element));
     }
 
@@ -278,6 +314,7 @@ bool CheckLinkedElements(const CGenContext& context, const std::vector<CGenerate
 {
     CLinkChecker checker(context, headerIdentifiers);
     checker.CountCollections();
+    checker.CheckCollectionLinks();
     checker.CheckChildren();
     checker.CheckCycles();
     checker.CheckStandEventElements();

@@ -11,8 +11,9 @@
 class CGenContext;
 
 // Reports, naming the element, every element listed more than once in its collection, every
-// link to no element, to an element its parent cannot hold or to one missing from its
-// collection, every container or timer action linked inside itself, and every element a stand
-// event or set action names that is missing from its collection (a stand event's element must
-// also be among the header's identifiers); false when any.
+// link of a collection or a parent to no element or to an element it cannot hold, every link
+// to one missing from its collection, every container or timer action linked inside itself,
+// and every element a stand event or set action names that is missing from its collection (a
+// stand event's element must also be among the header's identifiers); false when any. The
+// faults of what a stand event or set action names are noted for the writers.
 bool CheckLinkedElements(const CGenContext& context, const std::vector<CGeneratedIdentifier>& headerIdentifiers);

@@ -47,9 +47,11 @@ struct CSetActionRule
 };
 
 const CSetActionRule kRules[] = {
-    {Kinds({0, 1}), u"text",
-     [](const CCheckInput& in) { return in.Is(u"static_mode", u"false") && in.Is(u"dynamic_xy", u"true"); },
+    {Kinds({0, 1}), u"text", [](const CCheckInput& in) { return in.Is(u"static_mode", u"false"); },
      u"{S} is static text! Can't execute Set position or Set position inc action.{P}"},
+    // An editable text moves only with its "Dynamic x,y" ticked: say so, as it is not static.
+    {Kinds({0, 1}), u"text", [](const CCheckInput& in) { return in.Is(u"dynamic_xy", u"true"); },
+     u"{S} has \"Dynamic x,y\" off! Can't execute Set position or Set position inc action until it is ticked.{P}"},
     {Kinds({0, 1}), u"fill_rect", [](const CCheckInput& in) { return in.Is(u"static_mode", u"false"); },
      u"{S} is static Fill rect! Can't execute Set position or Set position inc action.{P}"},
     {Kinds({0, 1}), u"image", [](const CCheckInput& in) { return in.Is(u"dynamic_xy", u"true"); },

@@ -58,12 +58,19 @@ QString FormatWholeNumber(const QString& text) { return FormatInt(Wtoi(text)); }
 
 QString FormatDecimalConstant(const QString& text)
 {
-    // Zeros before at least one more digit, and nothing else but the sign.
-    static const QRegularExpression leadingZeros(QStringLiteral("^([+-]?)0+([0-9]+)$"));
+    // A whole number: its sign, the zeros that lead at least one more digit, and its digits.
+    static const QRegularExpression whole(QStringLiteral("^([+-]?)0*([0-9]+)$"));
     if (text.isEmpty())
         return QStringLiteral("0");
-    const QRegularExpressionMatch match = leadingZeros.match(text);
-    return match.hasMatch() ? match.captured(1) + match.captured(2) : text;
+    const QRegularExpressionMatch match = whole.match(text);
+    if (!match.hasMatch())
+        return text;
+    // Beyond the largest integer C99 has (2^63 - 1) the digits make no integer constant, but with a
+    // point they make the floating constant of the value the designer reads.
+    const QString digits = match.captured(2);
+    const QLatin1StringView largest("9223372036854775807");
+    const bool beyond = digits.size() > largest.size() || (digits.size() == largest.size() && digits > largest);
+    return match.captured(1) + digits + (beyond ? QStringLiteral(".0") : QString());
 }
 
 QChar CommentChar(uint32_t code)

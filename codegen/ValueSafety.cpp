@@ -3,6 +3,7 @@
 #include "codegen/ActionDataKinds.h"
 #include "codegen/ActionDataText.h"
 #include "codegen/ApplicationData.h"
+#include "codegen/ElementQueries.h"
 #include "codegen/GenContext.h"
 #include "codegen/GeneratedNames.h"
 #include "model/MoxDoc.h"
@@ -12,6 +13,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -37,8 +39,8 @@ struct CRange
 constexpr CRange kUInt16{0, 65535};
 constexpr CRange kInt32{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
 constexpr CRange kPagePriority{0, MAX_PAGE_PRIORITY};
-// Negative positions are refused by the position tables themselves, with their own message.
-constexpr CRange kPosition{std::numeric_limits<int32_t>::min(), 65535};
+// A position is where the device draws: 0 to 65535, as its 16-bit coordinates hold.
+constexpr CRange kPosition{0, 65535};
 constexpr CRange kNone{0, 0};
 
 struct CPastedKey
@@ -97,7 +99,8 @@ const CPastedKey kPastedKeys[] = {
 enum class CChoiceRule
 {
     Switch, // "true" or "false"
-    Option  // one of the property's own options
+    Option, // one of the property's own options
+    Layer   // one of the enabled layers, whose macro the header defines
 };
 
 struct CReadChoice
@@ -109,15 +112,45 @@ struct CReadChoice
 
 // Every switch and choice a writer selects elements by or turns into a flag.
 const CReadChoice kReadChoices[] = {
-    {u"container", u"static_mode", CChoiceRule::Switch}, {u"text", u"static_mode", CChoiceRule::Switch},
-    {u"text", u"dynamic_xy", CChoiceRule::Switch},       {u"text", u"textscrollmode", CChoiceRule::Switch},
-    {u"text", u"alignment", CChoiceRule::Option},        {u"text", u"drawMode", CChoiceRule::Option},
-    {u"image", u"static_mode", CChoiceRule::Switch},     {u"image", u"dynamic_xy", CChoiceRule::Switch},
-    {u"fill_rect", u"static_mode", CChoiceRule::Switch}, {u"fill_rect", u"fill_mode", CChoiceRule::Option},
-    {u"stand_event", u"event", CChoiceRule::Option},     {u"set_action", u"elem_type", CChoiceRule::Option},
+    {u"container", u"static_mode", CChoiceRule::Switch},
+    {u"text", u"static_mode", CChoiceRule::Switch},
+    {u"text", u"dynamic_xy", CChoiceRule::Switch},
+    {u"text", u"textscrollmode", CChoiceRule::Switch},
+    {u"text", u"alignment", CChoiceRule::Option},
+    {u"text", u"drawMode", CChoiceRule::Option},
+    {u"image", u"static_mode", CChoiceRule::Switch},
+    {u"image", u"dynamic_xy", CChoiceRule::Switch},
+    {u"fill_rect", u"static_mode", CChoiceRule::Switch},
+    {u"fill_rect", u"fill_mode", CChoiceRule::Option},
+    {u"stand_event", u"event", CChoiceRule::Option},
+    {u"set_action", u"elem_type", CChoiceRule::Option},
+    {u"page", u"layer", CChoiceRule::Layer},
 };
 
 bool IsSwitchText(const QString& value) { return value == u"true" || value == u"false"; }
+
+bool IsReadChoice(const QString& type, const QString& key)
+{
+    for (const CReadChoice& choice : kReadChoices) {
+        if (type == QStringView(choice.type) && key == QStringView(choice.key))
+            return true;
+    }
+    return false;
+}
+
+// The refusal of a choice's value; empty when it holds one of the values the rule takes.
+QString ChoiceRefusal(CChoiceRule rule, const CPropertyRecord& property)
+{
+    switch (rule) {
+    case CChoiceRule::Switch:
+        return IsSwitchText(property.mapped) ? QString() : QStringLiteral("is not true or false!");
+    case CChoiceRule::Option:
+        return property.options.contains(property.mapped) ? QString() : QStringLiteral("is none of its options!");
+    case CChoiceRule::Layer:
+        return property.mapped.isEmpty() ? QStringLiteral("is none of the enabled layers!") : QString();
+    }
+    return QString();
+}
 
 const CPastedKey* FindPastedKey(const QString& type, const QString& key)
 {
@@ -147,7 +180,10 @@ QString Refusal(const CPastedKey& pasted, const QString& value)
             return QStringLiteral("is outside %1 to %2!").arg(FormatInt(pasted.range.min), FormatInt(pasted.range.max));
         return QString();
     }
-    case CValueRule::Decimal: return IsFiniteFloatText(value) ? QString() : QStringLiteral("is not a finite number!");
+    case CValueRule::Decimal:
+        if (!IsFiniteFloatText(value))
+            return QStringLiteral("is not a finite number!");
+        return IsUnderflowingFloatText(value) ? QStringLiteral("is too close to 0 for a C constant!") : QString();
     case CValueRule::Identifier: return IsIdentifierText(value) ? QString() : QStringLiteral("is not a C identifier!");
     case CValueRule::Boolean: return IsSwitchText(value) ? QString() : QStringLiteral("is not true or false!");
     case CValueRule::Rendered: return QString();
@@ -160,17 +196,47 @@ class CValueChecker
 public:
     explicit CValueChecker(const CGenContext& context) : m_context(context) {}
 
-    // Empty numbers and names are left to the writers: they read as 0 or are refused there. An
-    // empty switch is neither of its values, and a missing one is named as missing.
-    void Check(const QString& type, const QString& name, const QString& key, const QString& value)
+    // row is the element's place among the type's elements, as every query without filters gives
+    // it. A missing property is named as missing (a choice's by the choices' check). Empty
+    // numbers and names are left to the writers: they read as 0 or are refused there; an empty
+    // switch is neither of its values.
+    void Check(const QString& type, qsizetype row, const QString& name, const QString& key, const QString& value)
     {
         const CPastedKey* pasted = FindPastedKey(type, key);
-        if (!pasted || (value.isEmpty() && pasted->rule != CValueRule::Boolean))
+        if (!pasted)
             return;
-        if (value.isEmpty() && !HasProperty(type, name, key))
-            RefuseMissing(type, name, key);
-        else
+        if (value.isEmpty() && !HasProperty(type, row, key)) {
+            if (!IsReadChoice(type, key))
+                RefuseMissing(type, name, key);
+            return;
+        }
+        if (!value.isEmpty() || pasted->rule == CValueRule::Boolean)
             Refuse(type, name, key, value, Refusal(*pasted, value));
+    }
+
+    // Every element's name property is its tag: the writers know an element by its name, the
+    // collections and links by its tag, and each would name an element the other does not
+    // have. The fault is noted under the name the writers read.
+    void CheckNames()
+    {
+        for (const QString& type : NamedElementTypes()) {
+            const CElementRecords& records = m_context.ElementRecords(type);
+            const qsizetype column = records.Column(kName);
+            for (qsizetype row = 0; row < records.names.size(); ++row) {
+                const QString& tag = records.names[row];
+                const CPropertyRecord& property = records.At(row, column);
+                if (!property.exists) {
+                    RefuseMissing(type, tag, kName);
+                    m_context.NoteFault(type, QString(), kName);
+                } else if (property.mapped != tag) {
+                    m_context.ReportFault(type, property.mapped, kName,
+                                          QStringLiteral("The tag of the %1 \"%2\" differs from its name \"%3\": make "
+                                                         "them the same.")
+                                              .arg(type, tag, property.mapped));
+                    m_safe = false;
+                }
+            }
+        }
     }
 
     // Every element's switches and choices, each as the writers' selections read it.
@@ -183,15 +249,12 @@ public:
             const qsizetype column = records.Column(key);
             for (qsizetype row = 0; row < records.names.size(); ++row) {
                 const CPropertyRecord& property = records.At(row, column);
+                // A layer is shown as stored: the index no enabled layer has.
+                const QString& shown = choice.rule == CChoiceRule::Layer ? property.stored : property.mapped;
                 if (!property.exists)
                     RefuseMissing(type, records.names[row], key);
-                else if (choice.rule == CChoiceRule::Switch)
-                    Refuse(type, records.names[row], key, property.mapped,
-                           IsSwitchText(property.mapped) ? QString() : QStringLiteral("is not true or false!"));
                 else
-                    Refuse(type, records.names[row], key, property.mapped,
-                           property.options.contains(property.mapped) ? QString()
-                                                                      : QStringLiteral("is none of its options!"));
+                    Refuse(type, records.names[row], key, shown, ChoiceRefusal(choice.rule, property));
             }
         }
     }
@@ -211,10 +274,16 @@ public:
                 if (type == QStringView(pasted.type))
                     keys << Text(pasted.key);
             }
-            const CElementRows table = QueryElementRows(m_context, type, QStringList{kName} + keys);
-            for (const QStringList& row : table.rows) {
-                for (qsizetype k = 0; k < keys.size(); ++k)
-                    Check(type, row[0], keys[k], row[k + 1]);
+            const QString switchKey = QStringLiteral("static_mode");
+            const CElementRows table = QueryElementRows(m_context, type, QStringList{kName, switchKey} + keys);
+            for (qsizetype r = 0; r < table.rows.size(); ++r) {
+                const QStringList& row = table.rows[r];
+                for (qsizetype k = 0; k < keys.size(); ++k) {
+                    // A container's first child is read only when the container is dynamic.
+                    if (type == kContainerType && keys[k] == u"widget_index" && row[1] != u"false")
+                        continue;
+                    Check(type, r, row[0], keys[k], row[k + 2]);
+                }
             }
         }
     }
@@ -224,10 +293,11 @@ public:
     {
         const QString key = QStringLiteral("execute_elem");
         const CElementRows table = QueryElementRows(m_context, kStandEventType, {kName, key, QStringLiteral("event")});
-        for (const QStringList& row : table.rows) {
+        for (qsizetype r = 0; r < table.rows.size(); ++r) {
+            const QStringList& row = table.rows[r];
             if (row[2] != StandEventKindText(STAND_EVENT_RUN)
                 && row[2] != StandEventKindText(STAND_EVENT_PROGRAM_CONTROL))
-                Check(kStandEventType, row[0], key, row[1]);
+                Check(kStandEventType, r, row[0], key, row[1]);
         }
     }
 
@@ -235,13 +305,14 @@ public:
     void CheckSetActionValues()
     {
         const CElementRows table = QueryElementRows(m_context, kSetActionType, SetActionQueryKeys());
-        for (const QStringList& row : table.rows) {
+        for (qsizetype r = 0; r < table.rows.size(); ++r) {
+            const QStringList& row = table.rows[r];
             const int kind = SetActionKindOfText(row[1]);
             if (!HasSetActionTable(kind))
                 continue;
             for (const CSetActionKey& key : SetActionKinds()[kind].keys) {
                 if (key.key)
-                    Check(kSetActionType, row[0], Text(key.key), row[table.Column(Text(key.key))]);
+                    Check(kSetActionType, r, row[0], Text(key.key), row[table.Column(Text(key.key))]);
             }
         }
     }
@@ -254,32 +325,45 @@ public:
             m_context, kTextType, {kName, QStringLiteral("alignment"), QStringLiteral("width"), QStringLiteral("x")});
         for (const QStringList& row : table.rows) {
             uint32_t x = 0, y = 0;
-            if (row[3].isEmpty() || Wtoi(row[3]) < 0
+            const bool named = m_context.FaultNoted(kTextType, row[0], QStringLiteral("x"))
+                || m_context.FaultNoted(kTextType, row[0], QStringLiteral("width"))
+                || m_context.FaultNoted(kTextType, row[0], QStringLiteral("alignment"));
+            if (named || row[3].isEmpty() || Wtoi(row[3]) < 0
                 || !GetTextAnchorXY(row[1], row[2], row[3], QStringLiteral("0"), x, y) || x <= kUInt16.max)
                 continue;
-            m_context.Report(QStringLiteral("text %1 x \"%2\" with its width and alignment puts the text's anchor "
-                                            "at %3, outside 0 to 65535!")
-                                 .arg(row[0], row[3], FormatInt(x)));
+            m_context.ReportFault(kTextType, row[0], QStringLiteral("x"),
+                                  QStringLiteral("text %1 x \"%2\" with its width and alignment puts the text's "
+                                                 "anchor at %3, outside 0 to 65535!")
+                                      .arg(row[0], row[3], FormatInt(x)));
             m_safe = false;
         }
     }
 
-    // A layer's width and height are the device's 16-bit layer sizes, as the header reads them.
+    // Every layer's width and height, each written into the header whether the layer is on or
+    // not, are the device's 16-bit layer sizes: a whole number from 0 to 65535, never left out.
     void CheckLayerSizes()
     {
         CMoxDoc& doc = m_context.Doc();
         const QString proj = QStringLiteral("proj");
         for (int index = 0; index < kLayerCount; ++index) {
-            const QString layer = LayerName(index);
-            uint32_t width = 0, height = 0;
-            doc.GetLayerInfo(layer, width, height);
-            const std::pair<const char*, uint32_t> sizes[] = {{"width", width}, {"height", height}};
-            for (const auto& [key, size] : sizes) {
-                if (size <= kUInt16.max)
+            const QStringList keys{LayerName(index) + QStringLiteral("_width"),
+                                   LayerName(index) + QStringLiteral("_height")};
+            CMoxDoc::CValuePlaces places;
+            doc.FindValuePlaces(proj, proj, keys, places);
+            for (qsizetype k = 0; k < keys.size(); ++k) {
+                const QString layer = QStringLiteral("Layer %1").arg(index + 1);
+                const QString key = keys[k].mid(keys[k].indexOf(u'_') + 1);
+                const int32_t place = places.values[size_t(k)];
+                if (place == 0) {
+                    m_context.Report(layer + QStringLiteral(" has no ") + key + QStringLiteral(" property!"));
+                    m_safe = false;
                     continue;
-                const QString value = doc.GetElementValue(proj, proj, layer + u'_' + QLatin1String(key));
-                m_context.Report(QStringLiteral("Layer %1 %2 \"%3\" is outside 0 to 65535!")
-                                     .arg(QString::number(index + 1), QLatin1String(key), value));
+                }
+                const QString value = doc.ReadValueAt(place);
+                const QString refusal = LayerSizeRefusal(value);
+                if (refusal.isEmpty())
+                    continue;
+                m_context.Report(layer + u' ' + key + QStringLiteral(" \"") + value + QStringLiteral("\" ") + refusal);
                 m_safe = false;
             }
         }
@@ -288,17 +372,17 @@ public:
     bool IsSafe() const { return m_safe; }
 
 private:
-    // Whether the element type/name has the property key at all, empty or not.
-    bool HasProperty(const QString& type, const QString& name, const QString& key) const
+    // Whether the element in row of type has the property key at all, empty or not.
+    bool HasProperty(const QString& type, qsizetype row, const QString& key) const
     {
         const CElementRecords& records = m_context.ElementRecords(type);
-        const qsizetype row = records.names.indexOf(name);
-        return row >= 0 && records.At(row, records.Column(key)).exists;
+        return row >= 0 && row < records.names.size() && records.At(row, records.Column(key)).exists;
     }
 
     void RefuseMissing(const QString& type, const QString& name, const QString& key)
     {
-        m_context.Report(type + u' ' + name + QStringLiteral(" has no ") + key + QStringLiteral(" property!"));
+        m_context.ReportFault(type, name, key,
+                              type + u' ' + name + QStringLiteral(" has no ") + key + QStringLiteral(" property!"));
         m_safe = false;
     }
 
@@ -307,8 +391,9 @@ private:
     {
         if (refusal.isEmpty())
             return;
-        m_context.Report(type + u' ' + name + u' ' + key + QStringLiteral(" \"") + value + QStringLiteral("\" ")
-                         + refusal);
+        m_context.ReportFault(type, name, key,
+                              type + u' ' + name + u' ' + key + QStringLiteral(" \"") + value + QStringLiteral("\" ")
+                                  + refusal);
         m_safe = false;
     }
 
@@ -326,17 +411,28 @@ bool IsFiniteFloatText(const QString& text)
         && std::isfinite(static_cast<float>(value));
 }
 
+bool IsUnderflowingFloatText(const QString& text)
+{
+    // The digits before the exponent: one that is not 0 makes a number that is not 0.
+    const qsizetype exponent = text.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    const QStringView digits = QStringView(text).left(exponent < 0 ? text.size() : exponent);
+    const bool nonzero = std::any_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    double value = 0;
+    return nonzero && ScanFloat(text, value) && value == 0;
+}
+
 bool IsPastedKeyChecked(const QString& type, const QString& key) { return FindPastedKey(type, key) != nullptr; }
 
 bool CheckValueSafety(const CGenContext& context)
 {
     CValueChecker checker(context);
+    checker.CheckNames();
     checker.CheckChoices();
     checker.CheckPlainTypes();
     checker.CheckStandEventElements();
     checker.CheckSetActionValues();
     checker.CheckLayerSizes();
-    if (checker.IsSafe())
-        checker.CheckTextAnchors();
+    // After the values it is made of, leaving the texts whose own values were refused.
+    checker.CheckTextAnchors();
     return checker.IsSafe();
 }

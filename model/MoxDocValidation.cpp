@@ -50,6 +50,8 @@ constexpr CErrorMessage kErrorMessages[] = {
     {u"", true, u" not number", -1},
     // The name is the page, the key and the value, as Generate words the same refusal.
     {u"page ", true, u" is outside 0 to 254!", -1},
+    // The name is the layer's number, the key, the value and why, in Generate's words.
+    {u"Layer ", true, u"", -1},
 };
 static_assert(std::size(kErrorMessages) == PROP_ERR_LAST_STORED + 1);
 static_assert(MAX_PAGE_PRIORITY == 254, "the message above names the range");
@@ -64,8 +66,10 @@ bool IsPriorityOutOfRange(const QString& value)
     return !read || number < 0 || number > MAX_PAGE_PRIORITY;
 }
 
-// The layer size settings: layer1_width ... layer6_width, layer1_height ... layer6_height.
-int LayerSizeLimitCode(const QString& key, const QString& value)
+// The layer size settings: layer1_width ... layer6_width, layer1_height ... layer6_height. A
+// size beyond the largest has its own message; one below 0, or a lone '-', is refused as
+// Generate refuses it, named in errorName: the layer's number, the key, the value and why.
+int LayerSizeLimitCode(const QString& key, const QString& value, QString& errorName)
 {
     if (key.size() < 8 || !key.startsWith(u"layer") || key[5] < u'1' || key[5] > u'6' || key[6] != u'_')
         return PROP_ERR_NONE;
@@ -73,12 +77,26 @@ int LayerSizeLimitCode(const QString& key, const QString& value)
     const bool width = field == u"width";
     if (!width && field != u"height")
         return PROP_ERR_NONE;
-    if (Wtoi(value) <= MAX_LAYER_SIZE)
+    if (Wtoi(value) > MAX_LAYER_SIZE)
+        return width ? PROP_ERR_MAX_LAYER_WIDTH : PROP_ERR_MAX_LAYER_HEIGHT;
+    const QString refusal = LayerSizeRefusal(value);
+    if (refusal.isEmpty())
         return PROP_ERR_NONE;
-    return width ? PROP_ERR_MAX_LAYER_WIDTH : PROP_ERR_MAX_LAYER_HEIGHT;
+    errorName = key[5] + u' ' + field.toString() + QStringLiteral(" \"") + value + QStringLiteral("\" ") + refusal;
+    return PROP_ERR_LAYER_SIZE;
 }
 
 } // namespace
+
+QString LayerSizeRefusal(const QString& value)
+{
+    if (!IsIntText(value) || value == u"-")
+        return QStringLiteral("is not a number!");
+    static_assert(MAX_LAYER_SIZE == 65535, "the message below names the range");
+    // Wtoi saturates, so longer digit strings stay beyond the range.
+    const int32_t size = Wtoi(value);
+    return size < 0 || size > MAX_LAYER_SIZE ? QStringLiteral("is outside 0 to 65535!") : QString();
+}
 
 bool IsIdentifierText(const QString& text)
 {
@@ -193,7 +211,7 @@ int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, con
         }
         if (type == u"container" && key == u"widget_index")
             return CheckContainerIndex(name, newValue);
-        return LayerSizeLimitCode(key, newValue);
+        return LayerSizeLimitCode(key, newValue, m_errorName);
     }
     if (kind == u"check" && key == u"static_mode" && type == u"container" && newValue == u"false") {
         if (CountContainerChildren(type, name) < 0) {
@@ -207,7 +225,7 @@ int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, con
     if (kind == u"int") {
         if (!IsIntText(newValue))
             return PROP_ERR_BAD_INT;
-        return LayerSizeLimitCode(key, newValue);
+        return LayerSizeLimitCode(key, newValue, m_errorName);
     }
     return PROP_ERR_NONE;
 }

@@ -18,15 +18,20 @@ constexpr int PROP_ERR_BAD_FLOAT = 10;
 constexpr int PROP_ERR_BAD_INT = 11;
 constexpr int PROP_ERR_NOT_NUMBER = 12;    // number left empty
 constexpr int PROP_ERR_PAGE_PRIORITY = 13; // a page's priority outside 0 to MAX_PAGE_PRIORITY
-constexpr int PROP_ERR_NO_ROWS = 14;       // the grid's rows could not be committed at all
+constexpr int PROP_ERR_LAYER_SIZE = 14;    // a layer's width or height below 0 or no number
+constexpr int PROP_ERR_NO_ROWS = 15;       // the grid's rows could not be committed at all
 
 // The largest code the document keeps as the last edit's result.
-constexpr int PROP_ERR_LAST_STORED = PROP_ERR_PAGE_PRIORITY;
+constexpr int PROP_ERR_LAST_STORED = PROP_ERR_LAYER_SIZE;
 
 constexpr int MAX_LAYER_COUNT = 6;
 constexpr int MAX_LAYER_SIZE = 65535;
 // The run and the device keep a page's priority in 8 bits and show no page at 255.
 constexpr int MAX_PAGE_PRIORITY = 254;
+
+// Why value cannot be a layer's width or height, a whole number from 0 to MAX_LAYER_SIZE (the
+// device's 16-bit sizes): "is not a number!" or "is outside 0 to 65535!"; empty when it can.
+QString LayerSizeRefusal(const QString& value);
 
 // Letters are ASCII only: names become XML tags and C identifiers.
 bool IsIdentifierText(const QString& text);

@@ -137,6 +137,88 @@ TEST_F(CodegenTest, FontFilesOnlyForTheExactSwitch)
     }
 }
 
+// With the font files off, the texts name fonts only the font header declares: the one an
+// earlier run left in the output folder must declare each, or the run is refused.
+TEST_F(CodegenTest, FontsOffNeedTheFontHeaderOfAnEarlierRun)
+{
+    const auto header = [](const QByteArray& defines) {
+        return "#ifndef HMI_RES_FONT_H\r\n#define HMI_RES_FONT_H\t\r\n\r\n" + defines
+            + "\r\nextern HMI_FONT_STR const DISPLAY_SEGMENT_ROM hmi_font_table[2];\r\n\r\n#endif\r\n";
+    };
+    struct Case
+    {
+        const char* what;
+        QByteArray earlierHeader; // empty: none
+        QStringList messages;     // empty: generates
+    };
+    const Case cases[] = {
+        {"an empty folder",
+         {},
+         {"The texts use the fonts \"f0\", \"f1\", but the output folder has no hmi_res_font.h to declare them. "
+          "Tick \"Generate font\" to write the font files."}},
+        {"a header without the second font",
+         header("#define HMI_F0 (0)\r\n"),
+         {"The texts use the font \"f1\", which the output folder's hmi_res_font.h does not declare. Tick "
+          "\"Generate font\" to write the font files anew."}},
+        {"a header of both fonts", header("#define HMI_F0 (0)\r\n#  define\tHMI_F1 (1)\r\n"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir out;
+        CProjectBuilder b(doc);
+        ASSERT_TRUE(b.NewProject());
+        doc.SetPathName(QDir(out.path()).filePath("project.xml"));
+        for (const char* font : {"f0", "f1"}) {
+            b.Add("font", font);
+            doc.LoadFonts(font);
+        }
+        b.Add("page", "main");
+        b.Add("text", "t1");
+        b.Add("text", "t2", {{"fontID", "1"}});
+        b.Add("text", "t3", {{"fontID", "1"}, {"static_mode", "false"}});
+        for (const char* text : {"t1", "t2", "t3"})
+            b.Link("page", "main", "text", text);
+        ASSERT_EQ(b.Failures(), QStringList());
+        if (!c.earlierHeader.isEmpty()) {
+            ASSERT_TRUE(WriteBytes(QDir(out.path()).filePath("hmi_res_font.h"), c.earlierHeader));
+        }
+        sink.messages.clear();
+        const bool generated = generator.OnGenerateCode(doc);
+        if (c.messages.isEmpty()) {
+            EXPECT_TRUE(generated) << sink.messages.join('\n').toStdString();
+            EXPECT_EQ(CompileErrors(out.path()), QString());
+            continue;
+        }
+        EXPECT_FALSE(generated);
+        EXPECT_EQ(sink.messages, c.messages + QStringList{"Generate failure!"});
+        EXPECT_EQ(QDir(out.path()).entryList({"hmi_*"}),
+                  c.earlierHeader.isEmpty() ? QStringList() : QStringList{"hmi_res_font.h"});
+    }
+}
+
+// A fault the checks before the build find and one the writers find are named in one run.
+TEST_F(CodegenTest, OneRunNamesACheckedFaultAndAWritersFault)
+{
+    NewProjectInTemp();
+    SetProjectSetting("generate_font", "true");
+    CProjectBuilder b(doc);
+    b.Add("font", "f0");
+    doc.LoadFonts("f0");
+    b.Add("page", "main");
+    b.Add("text", "t1");
+    b.Link("page", "main", "text", "t1");
+    b.Add("set_action", "clock", {{"elem_type", "Call Function"}, {"call_function", "time"}});
+    b.Add("set_action", "move", {{"elem_type", "Set position"}, {"set_elem", "t1"}});
+    ASSERT_EQ(b.Failures(), QStringList());
+    EXPECT_FALSE(generator.OnGenerateCode(doc));
+    EXPECT_EQ(sink.messages,
+              QStringList({"set_action clock call_function \"time\" is a name C reserves!",
+                           "text t1 is static text! Can't execute Set position or Set position inc action.Please "
+                           "check move action.",
+                           "Generate failure!"}));
+    EXPECT_TRUE(QDir(temp.path()).entryList({"hmi_*"}).isEmpty());
+}
+
 TEST_F(CodegenTest, MissingOrUncomposableFolderFailsBeforeWriting)
 {
     NewProjectInTemp();
@@ -304,7 +386,7 @@ TEST_F(CodegenTest, ARefusedRunLeavesAnEarlierOutputUntouched)
          {"Text t0 has no font! Please check its fontID.", "Text t1 has no font! Please check its fontID."}},
         {"negative positions",
          twice(element("fill_rect", {{"x", "-4"}})),
-         {"f1 position X,Y < 0! Please check it. ", "f2 position X,Y < 0! Please check it. "}},
+         {"fill_rect f1 x \"-4\" is outside 0 to 65535!", "fill_rect f2 x \"-4\" is outside 0 to 65535!"}},
         {"unreadable pictures",
          [&](CProjectBuilder& b) {
              element("image", {{"image_path", "gone1.bmp"}})(b);
@@ -432,6 +514,9 @@ struct CHostileCase
     const char* expected = ""; // in the generated data files when it generates
 };
 
+// A picture of one pixel, in the output folder of every hostile case.
+const QString kPicture = QStringLiteral("pic.ppm");
+
 const QString kInjection = QStringLiteral("5,0}};int injected_by_project(void){return 42;}static int hmi_zz[]={{0");
 
 std::vector<CHostileCase> HostileCases()
@@ -440,20 +525,45 @@ std::vector<CHostileCase> HostileCases()
         return [=](CMoxDoc&, CProjectBuilder& b) { b.Set(type, name, key, value); };
     };
     using Properties = std::vector<std::pair<const char*, const char*>>;
+    // An image shows the harness's picture unless the case gives it another path.
     const auto add = [](const char* type, const char* name, Properties properties = {}) {
         return [=](CMoxDoc&, CProjectBuilder& b) {
             b.Add(type, name);
+            if (QLatin1String(type) == "image")
+                b.Set(type, name, "image_path", kPicture);
             for (const auto& [key, value] : properties)
                 b.Set(type, name, key, value);
             if (QStringList{"text", "image", "fill_rect", "container"}.contains(type))
                 b.Link("page", "main", type, name);
         };
     };
-    // An element whose name property a hand edit changed; its tag stays.
+    // An element a hand edit renamed: its tag, its links and its name property.
     const auto renamed = [](const char* type, QString name) {
         return [=](CMoxDoc& doc, CProjectBuilder& b) {
             b.Add(type, "zz_old");
-            EditProjectText(doc, "<value>zz_old</value>", "<value>" + name.toHtmlEscaped() + "</value>");
+            if (QLatin1String(type) == "image")
+                b.Set(type, "zz_old", "image_path", kPicture);
+            EditProjectText(doc, "zz_old", name.toHtmlEscaped());
+        };
+    };
+    // An element whose name property alone a hand edit changed; its tag stays.
+    const auto nameChanged = [](const char* type, const char* tag, QString name) {
+        return [=](CMoxDoc& doc, CProjectBuilder& b) {
+            if (!doc.EntityExists(type, tag))
+                b.Add(type, tag);
+            EditProjectText(doc, "<value>" + QString(tag) + "</value>", "<value>" + name.toHtmlEscaped() + "</value>");
+        };
+    };
+    // Properties a hand edit removed, each of an element: {element, key}.
+    const auto removed = [](std::vector<std::pair<const char*, const char*>> properties) {
+        return [=](CMoxDoc& doc, CProjectBuilder&) {
+            QString text = doc.GetProjectXml().GetDocumentText();
+            for (const auto& [name, key] : properties) {
+                const qsizetype start = text.indexOf(QString("<%1>").arg(key), text.indexOf(QString("<%1>").arg(name)));
+                const QString end = QString("</%1>").arg(key);
+                text.remove(start, text.indexOf(end, start) + end.size() - start);
+            }
+            doc.GetProjectXml().SetDocumentText(text);
         };
     };
     const auto function = [](const char* name) {
@@ -464,6 +574,11 @@ std::vector<CHostileCase> HostileCases()
     const auto clash = [](const char* type, const char* name, const char* identifier) {
         return QStringLiteral("The name \"%1\" (%2) gives the identifier %3, which the generated files already use. "
                               "Rename the element.")
+            .arg(name, type, identifier);
+    };
+    const auto engineClash = [](const char* type, const char* name, const char* identifier) {
+        return QStringLiteral("The name \"%1\" (%2) gives the identifier %3, a name the engine's header hmi_engine.h "
+                              "defines. Rename the element.")
             .arg(name, type, identifier);
     };
     return {
@@ -601,9 +716,11 @@ std::vector<CHostileCase> HostileCases()
         {"a name with a point",
          renamed("image", "t.stat"),
          {"The name \"t.stat\" (image) is not a C identifier. Rename the element."}},
+        // A tag holds no blank: only the name property can.
         {"a name with a blank",
-         renamed("fill_rect", "f vert"),
-         {"The name \"f vert\" (fill_rect) is not a C identifier. Rename the element."}},
+         nameChanged("fill_rect", "zz_old", "f vert"),
+         {"The name \"f vert\" (fill_rect) is not a C identifier. Rename the element.",
+          "The tag of the fill_rect \"zz_old\" differs from its name \"f vert\": make them the same."}},
         {"a name with an accent",
          renamed("container", QString::fromUtf8("c\xc3\xa9")),
          {QString::fromUtf8("The name \"c\xc3\xa9\" (container) is not a C identifier. Rename the element.")}},
@@ -630,10 +747,12 @@ std::vector<CHostileCase> HostileCases()
         {"a text named after the font guard",
          add("text", "res_font_h"),
          {clash("text", "res_font_h", "HMI_RES_FONT_H")}},
-        {"a text named after an engine type", add("text", "font_str"), {clash("text", "font_str", "HMI_FONT_STR")}},
+        {"a text named after an engine type",
+         add("text", "font_str"),
+         {engineClash("text", "font_str", "HMI_FONT_STR")}},
         {"a text named after an engine flag",
          add("text", "text_prop_scrolable"),
-         {clash("text", "text_prop_scrolable", "HMI_TEXT_PROP_SCROLABLE")}},
+         {engineClash("text", "text_prop_scrolable", "HMI_TEXT_PROP_SCROLABLE")}},
         {"a font named after a font constant",
          add("font", "font_search_mode_tlup"),
          {clash("font", "font_search_mode_tlup", "HMI_FONT_SEARCH_MODE_TLUP")}},
@@ -660,11 +779,13 @@ std::vector<CHostileCase> HostileCases()
         // The engine's header defines these; a C99 build refuses them twice.
         {"a text named after the engine's element ID type",
          add("text", "element_id"),
-         {clash("text", "element_id", "HMI_ELEMENT_ID")}},
-        {"a text named after the engine's guard", add("text", "engine_h"), {clash("text", "engine_h", "HMI_ENGINE_H")}},
+         {engineClash("text", "element_id", "HMI_ELEMENT_ID")}},
+        {"a text named after the engine's guard",
+         add("text", "engine_h"),
+         {engineClash("text", "engine_h", "HMI_ENGINE_H")}},
         {"an image named after the engine's pair type",
          add("image", "set_pair_str"),
-         {clash("image", "set_pair_str", "HMI_SET_PAIR_STR")}},
+         {engineClash("image", "set_pair_str", "HMI_SET_PAIR_STR")}},
         // Counts and sizes the device keeps in 16 bits.
         {"a child linked 70,000 times under a page and under an action group",
          [](CMoxDoc& doc, CProjectBuilder& b) {
@@ -692,24 +813,78 @@ std::vector<CHostileCase> HostileCases()
          {"Layer 1 width \"65536\" is outside 0 to 65535!", "Layer 3 height \"99999999999\" is outside 0 to 65535!"}},
         // A property a hand edit removed is named as missing.
         {"a switch, a choice and a page switch removed",
-         [](CMoxDoc& doc, CProjectBuilder& b) {
+         [=](CMoxDoc& doc, CProjectBuilder& b) {
              b.Add("container", "c1");
              b.Link("page", "main", "container", "c1");
              b.Add("fill_rect", "f1");
              b.Link("page", "main", "fill_rect", "f1");
              b.Add("set_action", "sp", {{"elem_type", "Set page on/off"}, {"set_elem", "main"}});
-             QString text = doc.GetProjectXml().GetDocumentText();
-             const char* const removed[][2] = {{"c1", "static_mode"}, {"f1", "fill_mode"}, {"sp", "set_screen_on_off"}};
-             for (const auto& [name, key] : removed) {
-                 const qsizetype start =
-                     text.indexOf(QString("<%1>").arg(key), text.indexOf(QString("<%1>").arg(name)));
-                 const QString end = QString("</%1>").arg(key);
-                 text.remove(start, text.indexOf(end, start) + end.size() - start);
-             }
-             doc.GetProjectXml().SetDocumentText(text);
+             removed({{"c1", "static_mode"}, {"f1", "fill_mode"}, {"sp", "set_screen_on_off"}})(doc, b);
          },
          {"container c1 has no static_mode property!", "fill_rect f1 has no fill_mode property!",
           "set_action sp has no set_screen_on_off property!"}},
+        // The header would name the layer "HMI_LAYER_", the page table a priority of 0.
+        {"a page's layer and priority removed",
+         removed({{"main", "layer"}, {"main", "priority"}}),
+         {"page main has no layer property!", "page main has no priority property!"}},
+        {"a page when no layer is enabled",
+         [](CMoxDoc&, CProjectBuilder& b) {
+             for (int layer = 1; layer <= 6; ++layer)
+                 b.Set("proj", "proj", QStringLiteral("layer%1_en").arg(layer), "false");
+         },
+         {"page main layer \"0\" is none of the enabled layers!"}},
+        {"a property of every kind of value removed",
+         [=](CMoxDoc& doc, CProjectBuilder& b) {
+             add("timer_action", "tm", {{"duration", "2"}})(doc, b);
+             add("image", "im")(doc, b);
+             removed({{"t1", "NumberChars"}, {"t1", "fontID"}, {"tm", "duration"}, {"im", "image_path"}, {"im", "x"}})(
+                 doc, b);
+         },
+         {"image im has no x property!", "image im has no image_path property!", "text t1 has no NumberChars property!",
+          "text t1 has no fontID property!", "timer_action tm has no duration property!"}},
+        {"a page's element removed, its link kept",
+         [](CMoxDoc& doc, CProjectBuilder& b) {
+             b.Add("page", "p2");
+             doc.DeleteEntity("page", "p2");
+         },
+         {"The \"pages\" collection links \"p2\", which is no element of the project. Remove the link."}},
+        {"a stand event link to no element, with its Run group",
+         [](CMoxDoc& doc, CProjectBuilder& b) {
+             b.Add("action_group", "g");
+             b.Add("stand_event", "run", {{"event", "Run"}});
+             b.Link("stand_event", "run", "action_group", "g");
+             EditProjectText(doc, "<run/>", "<run/><nosuch_12/>");
+             b.Add("stand_event", "nosuch_12");
+             doc.DeleteEntity("stand_event", "nosuch_12");
+         },
+         {"The \"stand_events\" collection links \"nosuch_12\", which is no element of the project. Remove the "
+          "link."}},
+        {"a text linked as a page",
+         [](CMoxDoc& doc, CProjectBuilder&) { doc.LinkToCollection("page", "t1"); },
+         {"The names \"t1\" (page) and \"t1\" (text) both give the identifier HMI_T1 in the generated files. Rename "
+          "one of them.",
+          "The \"pages\" collection cannot hold the text \"t1\" it links. Remove the link."}},
+        {"a page named apart from its tag",
+         nameChanged("page", "main", "other"),
+         {"The tag of the page \"main\" differs from its name \"other\": make them the same."}},
+        {"a stand event named apart from its tag",
+         [=](CMoxDoc& doc, CProjectBuilder& b) {
+             b.Add("stand_event", "press", {{"event", "Button Press"}, {"execute_elem", "t1"}});
+             nameChanged("stand_event", "press", "push")(doc, b);
+         },
+         {"The tag of the stand_event \"press\" differs from its name \"push\": make them the same."}},
+        {"a stand event whose name property was removed",
+         [=](CMoxDoc& doc, CProjectBuilder& b) {
+             b.Add("stand_event", "run", {{"event", "Run"}});
+             removed({{"run", "name"}})(doc, b);
+         },
+         {"stand_event run has no name property!"}},
+        {"a layer of width -1 and one of no height",
+         [](CMoxDoc&, CProjectBuilder& b) {
+             b.Set("proj", "proj", "layer1_width", "-1");
+             b.Set("proj", "proj", "layer2_height", "");
+         },
+         {"Layer 1 width \"-1\" is outside 0 to 65535!", "Layer 2 height \"\" is not a number!"}},
         // Two elements of one name: the clash is named, and the link to the one that fits is sound.
         {"a set action of the font's name in an action group",
          [](CMoxDoc& doc, CProjectBuilder& b) {
@@ -739,6 +914,19 @@ std::vector<CHostileCase> HostileCases()
          add("timer_action", "tm", {{"start", "010"}, {"duration", "0"}}),
          {},
          "(float)10"},
+        // No integer type holds 2^63 or more: the digits are written as a floating constant.
+        {"a timer start of twenty digits",
+         add("timer_action", "tm", {{"start", "99999999999999999999"}, {"duration", "0"}}),
+         {},
+         "(float)99999999999999999999.0"},
+        {"a repeat timer starting at minus twenty digits",
+         add("timer_action", "tm", {{"start", "-099999999999999999999"}, {"duration", "-1"}}),
+         {},
+         "(float)-99999999999999999999.0"},
+        {"a timer duration of 2^63",
+         add("timer_action", "tm", {{"start", "9223372036854775807"}, {"duration", "9223372036854775808"}}),
+         {},
+         "(float)9223372036854775807,\r\n\t\t(float)9223372036854775808.0"},
         {"a line feed in a text", set("text", "t1", "teststring", "a\nb\x7f"), {}, "/* */0x0a,/*b*/0x62,/* */0x7f"},
         // Names C99 leaves to the user, though gcc's extensions or POSIX know them.
         {"a hook named index", function("index"), {}, "extern void index();"},
@@ -781,6 +969,7 @@ TEST_F(CodegenTest, HostileProjectsAreRefusedOrMeanWhatTheDesignerShows)
         b.Add("page", "main");
         b.Add("text", "t1", {{"teststring", "Hi"}});
         b.Link("page", "main", "text", "t1");
+        ASSERT_TRUE(WriteBytes(QDir(out.path()).filePath(kPicture), QByteArray("P6\n1 1\n255\n\0\0\0", 14)));
         c.build(doc, b);
         ASSERT_EQ(b.Failures(), QStringList());
         sink.messages.clear();

@@ -174,31 +174,43 @@ TEST_F(ElementIdTest, ClashingIdentifiersAreRefusedBeforeAnyFileIsWritten)
     struct Case
     {
         std::vector<std::pair<QString, QString>> elements; // type, name
-        QString message;
+        QStringList messages;
     };
+    // A text of no font is a fault the text table names in the same run.
     const Case cases[] = {
         {{{"image", "Logo"}, {"image", "logo"}},
-         "The names \"Logo\" (image) and \"logo\" (image) both give the identifier HMI_LOGO in the generated "
-         "files. Rename one of them."},
+         {"The names \"Logo\" (image) and \"logo\" (image) both give the identifier HMI_LOGO in the generated "
+          "files. Rename one of them."}},
         {{{"fill_rect", "bar"}, {"container", "bar_x"}},
-         "The names \"bar\" (fill_rect) and \"bar_x\" (container) both give the identifier HMI_BAR_X in the "
-         "generated files. Rename one of them."},
+         {"The names \"bar\" (fill_rect) and \"bar_x\" (container) both give the identifier HMI_BAR_X in the "
+          "generated files. Rename one of them."}},
         {{{"text", "nb_elements"}},
-         "The name \"nb_elements\" (text) gives the identifier HMI_NB_ELEMENTS, which the generated files "
-         "already use. Rename the element."},
+         {"The name \"nb_elements\" (text) gives the identifier HMI_NB_ELEMENTS, which the generated files "
+          "already use. Rename the element.",
+          "Text nb_elements has no font! Please check its fontID."}},
         {{{"text", "f1"}, {"font", "f1"}},
-         "The names \"f1\" (text) and \"f1\" (font) both give the identifier HMI_F1 in the generated files. "
-         "Rename one of them."},
+         {"The names \"f1\" (text) and \"f1\" (font) both give the identifier HMI_F1 in the generated files. "
+          "Rename one of them.",
+          "Text f1 has no font! Please check its fontID."}},
+        {{{"text", "element_id"}},
+         {"The name \"element_id\" (text) gives the identifier HMI_ELEMENT_ID, a name the engine's header "
+          "hmi_engine.h defines. Rename the element.",
+          "Text element_id has no font! Please check its fontID."}},
     };
+    ASSERT_TRUE(WriteBytes(temp.filePath("pic.ppm"), QByteArray("P6\n1 1\n255\n\0\0\0", 14)));
     for (const Case& c : cases) {
         NewProjectInTemp();
-        for (const auto& [type, name] : c.elements)
-            AddElement(type, name,
-                       type == "fill_rect" ? std::map<QString, QString>{{"static_mode", "false"}}
-                                           : std::map<QString, QString>{});
+        for (const auto& [type, name] : c.elements) {
+            std::map<QString, QString> values;
+            if (type == "fill_rect")
+                values = {{"static_mode", "false"}};
+            if (type == "image")
+                values = {{"image_path", "pic.ppm"}};
+            AddElement(type, name, values);
+        }
         sink.messages.clear();
         EXPECT_FALSE(generator.OnGenerateCode(doc));
-        EXPECT_EQ(sink.messages, QStringList({c.message, "Generate failure!"}));
+        EXPECT_EQ(sink.messages, c.messages + QStringList{"Generate failure!"});
         EXPECT_FALSE(QFileInfo::exists(temp.filePath("hmi_element_id.h")));
     }
 }

@@ -1,8 +1,11 @@
 // Every folder under fixtures/codegen is one case: project.xml (and its pictures) is generated
 // into a temporary copy of the folder and each file of expected/ must come out byte for byte.
 // expected/messages.txt, when present, lists the messages the run must show ("{folder}" stands
-// for the output folder); without it the run must succeed. Whatever a run writes is compiled as
-// C99 against the stand-in engine header. A new case is a new folder.
+// for the output folder); without it the run must succeed. The files of earlier/, when present,
+// are what an earlier run left in the output folder (a font header, for a case whose fonts are
+// off): they lie there before the run. What the folder holds after a successful run is compiled
+// as C99 against the stand-in engine header; after a refused run it holds what it held before.
+// A new case is a new folder.
 // With ZL_GOLDEN_KEEP set to a folder, each case's generated files are also copied to
 // <folder>/<case>/, to be read before they become expected files.
 
@@ -10,18 +13,17 @@
 #include "CompileCheck.h"
 #include "GeneratedFilesCheck.h"
 
-#include "codegen/FontWriter.h"
-#include "codegen/GenContext.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 
 #include <string>
 #include <vector>
 
 namespace {
 const QString kExpected = QStringLiteral("expected");
+const QString kEarlier = QStringLiteral("earlier");
 const QString kMessagesFile = QStringLiteral("messages.txt");
 
 std::vector<std::string> GoldenCases()
@@ -36,15 +38,17 @@ std::vector<std::string> GoldenCases()
 }
 
 // Copies the case's folder, without its expected files, so that generating writes nothing
-// into the source tree.
+// into the source tree; the files of earlier/ go to the folder itself.
 bool CopyCase(const QString& from, const QString& to)
 {
     QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QString relative = QDir(from).relativeFilePath(path);
-        if (relative == kExpected || relative.startsWith(kExpected + QLatin1Char('/')))
+        QString relative = QDir(from).relativeFilePath(path);
+        if (relative == kExpected || relative.startsWith(kExpected + QLatin1Char('/')) || relative == kEarlier)
             continue;
+        if (relative.startsWith(kEarlier + QLatin1Char('/')))
+            relative = relative.mid(kEarlier.size() + 1);
         const QString target = QDir(to).filePath(relative);
         const bool copied = it.fileInfo().isDir() ? QDir().mkpath(target) : QFile::copy(path, target);
         if (!copied)
@@ -85,17 +89,14 @@ void KeepGenerated(const QString& from, const QString& caseName)
     }
 }
 
-// The font header a run with the fonts on would have written into folder: the font identifiers
-// the texts of the other files name. A project without fonts has none.
-bool WriteEarlierFontHeader(CMoxDoc& doc, const QString& folder)
+// The generated files a folder holds, with their bytes.
+QHash<QString, QByteArray> GeneratedFiles(const QString& folder)
 {
-    QStringList fonts;
-    doc.GetFontNames(fonts);
-    if (fonts.isEmpty())
-        return true;
-    const CGenContext context(doc, folder);
-    QString text;
-    return CFontWriter(context).WriteFontHeader(text) && WriteTextFile(folder + QStringLiteral("hmi_res_font.h"), text);
+    QHash<QString, QByteArray> files;
+    for (const QString& file :
+         QDir(folder).entryList({QStringLiteral("hmi_*.h"), QStringLiteral("hmi_*.dac")}, QDir::Files))
+        files.insert(file, ReadBytes(QDir(folder).filePath(file)));
+    return files;
 }
 
 // One case: generates into a fresh copy and compares every expected file.
@@ -108,6 +109,7 @@ void CheckCase(const QString& caseName)
     const QString folder = temp.path() + QLatin1Char('/');
     const QString source = CodegenFixture(caseName);
     ASSERT_TRUE(CopyCase(source, temp.path()));
+    const QHash<QString, QByteArray> before = GeneratedFiles(temp.path());
     CMoxDoc doc;
     doc.SetTemplateFolder(QStringLiteral(ZL_DATA_DIR));
     ASSERT_TRUE(doc.OnOpenDocument(temp.filePath(QStringLiteral("project.xml"))));
@@ -115,24 +117,14 @@ void CheckCase(const QString& caseName)
     const bool ok = generator.OnGenerateCode(doc);
     SetMessageSink(nullptr);
     KeepGenerated(temp.path(), caseName);
-    // Every file a run writes must build, not only those the case compares. A successful run
-    // with the fonts off leaves the font header of an earlier run in place: it is made here.
-    if (ok && !QFileInfo::exists(temp.filePath(QStringLiteral("hmi_res_font.h")))) {
-        ASSERT_TRUE(WriteEarlierFontHeader(doc, folder));
-    }
-    if (!QDir(temp.path()).entryList({QStringLiteral("hmi_*")}, QDir::Files).isEmpty()) {
-        EXPECT_EQ(CompileErrors(temp.path()).toStdString(), "");
-    }
-
-    // What an engine reads must agree with itself: groups, counts, sums and table rows.
+    // Every file a successful run leaves must build, not only those the case compares; a refused
+    // run writes nothing at all.
     if (ok) {
+        EXPECT_EQ(CompileErrors(temp.path()).toStdString(), "");
+        // What an engine reads must agree with itself: groups, counts, sums and table rows.
         EXPECT_EQ(GeneratedFileFaults(temp.path()).join(QLatin1Char('\n')).toStdString(), "");
-    }
-
-    // A refused run writes nothing at all.
-    if (!ok) {
-        EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("hmi_*.h"), QStringLiteral("hmi_*.dac")}, QDir::Files),
-                  QStringList());
+    } else {
+        EXPECT_EQ(GeneratedFiles(temp.path()), before);
     }
 
     const QDir expected(source + QLatin1Char('/') + kExpected);

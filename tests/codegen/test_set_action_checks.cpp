@@ -44,8 +44,10 @@ const CheckCase kCases[] = {
     // Positions move only movable texts, changeable fills and dynamic-xy images.
     {SET_ACTION_POS, "t_move", "", ""},
     {SET_ACTION_DELTA_POS, "t_move", "", ""},
+    // An editable text is not static: what it lacks is its "Dynamic x,y".
     {SET_ACTION_POS, "t_fixed", "",
-     "text t_fixed is static text! Can't execute Set position or Set position inc action.Please check sa action."},
+     "text t_fixed has \"Dynamic x,y\" off! Can't execute Set position or Set position inc action until it is "
+     "ticked.Please check sa action."},
     {SET_ACTION_POS, "t_static", "",
      "text t_static is static text! Can't execute Set position or Set position inc action.Please check sa action."},
     {SET_ACTION_DELTA_POS, "f_dyn", "", ""},

@@ -135,8 +135,23 @@ TEST(TextFormat, NumbersAreWrittenAsTheDecimalTheDesignerReads)
     for (const auto& [text, written] : whole)
         EXPECT_EQ(FormatWholeNumber(text), written) << text;
     const std::pair<const char*, const char*> decimal[] = {
-        {"010", "10"},  {"-010", "-10"},    {"+010", "+10"},  {"000", "0"},   {"0", "0"},  {"", "0"},
-        {"0.5", "0.5"}, {"010.5", "010.5"}, {"01e1", "01e1"}, {"2.5", "2.5"}, {"-1", "-1"}};
+        {"010", "10"},
+        {"-010", "-10"},
+        {"+010", "+10"},
+        {"000", "0"},
+        {"0", "0"},
+        {"", "0"},
+        {"0.5", "0.5"},
+        {"010.5", "010.5"},
+        {"01e1", "01e1"},
+        {"2.5", "2.5"},
+        {"-1", "-1"},
+        // No integer constant holds 2^63 or more: a point makes it the floating constant.
+        {"9223372036854775807", "9223372036854775807"},
+        {"9223372036854775808", "9223372036854775808.0"},
+        {"-9223372036854775808", "-9223372036854775808.0"},
+        {"0099999999999999999999", "99999999999999999999.0"},
+        {"99999999999999999999.", "99999999999999999999."}};
     for (const auto& [text, written] : decimal)
         EXPECT_EQ(FormatDecimalConstant(text), written) << text;
 }

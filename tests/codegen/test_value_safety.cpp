@@ -24,6 +24,11 @@ TEST(ValueSafetyText, FloatsMustBeWholeFiniteDecimalConstants)
         EXPECT_TRUE(IsFiniteFloatText(text)) << text;
     for (const char* text : {"1);evil(", "abc", "1e", "1e999", "3e38x", "inf", "nan", "0x10", " 1", "1 ", "--1", ""})
         EXPECT_FALSE(IsFiniteFloatText(text)) << text;
+    // C refuses a constant that is not 0 but nearer 0 than any double; the float it makes is 0.
+    for (const char* text : {"1e-400", "2.4e-324", "-0.001e-330"})
+        EXPECT_TRUE(IsUnderflowingFloatText(text)) << text;
+    for (const char* text : {"2.5e-324", "1e-50", "0e-400", "0.0e-999", "0", "1e1"})
+        EXPECT_FALSE(IsUnderflowingFloatText(text)) << text;
 }
 
 class ValueSafetyTest : public ProjectFixture
@@ -56,6 +61,7 @@ TEST_F(ValueSafetyTest, EveryUnsafeValueIsNamedInOneRun)
     b.Set("set_action", "fn", "call_function", "f();system(\"x\")");
     b.Set("timer_action", "tm", "start", "1);evil(");
     b.Set("timer_action", "tm", "duration", "1e999");
+    b.Add("timer_action", "tm2", {{"start", "1e-999"}});
     b.Set("text", "t1", "y", "1}};int z[]={{2");
     b.Set("page", "p1", "priority", "0x10");
     b.Set("set_action", "pos", "set_new_y", "5,HMI_X");
@@ -69,6 +75,7 @@ TEST_F(ValueSafetyTest, EveryUnsafeValueIsNamedInOneRun)
                   "text t1 y \"1}};int z[]={{2\" is not a number!",
                   "timer_action tm start \"1);evil(\" is not a finite number!",
                   "timer_action tm duration \"1e999\" is not a finite number!",
+                  "timer_action tm2 start \"1e-999\" is too close to 0 for a C constant!",
                   "stand_event press execute_elem \"t1,0\" is not a C identifier!",
                   "set_action pos set_new_y \"5,HMI_X\" is not a number!",
                   "set_action fn call_function \"f();system(\"x\")\" is not a C identifier!",
@@ -77,19 +84,33 @@ TEST_F(ValueSafetyTest, EveryUnsafeValueIsNamedInOneRun)
               }));
 }
 
-// Every layer's size is written, as the header reads it, into the device's 16-bit sizes; a
-// negative size reads 0.
+// Every layer's size is written, as the header reads it, into the device's 16-bit sizes: one
+// below 0, empty, not a number or removed is refused, not written as 0.
 TEST_F(ValueSafetyTest, LayerSizesFitSixteenBits)
 {
     b.Set("proj", "proj", "layer1_width", "65535");
-    b.Set("proj", "proj", "layer2_height", "-70000");
+    b.Set("proj", "proj", "layer2_height", "0");
     EXPECT_TRUE(Check());
     b.Set("proj", "proj", "layer6_width", "65536");
     b.Set("proj", "proj", "layer1_height", "4294967296");
+    b.Set("proj", "proj", "layer2_height", "-70000");
+    b.Set("proj", "proj", "layer3_width", "-1");
+    b.Set("proj", "proj", "layer3_height", "");
+    b.Set("proj", "proj", "layer4_width", "-");
+    b.Set("proj", "proj", "layer5_height", "12px");
+    QString text = doc.GetProjectXml().GetDocumentText();
+    const qsizetype start = text.indexOf("<layer4_height>");
+    ASSERT_GE(start, 0);
+    text.remove(start, text.indexOf("</layer4_height>") + 16 - start);
+    ASSERT_TRUE(doc.GetProjectXml().SetDocumentText(text));
     EXPECT_FALSE(Check());
-    EXPECT_EQ(sink.messages,
-              QStringList({"Layer 1 height \"4294967296\" is outside 0 to 65535!",
-                           "Layer 6 width \"65536\" is outside 0 to 65535!"}));
+    EXPECT_EQ(
+        sink.messages,
+        QStringList({"Layer 1 height \"4294967296\" is outside 0 to 65535!",
+                     "Layer 2 height \"-70000\" is outside 0 to 65535!", "Layer 3 width \"-1\" is outside 0 to 65535!",
+                     "Layer 3 height \"\" is not a number!", "Layer 4 width \"-\" is not a number!",
+                     "Layer 4 has no height property!", "Layer 5 height \"12px\" is not a number!",
+                     "Layer 6 width \"65536\" is outside 0 to 65535!"}));
 }
 
 // A switch a hand edit removed is named as missing; one left empty is shown as it is.

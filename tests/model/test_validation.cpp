@@ -91,7 +91,8 @@ TEST(PropertyErrorText, EveryCodeHasItsExactMessage)
         {11, "Int number only contain '-' and numberic"},
         {12, "box not number"},
         {13, "page box is outside 0 to 254!"},
-        {14, "Unknow error"},
+        {14, "Layer box"},
+        {15, "Unknow error"},
         {42, "Unknow error"},
         {-1, "Unknow error"},
     };
@@ -133,6 +134,16 @@ TEST_F(ValidationTest, EachRefusalGivesItsCodeAndNamedMessageAndChangesNothing)
          "Max layer width is  65535"},
         {"proj", "proj", "layer2_width", "int", "99999999999", "320", PROP_ERR_MAX_LAYER_WIDTH,
          "Max layer width is  65535"},
+        // Below 0 the size is no size: refused in the words Generate refuses it with.
+        {"proj", "proj", "layer1_width", "number", "-1", "320", PROP_ERR_LAYER_SIZE,
+         "Layer 1 width \"-1\" is outside 0 to 65535!"},
+        {"proj", "proj", "layer3_height", "number", "-70000", "240", PROP_ERR_LAYER_SIZE,
+         "Layer 3 height \"-70000\" is outside 0 to 65535!"},
+        {"proj", "proj", "layer2_height", "number", "-", "272", PROP_ERR_LAYER_SIZE,
+         "Layer 2 height \"-\" is not a number!"},
+        {"proj", "proj", "layer6_height", "int", "-5", "240", PROP_ERR_LAYER_SIZE,
+         "Layer 6 height \"-5\" is outside 0 to 65535!"},
+        {"proj", "proj", "layer1_height", "number", "", "240", PROP_ERR_NOT_NUMBER, "layer1_height not number"},
         // The words Generate refuses the same priority with.
         {"page", "page1", "priority", "number", "-1", "0", PROP_ERR_PAGE_PRIORITY,
          "page page1 priority \"-1\" is outside 0 to 254!"},

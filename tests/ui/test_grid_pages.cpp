@@ -107,6 +107,32 @@ TEST_F(GridPagesTest, APagePriorityOutsideItsRangeIsRefusedInThePageGrid)
     Messages().messages.clear();
 }
 
+// The project's grid: a layer size below 0 is refused in Generate's words, not stored as 0.
+TEST_F(GridPagesTest, ALayerSizeBelowZeroIsRefusedInTheProjectGrid)
+{
+    const QString path = m_dir.filePath(QStringLiteral("layers_project.xml"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZL_DATA_DIR "/hmi_prj_stand.xml"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    Doc()->RemoveObserver(&observer);
+    ASSERT_TRUE(App()->OpenDocumentFile(path));
+    Doc()->AddObserver(&observer);
+    ShowTab(TAB_APPLICATION);
+    ClickTreeItem(TAB_APPLICATION, "proj");
+    CMyGrid* grid = Grid(TAB_APPLICATION);
+    const QList<QTableWidgetItem*> titles = grid->findItems("Width", Qt::MatchExactly);
+    ASSERT_FALSE(titles.isEmpty());
+    const int row = titles.first()->row(); // layer 1's
+    QLineEdit* line = OpenEditor(grid, row);
+    ASSERT_NE(line, nullptr);
+    line->setText("-1");
+    grid->EndEdit();
+    EXPECT_EQ(Messages().messages, QStringList{"Layer 1 width \"-1\" is outside 0 to 65535!"});
+    EXPECT_EQ(Doc()->GetElementValue("proj", "proj", "layer1_width"), "320");
+    EXPECT_EQ(ValueText(grid, row), "320");
+    SaveScreenshot(QStringLiteral("grid_layer_width.png"));
+    Messages().messages.clear();
+}
+
 TEST_F(GridPagesTest, ATabSwitchSettlesThePendingEdit)
 {
     ShowTab(TAB_APPLICATION);
