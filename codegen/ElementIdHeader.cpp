@@ -50,7 +50,6 @@ const QString kStaticMode = QStringLiteral("static_mode");
 const QString kDynXY = QStringLiteral("dynamic_xy");
 const QString kTrue = QStringLiteral("true");
 const QString kFalse = QStringLiteral("false");
-
 } // namespace
 
 QStringList FillGroupFilters(bool dynamic) { return {kStaticMode, dynamic ? kFalse : kTrue}; }
