@@ -12,6 +12,7 @@
 #include "platform/TextUtil.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <functional>
 #include <vector>
@@ -167,6 +168,33 @@ bool PackMonoBitmap(const CKitImage* image, int width, int height, std::vector<u
     return true;
 }
 
+// Why the picture of an image, stored as storedPath and found at file ("" for a relative path of a
+// project never saved), cannot be opened: one sentence naming the path.
+QString UnopenedPictureReason(const QString& storedPath, const QString& file, const CKitImage& image)
+{
+    if (storedPath.trimmed().isEmpty())
+        return QStringLiteral("No picture file is chosen.");
+    if (file.isEmpty())
+        return QStringLiteral("Its path \"%1\" is relative to the project's folder, and the project has never "
+                              "been saved.")
+            .arg(storedPath);
+    const QFileInfo info(file);
+    QString why;
+    if (info.isDir())
+        why = QStringLiteral("is a folder");
+    else if (!info.exists())
+        why = QStringLiteral("does not exist");
+    else if (!info.isFile())
+        why = QStringLiteral("is not a regular file");
+    else if (!info.isReadable())
+        why = QStringLiteral("cannot be read");
+    else if (!image.GetLoadError().isEmpty())
+        return image.GetLoadError();
+    else
+        why = QStringLiteral("is not a picture this program reads");
+    return QStringLiteral("Its file \"%1\" %2.").arg(file, why);
+}
+
 QString FormatMonoArray(const QString& arrayName, const std::vector<uint8_t>& buffer, int width, int bands)
 {
     constexpr int kItemsPerRow = 16;
@@ -202,12 +230,13 @@ bool CApplicationDataWriter::LoadImage(const QString& imagePath, CKitImage& imag
     return !file.isEmpty() && image.Load(file);
 }
 
-QString CApplicationDataWriter::ImageToMonoArray(const QString& arrayName, const QString& imagePath)
+QString CApplicationDataWriter::ImageToMonoArray(const QString& imageName, const QString& imagePath)
 {
     CKitImage image;
     if (!LoadImage(imagePath, image)) {
-        const QString& why = image.GetLoadError();
-        m_context.Report(why.isEmpty() ? QStringLiteral("Open ") + imagePath + QStringLiteral(" failed") : why);
+        m_context.Report(QStringLiteral("Image ") + imageName + QStringLiteral(" cannot be opened. ")
+                         + UnopenedPictureReason(imagePath, ImageFilePath(imagePath), image)
+                         + QStringLiteral(" Choose its picture file."));
         return QString();
     }
     const int width = image.GetWidth();
@@ -215,9 +244,9 @@ QString CApplicationDataWriter::ImageToMonoArray(const QString& arrayName, const
     m_imageSizes.insert(imagePath, QSize(width, height));
     const int bands = (height + 7) / 8;
     std::vector<uint8_t> buffer(size_t(width) * size_t(bands), 0);
-    if (!PackMonoBitmap(&image, width, height, &buffer))
-        return QString();
-    return FormatMonoArray(arrayName, buffer, width, bands);
+    // The buffer holds every band of every column, so the packing cannot fail.
+    PackMonoBitmap(&image, width, height, &buffer);
+    return FormatMonoArray(DataName(imageName), buffer, width, bands);
 }
 
 bool CApplicationDataWriter::GetImageFileSize(const QString& imagePath, int& width, int& height)
@@ -252,10 +281,8 @@ bool CApplicationDataWriter::WriteImageData(QString& out)
         }
         // A path a check before the build refused is not opened: its fault is named.
         const bool named = m_context.FaultNoted(kImageType, name, QStringLiteral("image_path"));
-        const QString text = named ? QString() : ImageToMonoArray(DataName(name), path);
+        const QString text = named ? QString() : ImageToMonoArray(name, path);
         if (text.isEmpty()) {
-            if (!named)
-                m_context.Report(QStringLiteral("Image ") + name + QStringLiteral(" invalide path"));
             ok = false;
             continue;
         }

@@ -62,8 +62,9 @@ public:
     bool WritePageTable(QString& out);
     bool WriteLayerTables(QString& out);
 
-    // The array text of the picture in imagePath; "" after a message when it cannot be read.
-    QString ImageToMonoArray(const QString& arrayName, const QString& imagePath);
+    // The array text of the picture of the image imageName, in imagePath; "" after one message,
+    // naming the image, the path and why, when it cannot be opened.
+    QString ImageToMonoArray(const QString& imageName, const QString& imagePath);
     // The picture's size; false, with 0 x 0, when it cannot be read.
     bool GetImageFileSize(const QString& imagePath, int& width, int& height);
 

@@ -65,11 +65,13 @@ QString FormatDecimalConstant(const QString& text)
     const QRegularExpressionMatch match = whole.match(text);
     if (!match.hasMatch())
         return text;
-    // Beyond the largest integer C99 has (2^63 - 1) the digits make no integer constant, but with a
-    // point they make the floating constant of the value the designer reads.
+    // Past 2^53 a whole number may not be a double: the run reads text to double to float, two
+    // roundings, where C turns an integer constant into a float in one (and past 2^63 - 1 has no
+    // integer constant at all). With a point the digits make a double constant, read as the run
+    // reads them.
     const QString digits = match.captured(2);
-    const QLatin1StringView largest("9223372036854775807");
-    const bool beyond = digits.size() > largest.size() || (digits.size() == largest.size() && digits > largest);
+    const QLatin1StringView exact("9007199254740992");
+    const bool beyond = digits.size() > exact.size() || (digits.size() == exact.size() && digits > exact);
     return match.captured(1) + digits + (beyond ? QStringLiteral(".0") : QString());
 }
 

@@ -24,8 +24,9 @@ QString FormatNumber(int32_t value, int format);
 // written "10", "" reads 0): C would read a leading 0 as octal.
 QString FormatWholeNumber(const QString& text);
 // A decimal constant of the project: written as it stands, but for a number without point or
-// exponent, which C would read as octal with a leading 0 ("010" is written "10", "" reads 0) and
-// as no constant at all from 2^63 on (written with ".0": a floating constant of that value).
+// exponent, which C would read as octal with a leading 0 ("010" is written "10", "" reads 0) and,
+// past 2^53, as a float other than the run's (written with ".0": a double constant, which C turns
+// into the float the run reads).
 QString FormatDecimalConstant(const QString& text);
 
 // A character (a UTF-16 unit or a font's code) inside a C comment: a line end or another

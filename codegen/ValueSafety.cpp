@@ -11,13 +11,8 @@
 #include "model/SchemaNames.h"
 #include "platform/TextUtil.h"
 
-#include <QRegularExpression>
-
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -180,10 +175,7 @@ QString Refusal(const CPastedKey& pasted, const QString& value)
             return QStringLiteral("is outside %1 to %2!").arg(FormatInt(pasted.range.min), FormatInt(pasted.range.max));
         return QString();
     }
-    case CValueRule::Decimal:
-        if (!IsFiniteFloatText(value))
-            return QStringLiteral("is not a finite number!");
-        return IsUnderflowingFloatText(value) ? QStringLiteral("is too close to 0 for a C constant!") : QString();
+    case CValueRule::Decimal: return DecimalConstantRefusal(value);
     case CValueRule::Identifier: return IsIdentifierText(value) ? QString() : QStringLiteral("is not a C identifier!");
     case CValueRule::Boolean: return IsSwitchText(value) ? QString() : QStringLiteral("is not true or false!");
     case CValueRule::Rendered: return QString();
@@ -402,24 +394,6 @@ private:
 };
 
 } // namespace
-
-bool IsFiniteFloatText(const QString& text)
-{
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    double value = 0;
-    return decimal.match(text).hasMatch() && ScanFloat(text, value) && std::isfinite(value)
-        && std::isfinite(static_cast<float>(value));
-}
-
-bool IsUnderflowingFloatText(const QString& text)
-{
-    // The digits before the exponent: one that is not 0 makes a number that is not 0.
-    const qsizetype exponent = text.indexOf(QRegularExpression(QStringLiteral("[eE]")));
-    const QStringView digits = QStringView(text).left(exponent < 0 ? text.size() : exponent);
-    const bool nonzero = std::any_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
-    double value = 0;
-    return nonzero && ScanFloat(text, value) && value == 0;
-}
 
 bool IsPastedKeyChecked(const QString& type, const QString& key) { return FindPastedKey(type, key) != nullptr; }
 

@@ -9,11 +9,6 @@
 
 class CGenContext;
 
-// Whole text is a C decimal floating constant ("3", "-0.5", "1e1", ".5") of finite value.
-bool IsFiniteFloatText(const QString& text);
-// A constant of text that is not 0 but nearer 0 than any double ("1e-400"): C refuses it.
-bool IsUnderflowingFloatText(const QString& text);
-
 // Whether the table names the property key of elements of type (every key a writer pastes).
 bool IsPastedKeyChecked(const QString& type, const QString& key);
 

@@ -8,6 +8,10 @@
 #include "model/PropertyErrors.h"
 #include "platform/TextUtil.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -52,6 +56,8 @@ constexpr CErrorMessage kErrorMessages[] = {
     {u"page ", true, u" is outside 0 to 254!", -1},
     // The name is the layer's number, the key, the value and why, in Generate's words.
     {u"Layer ", true, u"", -1},
+    // The name is the timer, the key, the value and why, in Generate's words.
+    {u"timer_action ", true, u"", -1},
 };
 static_assert(std::size(kErrorMessages) == PROP_ERR_LAST_STORED + 1);
 static_assert(MAX_PAGE_PRIORITY == 254, "the message above names the range");
@@ -67,7 +73,7 @@ bool IsPriorityOutOfRange(const QString& value)
 }
 
 // The layer size settings: layer1_width ... layer6_width, layer1_height ... layer6_height. A
-// size beyond the largest has its own message; one below 0, or a lone '-', is refused as
+// size beyond the largest has its own message; one below 0, empty or a lone '-', is refused as
 // Generate refuses it, named in errorName: the layer's number, the key, the value and why.
 int LayerSizeLimitCode(const QString& key, const QString& value, QString& errorName)
 {
@@ -96,6 +102,31 @@ QString LayerSizeRefusal(const QString& value)
     // Wtoi saturates, so longer digit strings stay beyond the range.
     const int32_t size = Wtoi(value);
     return size < 0 || size > MAX_LAYER_SIZE ? QStringLiteral("is outside 0 to 65535!") : QString();
+}
+
+bool IsFiniteFloatText(const QString& text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    double value = 0;
+    return decimal.match(text).hasMatch() && ScanFloat(text, value) && std::isfinite(value)
+        && std::isfinite(static_cast<float>(value));
+}
+
+bool IsUnderflowingFloatText(const QString& text)
+{
+    // The digits before the exponent: one that is not 0 makes a number that is not 0.
+    const qsizetype exponent = text.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    const QStringView digits = QStringView(text).left(exponent < 0 ? text.size() : exponent);
+    const bool nonzero = std::any_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    double value = 0;
+    return nonzero && ScanFloat(text, value) && value == 0;
+}
+
+QString DecimalConstantRefusal(const QString& value)
+{
+    if (!IsFiniteFloatText(value))
+        return QStringLiteral("is not a finite number!");
+    return IsUnderflowingFloatText(value) ? QStringLiteral("is too close to 0 for a C constant!") : QString();
 }
 
 bool IsIdentifierText(const QString& text)
@@ -204,14 +235,28 @@ int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, con
         m_errorName = name + QStringLiteral(" priority \"") + newValue + u'"';
         return PROP_ERR_PAGE_PRIORITY;
     }
+    // A timer's start or duration, whatever the row's kind, as Generate would read it; an empty
+    // one reads 0 and a text that is no float has its own message.
+    if (type == kTimerActionType && (key == u"start" || key == u"duration") && !newValue.isEmpty()
+        && (kind != u"float" || IsFloatText(newValue))) {
+        const QString refusal = DecimalConstantRefusal(newValue);
+        if (!refusal.isEmpty()) {
+            m_errorName = name + u' ' + key + QStringLiteral(" \"") + newValue + QStringLiteral("\" ") + refusal;
+            return PROP_ERR_TIMER_VALUE;
+        }
+    }
     if (kind == u"number") {
+        // A layer's size is never empty: refused naming the layer, as Generate refuses it.
+        const int layerCode = LayerSizeLimitCode(key, newValue, m_errorName);
+        if (layerCode != PROP_ERR_NONE)
+            return layerCode;
         if (newValue.isEmpty()) {
             m_errorName = GetPropertyTitleOrKey(type, name, key);
             return PROP_ERR_NOT_NUMBER;
         }
         if (type == u"container" && key == u"widget_index")
             return CheckContainerIndex(name, newValue);
-        return LayerSizeLimitCode(key, newValue, m_errorName);
+        return PROP_ERR_NONE;
     }
     if (kind == u"check" && key == u"static_mode" && type == u"container" && newValue == u"false") {
         if (CountContainerChildren(type, name) < 0) {
@@ -223,9 +268,13 @@ int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, con
     if (kind == u"float" && !IsFloatText(newValue))
         return PROP_ERR_BAD_FLOAT;
     if (kind == u"int") {
-        if (!IsIntText(newValue))
-            return PROP_ERR_BAD_INT;
-        return LayerSizeLimitCode(key, newValue, m_errorName);
+        // An older project may store a layer's size as "int": an empty one is refused alike.
+        if (newValue.isEmpty() || IsIntText(newValue)) {
+            const int layerCode = LayerSizeLimitCode(key, newValue, m_errorName);
+            if (layerCode != PROP_ERR_NONE)
+                return layerCode;
+        }
+        return IsIntText(newValue) ? PROP_ERR_NONE : PROP_ERR_BAD_INT;
     }
     return PROP_ERR_NONE;
 }

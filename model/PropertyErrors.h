@@ -19,10 +19,11 @@ constexpr int PROP_ERR_BAD_INT = 11;
 constexpr int PROP_ERR_NOT_NUMBER = 12;    // number left empty
 constexpr int PROP_ERR_PAGE_PRIORITY = 13; // a page's priority outside 0 to MAX_PAGE_PRIORITY
 constexpr int PROP_ERR_LAYER_SIZE = 14;    // a layer's width or height below 0 or no number
-constexpr int PROP_ERR_NO_ROWS = 15;       // the grid's rows could not be committed at all
+constexpr int PROP_ERR_TIMER_VALUE = 15;   // a timer's start or duration that is no finite C constant
+constexpr int PROP_ERR_NO_ROWS = 16;       // the grid's rows could not be committed at all
 
 // The largest code the document keeps as the last edit's result.
-constexpr int PROP_ERR_LAST_STORED = PROP_ERR_LAYER_SIZE;
+constexpr int PROP_ERR_LAST_STORED = PROP_ERR_TIMER_VALUE;
 
 constexpr int MAX_LAYER_COUNT = 6;
 constexpr int MAX_LAYER_SIZE = 65535;
@@ -32,6 +33,16 @@ constexpr int MAX_PAGE_PRIORITY = 254;
 // Why value cannot be a layer's width or height, a whole number from 0 to MAX_LAYER_SIZE (the
 // device's 16-bit sizes): "is not a number!" or "is outside 0 to 65535!"; empty when it can.
 QString LayerSizeRefusal(const QString& value);
+
+// Whole text is a C decimal floating constant ("3", "-0.5", "1e1", ".5") of finite value, as a
+// float too.
+bool IsFiniteFloatText(const QString& text);
+// A constant of text that is not 0 but nearer 0 than any double ("1e-400"): C refuses it.
+bool IsUnderflowingFloatText(const QString& text);
+// Why value cannot be a timer's start or duration, which the generated files hold as a C
+// constant and the run as a float: "is not a finite number!" or "is too close to 0 for a C
+// constant!"; empty when it can.
+QString DecimalConstantRefusal(const QString& value);
 
 // Letters are ASCII only: names become XML tags and C identifiers.
 bool IsIdentifierText(const QString& text);

@@ -89,6 +89,15 @@ uint32_t LoadUnit(const unsigned char* p, int unitSize, bool bigEndian)
     return v;
 }
 
+// The program's own converters (1252, ISO-8859-1) read back whatever they write; the others may
+// write a look-alike of a character (932 writes the yen sign as a backslash).
+bool UsesOwnConverter(const QString& encoding)
+{
+    const unsigned page = unsigned(CXmlConverter::CodePageOf(encoding));
+    const unsigned resolved = page == CP_ACP || !IsCodePageAvailable(page) ? AnsiCodePage() : page;
+    return resolved == 1252 || resolved == 28591;
+}
+
 } // namespace
 
 // How an 8-bit encoding writes characters: whether it writes ASCII as itself, which ASCII
@@ -99,8 +108,7 @@ public:
     explicit CEncodingProbe(const QString& encoding) : m_encoding(encoding)
     {
         const unsigned page = unsigned(CXmlConverter::CodePageOf(encoding));
-        const unsigned resolved = page == CP_ACP || !IsCodePageAvailable(page) ? AnsiCodePage() : page;
-        m_ownConverter = resolved == 1252 || resolved == 28591;
+        m_ownConverter = UsesOwnConverter(encoding);
         QString ascii;
         for (char16_t c = 0; c < 0x80; ++c) {
             char16_t back[4] = {};
@@ -119,7 +127,6 @@ public:
     }
 
     bool WritesAsciiAsItself() const { return m_writesAsciiAsItself; }
-    // The program's own converters (1252, ISO-8859-1) read back whatever they write.
     bool HasOwnConverter() const { return m_ownConverter; }
 
     // True when some ASCII character of text would not be read back as itself.
@@ -458,6 +465,16 @@ private:
     int64_t m_references = 0;
 };
 
+// True when bytes (8-bit, without zero bytes) decode in encoding (empty for the ANSI page) as text.
+bool DecodesAs(const QByteArray& bytes, const QString& encoding, const QString& text)
+{
+    if (bytes.contains('\0'))
+        return false;
+    QString decoded;
+    CXmlConverter converter(QStringLiteral("UTF-16"), encoding, bytes.constData(), bytes.size());
+    return converter.ConvertToText(decoded) && decoded == text;
+}
+
 // True when the loader reads bytes (8-bit, no mark) back as text: it finds the declaration in
 // the head taken as UTF-8, and decoding gives the text.
 bool ReadsBackAs(const QByteArray& bytes, const QString& encoding, const QString& text)
@@ -466,11 +483,7 @@ bool ReadsBackAs(const QByteArray& bytes, const QString& encoding, const QString
     QString headText(head, Qt::Uninitialized);
     headText.truncate(
         MultiByteToWideChar(CP_UTF8, bytes.constData(), head, reinterpret_cast<char16_t*>(headText.data()), head));
-    if (ReadEncodingDeclaration(CXmlTextRef(headText)) != encoding || bytes.contains('\0'))
-        return false;
-    QString decoded;
-    CXmlConverter converter(QStringLiteral("UTF-16"), encoding, bytes.constData(), bytes.size());
-    return converter.ConvertToText(decoded) && decoded == text;
+    return ReadEncodingDeclaration(CXmlTextRef(headText)) == encoding && DecodesAs(bytes, encoding, text);
 }
 
 // True when the loader, finding these bytes without mark or declaration, reads them as UTF-8
@@ -988,6 +1001,10 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     // Through the ANSI page, bytes that are valid UTF-8 beyond ASCII would load as UTF-8 and
     // read as other characters: written as UTF-8 instead, as text the page lacks is.
     if (m_encoding.isEmpty() && (flags & XDOC_ANSI_DETECTED) && ReadsAsUtf8(bytes))
+        return EncodeText(text, flags & ~XDOC_ANSI_DETECTED, bytes);
+    // The ANSI page's converter may have written a look-alike of a character (932 writes the yen
+    // sign as a backslash; 1258 reads a letter and a written accent back as one): UTF-8 instead.
+    if (m_encoding.isEmpty() && !UsesOwnConverter(m_encoding) && !DecodesAs(bytes.mid(start), m_encoding, source))
         return EncodeText(text, flags & ~XDOC_ANSI_DETECTED, bytes);
     // A stateful encoding may still write what the loader reads otherwise (an escape sequence
     // the text held as characters): then the ASCII form.

@@ -2,6 +2,7 @@
 
 #include "platform/ImageKit.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <functional>
@@ -146,21 +147,59 @@ TEST_F(AppDataTest, SamePathGivesOneArrayAndAnAlias)
               "};\r\n");
 }
 
-TEST_F(AppDataTest, UnreadablePicturesFailWithTwoMessagesEach)
+// One message an image: the image, the path and why it cannot be opened, and what to do.
+TEST_F(AppDataTest, UnopenedPicturesAreNamedOnceEachWithTheirReason)
 {
     ASSERT_TRUE(WriteBytes(temp.filePath("bad.png"), "not a picture"));
-    Add("image", "empty", {{"image_path", ""}});
-    Add("image", "bad", {{"image_path", "bad.png"}});
-    Add("image", "again", {{"image_path", "bad.png"}});
+    ASSERT_TRUE(WriteBytes(temp.filePath("huge.ppm"), "P6\n9000 9000\n255\n"));
+    ASSERT_TRUE(QDir(temp.path()).mkdir("pictures"));
+    const QString folder = temp.path();
+    const struct
+    {
+        const char* name;
+        QString path;
+        QString message;
+    } cases[] = {
+        {"empty", "", "Image empty cannot be opened. No picture file is chosen. Choose its picture file."},
+        {"bad", "bad.png",
+         "Image bad cannot be opened. Its file \"" + folder
+             + "/bad.png\" is not a picture this program reads. Choose its picture file."},
+        {"again", "bad.png",
+         "Image again cannot be opened. Its file \"" + folder
+             + "/bad.png\" is not a picture this program reads. Choose its picture file."},
+        // A new image's path is a folder until its picture is chosen.
+        {"new_image3", folder + "/pictures/",
+         "Image new_image3 cannot be opened. Its file \"" + folder
+             + "/pictures\" is a folder. Choose its picture file."},
+        {"gone", "gone.bmp",
+         "Image gone cannot be opened. Its file \"" + folder + "/gone.bmp\" does not exist. Choose its picture file."},
+        {"device", "/dev/null",
+         "Image device cannot be opened. Its file \"/dev/null\" is not a regular file. Choose its picture file."},
+        {"huge", "huge.ppm",
+         "Image huge cannot be opened. The picture \"" + folder
+             + "/huge.ppm\" is 9000 x 9000 pixels: a picture may have at most 8192 pixels a side and 4194304 "
+               "pixels in all (2048 x 2048). Choose its picture file."},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        Add("image", c.name, {{"image_path", c.path}});
+        expected << c.message;
+    }
     QString out;
     EXPECT_FALSE(Writer().WriteImageData(out));
     EXPECT_TRUE(out.isEmpty());
-    EXPECT_EQ(sink.messages,
-              QStringList({"Open  failed", "Image empty invalide path", "Open bad.png failed",
-                           "Image bad invalide path", "Open bad.png failed", "Image again invalide path"}));
+    EXPECT_EQ(sink.messages, expected);
     QString tables;
     EXPECT_TRUE(Writer().WriteBitmapPropTable(false, tables));
     EXPECT_TRUE(tables.contains("\t {0,0,hmi_empty}\r\n"));
+
+    // A relative path of a project never saved is read from no folder.
+    sink.messages.clear();
+    doc.SetPathName(QString());
+    EXPECT_FALSE(Writer().WriteImageData(out));
+    EXPECT_EQ(sink.messages.value(1),
+              "Image bad cannot be opened. Its path \"bad.png\" is relative to the project's "
+              "folder, and the project has never been saved. Choose its picture file.");
 }
 
 TEST_F(AppDataTest, RelativePathsNeedASavedProject)

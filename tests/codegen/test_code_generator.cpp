@@ -392,7 +392,8 @@ TEST_F(CodegenTest, ARefusedRunLeavesAnEarlierOutputUntouched)
              element("image", {{"image_path", "gone1.bmp"}})(b);
              element("image", {{"image_path", "gone2.bmp"}})(b);
          },
-         {"Open gone1.bmp failed", "Image i1 invalide path", "Open gone2.bmp failed", "Image i2 invalide path"}},
+         {"Image i1 cannot be opened. Its file \"{folder}/gone1.bmp\" does not exist. Choose its picture file.",
+          "Image i2 cannot be opened. Its file \"{folder}/gone2.bmp\" does not exist. Choose its picture file."}},
         {"empty NumberChars",
          twice(element("text", {{"static_mode", "false"}, {"NumberChars", ""}})),
          {"Text t1 NumberChar invalid!", "Text t2 NumberChar invalid!",
@@ -428,7 +429,10 @@ TEST_F(CodegenTest, ARefusedRunLeavesAnEarlierOutputUntouched)
         ASSERT_EQ(b.Failures(), QStringList());
         sink.messages.clear();
         EXPECT_FALSE(generator.OnGenerateCode(doc));
-        EXPECT_EQ(sink.messages, c.messages + QStringList{"Generate failure!"});
+        // {folder} stands for the project's folder.
+        QStringList expected = c.messages + QStringList{"Generate failure!"};
+        expected.replaceInStrings(QStringLiteral("{folder}"), out.path());
+        EXPECT_EQ(sink.messages, expected);
         EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), earlier.size());
         for (auto file = earlier.cbegin(); file != earlier.cend(); ++file) {
             const QString path = QDir(out.path()).filePath(file.key());
@@ -914,7 +918,12 @@ std::vector<CHostileCase> HostileCases()
          add("timer_action", "tm", {{"start", "010"}, {"duration", "0"}}),
          {},
          "(float)10"},
-        // No integer type holds 2^63 or more: the digits are written as a floating constant.
+        // Past 2^53 the digits are written as a double constant, which C turns into the float
+        // the run reads (and no integer type holds 2^63 or more).
+        {"a timer start of 2^53 and one past it",
+         add("timer_action", "tm", {{"start", "9007199254740992"}, {"duration", "9007199254740993"}}),
+         {},
+         "(float)9007199254740992,\r\n\t\t(float)9007199254740993.0"},
         {"a timer start of twenty digits",
          add("timer_action", "tm", {{"start", "99999999999999999999"}, {"duration", "0"}}),
          {},
@@ -926,7 +935,7 @@ std::vector<CHostileCase> HostileCases()
         {"a timer duration of 2^63",
          add("timer_action", "tm", {{"start", "9223372036854775807"}, {"duration", "9223372036854775808"}}),
          {},
-         "(float)9223372036854775807,\r\n\t\t(float)9223372036854775808.0"},
+         "(float)9223372036854775807.0,\r\n\t\t(float)9223372036854775808.0"},
         {"a line feed in a text", set("text", "t1", "teststring", "a\nb\x7f"), {}, "/* */0x0a,/*b*/0x62,/* */0x7f"},
         // Names C99 leaves to the user, though gcc's extensions or POSIX know them.
         {"a hook named index", function("index"), {}, "extern void index();"},

@@ -1,6 +1,14 @@
+#include "CodegenFixture.h"
 #include "codegen/TextFormat.h"
+#include "platform/TextUtil.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
 
 TEST(TextFormat, JoinStrings)
 {
@@ -146,12 +154,65 @@ TEST(TextFormat, NumbersAreWrittenAsTheDecimalTheDesignerReads)
         {"01e1", "01e1"},
         {"2.5", "2.5"},
         {"-1", "-1"},
-        // No integer constant holds 2^63 or more: a point makes it the floating constant.
-        {"9223372036854775807", "9223372036854775807"},
+        // Past 2^53 a point makes the double constant, which rounds to the float the run reads
+        // (and no integer constant holds 2^63 or more).
+        {"9007199254740992", "9007199254740992"},
+        {"-9007199254740992", "-9007199254740992"},
+        {"9007199254740993", "9007199254740993.0"},
+        {"-09007199254740993", "-9007199254740993.0"},
+        {"1152921573326323713", "1152921573326323713.0"},
+        {"9223372036854775807", "9223372036854775807.0"},
         {"9223372036854775808", "9223372036854775808.0"},
         {"-9223372036854775808", "-9223372036854775808.0"},
         {"0099999999999999999999", "99999999999999999999.0"},
         {"99999999999999999999.", "99999999999999999999."}};
     for (const auto& [text, written] : decimal)
         EXPECT_EQ(FormatDecimalConstant(text), written) << text;
+}
+
+// The device reads a timer's constant as C does; the run reads its text into a double and then a
+// float. Each value compiled and printed must be the run's float, bit for bit.
+TEST(TextFormat, TimerConstantsCompileToTheFloatTheRunReads)
+{
+    const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));
+    if (gcc.isEmpty())
+        GTEST_SKIP() << "no C compiler";
+    const QStringList values = {"16777217",
+                                "9007199254740993",
+                                "1152921573326323713",
+                                "-1152921573326323713",
+                                "9223372036854775807",
+                                "99999999999999999999",
+                                "340282346638528859811704183484516925440",
+                                "0.1",
+                                "1e18",
+                                "010"};
+    QString program = QStringLiteral("#include <stdint.h>\n#include <stdio.h>\n#include <string.h>\n"
+                                     "static void show(float value)\n{\n    uint32_t bits;\n"
+                                     "    memcpy(&bits, &value, sizeof bits);\n"
+                                     "    printf(\"%08lx\\n\", (unsigned long)bits);\n}\n"
+                                     "int main(void)\n{\n");
+    for (const QString& value : values)
+        program += QStringLiteral("    show((float)%1);\n").arg(FormatDecimalConstant(value));
+    program += QStringLiteral("    return 0;\n}\n");
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteBytes(dir.filePath("values.c"), program.toUtf8()));
+    QProcess compile;
+    compile.setProcessChannelMode(QProcess::MergedChannels);
+    compile.start(gcc,
+                  {"-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror", "-o", dir.filePath("values"),
+                   dir.filePath("values.c")});
+    ASSERT_TRUE(compile.waitForFinished(120000));
+    ASSERT_EQ(compile.exitCode(), 0) << compile.readAll().toStdString();
+    QProcess run;
+    run.start(dir.filePath("values"), {});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QStringList printed = QString::fromLatin1(run.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(printed.size(), values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        double read = 0;
+        ASSERT_TRUE(ScanFloat(values[i], read)) << values[i].toStdString();
+        const uint32_t runs = std::bit_cast<uint32_t>(static_cast<float>(read));
+        EXPECT_EQ(printed[i], QString::number(runs, 16).rightJustified(8, u'0')) << values[i].toStdString();
+    }
 }

@@ -18,19 +18,6 @@
 
 namespace {
 
-TEST(ValueSafetyText, FloatsMustBeWholeFiniteDecimalConstants)
-{
-    for (const char* text : {"3", "-0.5", "2.50", "1e1", "+4", ".5", "7.", "1E-3"})
-        EXPECT_TRUE(IsFiniteFloatText(text)) << text;
-    for (const char* text : {"1);evil(", "abc", "1e", "1e999", "3e38x", "inf", "nan", "0x10", " 1", "1 ", "--1", ""})
-        EXPECT_FALSE(IsFiniteFloatText(text)) << text;
-    // C refuses a constant that is not 0 but nearer 0 than any double; the float it makes is 0.
-    for (const char* text : {"1e-400", "2.4e-324", "-0.001e-330"})
-        EXPECT_TRUE(IsUnderflowingFloatText(text)) << text;
-    for (const char* text : {"2.5e-324", "1e-50", "0e-400", "0.0e-999", "0", "1e1"})
-        EXPECT_FALSE(IsUnderflowingFloatText(text)) << text;
-}
-
 class ValueSafetyTest : public ProjectFixture
 {
 protected:

@@ -1,6 +1,7 @@
 // New, Open, Save, the modified flag and path, and the run mode with its backup.
 #include "test_doc_fixture.h"
 
+#include "AnsiPageScope.h"
 #include "FileSizeLimit.h"
 #include "model/PropertyErrors.h"
 
@@ -222,6 +223,58 @@ TEST_F(DocLifecycleTest, ProjectReadThroughTheAnsiPageReopensAsItWasSaved)
     EXPECT_EQ(reopened.GetElementValue("text", "text2", "teststring"), QString::fromUtf16(u"Caf\u00C3\u00A9"));
     EXPECT_EQ(reopened.GetElementValue("text", "text1", "teststring"), "naive");
     EXPECT_TRUE(reopened.GetProjectXml().SameElementsAs(Project()));
+}
+
+// A project read through a page whose converter writes look-alikes: what the page holds keeps the
+// file in its page, what it would write as a look-alike makes the save UTF-8, and either reopens
+// as typed.
+TEST_F(DocLifecycleTest, ProjectReadThroughTheAnsiPageReopensAsTyped)
+{
+    const struct
+    {
+        unsigned page;
+        const char* pageBytes; // the project's own text in the page
+        const char16_t* pageText;
+        const char16_t* typed;
+        bool keepsPage;
+    } cases[] = {
+        {932, "\x83\x41\x83\x43\x83\x45", u"\u30A2\u30A4\u30A6", u"\u30AB\u30CA", true},
+        {932, "\x83\x41\x83\x43\x83\x45", u"\u30A2\u30A4\u30A6",
+         u"\u00A5"
+         "100 x\u203Ey \u00AC",
+         false},
+        {1258, "ngu\xD2 ngon", u"ng\u1EE7 ngon", u"ng\u1EE7 ngon", true},
+        {1258, "ngu\xD2 ngon", u"ng\u1EE7 ngon", u"a\u0340 a\u0300", false},
+    };
+    CAnsiPageScope page;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        page.Set(c.page);
+        QTemporaryDir dir;
+        QByteArray bytes = ReadAll(ModelFixture("project.xml"));
+        bytes.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "");
+        bytes.replace("<value>5</value><type>comboFontID</type></fontID>\n",
+                      QByteArray("<value>5</value><type>comboFontID</type></fontID>\n"
+                                 "<teststring><title>Text</title><value>")
+                          + c.pageBytes + "</value><type>edit</type></teststring>\n");
+        const QString path = WriteBytes(dir, "ansi.xml", bytes);
+        CMoxDoc opened;
+        opened.SetTemplateFolder(ModelFixture("templates"));
+        ASSERT_TRUE(opened.OnOpenDocument(path));
+        const QString typed = QString::fromUtf16(c.typed);
+        ASSERT_EQ(opened.GetElementValue("text", "text2", "teststring"), QString::fromUtf16(c.pageText));
+        ASSERT_EQ(opened.ApplyPropertyEdit("text", "text1", "teststring", "edit", typed, "a <b> & c"), PROP_ERR_NONE);
+        ASSERT_TRUE(opened.OnSaveDocument(path));
+        EXPECT_TRUE(sink.messages.isEmpty());
+        EXPECT_EQ(ReadAll(path).contains(c.pageBytes), c.keepsPage);
+
+        CMoxDoc reopened;
+        reopened.SetTemplateFolder(ModelFixture("templates"));
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        EXPECT_EQ(reopened.GetElementValue("text", "text2", "teststring"), QString::fromUtf16(c.pageText));
+        EXPECT_EQ(reopened.GetElementValue("text", "text1", "teststring"), typed);
+        EXPECT_TRUE(reopened.GetProjectXml().SameElementsAs(opened.GetProjectXml()));
+    }
 }
 
 // A character the project's encoding lacks, where the encoding cannot write its reference either

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 const QString kProject = QStringLiteral(ZL_FIXTURES_DIR "/validation/project.xml");
@@ -73,6 +75,19 @@ TEST(PropertyTextChecks, IdentifierFloatAndIntTexts)
     }
 }
 
+TEST(PropertyTextChecks, TimerValuesMustBeFiniteDecimalConstants)
+{
+    for (const char* text : {"3", "-0.5", "2.50", "1e1", "+4", ".5", "7.", "1E-3"})
+        EXPECT_TRUE(IsFiniteFloatText(text)) << text;
+    for (const char* text : {"1);evil(", "abc", "1e", "1e999", "3e38x", "inf", "nan", "0x10", " 1", "1 ", "--1", ""})
+        EXPECT_FALSE(IsFiniteFloatText(text)) << text;
+    // C refuses a constant that is not 0 but nearer 0 than any double; the float it makes is 0.
+    for (const char* text : {"1e-400", "2.4e-324", "-0.001e-330"})
+        EXPECT_TRUE(IsUnderflowingFloatText(text)) << text;
+    for (const char* text : {"2.5e-324", "1e-50", "0e-400", "0.0e-999", "0", "1e1"})
+        EXPECT_FALSE(IsUnderflowingFloatText(text)) << text;
+}
+
 TEST(PropertyErrorText, EveryCodeHasItsExactMessage)
 {
     const QString name = QStringLiteral("box");
@@ -92,7 +107,8 @@ TEST(PropertyErrorText, EveryCodeHasItsExactMessage)
         {12, "box not number"},
         {13, "page box is outside 0 to 254!"},
         {14, "Layer box"},
-        {15, "Unknow error"},
+        {15, "timer_action box"},
+        {16, "Unknow error"},
         {42, "Unknow error"},
         {-1, "Unknow error"},
     };
@@ -109,10 +125,10 @@ TEST_F(ValidationTest, EachRefusalGivesItsCodeAndNamedMessageAndChangesNothing)
         const char* name;
         const char* key;
         const char* kind;
-        const char* newValue;
+        std::string newValue;
         const char* oldValue;
         int code;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"text", "text1", "name", "editName", "9abc", "text1", PROP_ERR_BAD_NAME,
@@ -143,7 +159,10 @@ TEST_F(ValidationTest, EachRefusalGivesItsCodeAndNamedMessageAndChangesNothing)
          "Layer 2 height \"-\" is not a number!"},
         {"proj", "proj", "layer6_height", "int", "-5", "240", PROP_ERR_LAYER_SIZE,
          "Layer 6 height \"-5\" is outside 0 to 65535!"},
-        {"proj", "proj", "layer1_height", "number", "", "240", PROP_ERR_NOT_NUMBER, "layer1_height not number"},
+        {"proj", "proj", "layer1_height", "number", "", "240", PROP_ERR_LAYER_SIZE,
+         "Layer 1 height \"\" is not a number!"},
+        {"proj", "proj", "layer4_width", "int", "", "320", PROP_ERR_LAYER_SIZE, "Layer 4 width \"\" is not a number!"},
+        {"text", "text1", "NumberChars", "int", "", "8", PROP_ERR_BAD_INT, "Int number only contain '-' and numberic"},
         // The words Generate refuses the same priority with.
         {"page", "page1", "priority", "number", "-1", "0", PROP_ERR_PAGE_PRIORITY,
          "page page1 priority \"-1\" is outside 0 to 254!"},
@@ -151,6 +170,20 @@ TEST_F(ValidationTest, EachRefusalGivesItsCodeAndNamedMessageAndChangesNothing)
          "page page1 priority \"255\" is outside 0 to 254!"},
         {"page", "page1", "priority", "number", "99999999999999999999", "0", PROP_ERR_PAGE_PRIORITY,
          "page page1 priority \"99999999999999999999\" is outside 0 to 254!"},
+        // The values Generate refuses for a timer, in its words: past the largest float, or
+        // nearer 0 than any double.
+        {"timer_action", "timer1", "start", "float", "340282356779733661637539395458142568447", "0.0",
+         PROP_ERR_TIMER_VALUE,
+         "timer_action timer1 start \"340282356779733661637539395458142568447\" is not a finite number!"},
+        {"timer_action", "timer1", "duration", "float", "-1" + std::string(39, '0'), "1.5", PROP_ERR_TIMER_VALUE,
+         "timer_action timer1 duration \"-1" + std::string(39, '0') + "\" is not a finite number!"},
+        {"timer_action", "timer1", "duration", "float", "0." + std::string(400, '0') + "1", "1.5", PROP_ERR_TIMER_VALUE,
+         "timer_action timer1 duration \"0." + std::string(400, '0') + "1\" is too close to 0 for a C constant!"},
+        {"timer_action", "timer1", "start", "float", "-", "0.0", PROP_ERR_TIMER_VALUE,
+         "timer_action timer1 start \"-\" is not a finite number!"},
+        // An older project may keep the value as text.
+        {"timer_action", "timer1", "start", "edit", "1e39", "0.0", PROP_ERR_TIMER_VALUE,
+         "timer_action timer1 start \"1e39\" is not a finite number!"},
         {"timer_action", "timer1", "duration", "float", "1.2.3", "1.5", PROP_ERR_BAD_FLOAT,
          "Float number only contain '-','.' and numberic!"},
         {"timer_action", "timer1", "start", "float", "+1", "0.0", PROP_ERR_BAD_FLOAT,
@@ -167,9 +200,10 @@ TEST_F(ValidationTest, EachRefusalGivesItsCodeAndNamedMessageAndChangesNothing)
     };
     const QString before = ProjectText();
     for (const Case& c : cases) {
-        const int code = doc.ApplyPropertyEdit(c.type, c.name, c.key, c.kind, c.newValue, c.oldValue);
+        const int code =
+            doc.ApplyPropertyEdit(c.type, c.name, c.key, c.kind, QString::fromStdString(c.newValue), c.oldValue);
         EXPECT_EQ(code, c.code) << c.name << "/" << c.key << " = " << c.newValue;
-        EXPECT_EQ(CMoxDoc::GetErrorText(doc.GetErrorName(), code), QString::fromUtf8(c.message))
+        EXPECT_EQ(CMoxDoc::GetErrorText(doc.GetErrorName(), code), QString::fromStdString(c.message))
             << c.name << "/" << c.key;
     }
     EXPECT_EQ(ProjectText(), before);

@@ -107,7 +107,8 @@ TEST_F(GridPagesTest, APagePriorityOutsideItsRangeIsRefusedInThePageGrid)
     Messages().messages.clear();
 }
 
-// The project's grid: a layer size below 0 is refused in Generate's words, not stored as 0.
+// The project's grid: a layer size below 0 or left empty is refused in Generate's words, not
+// stored.
 TEST_F(GridPagesTest, ALayerSizeBelowZeroIsRefusedInTheProjectGrid)
 {
     const QString path = m_dir.filePath(QStringLiteral("layers_project.xml"));
@@ -122,15 +123,21 @@ TEST_F(GridPagesTest, ALayerSizeBelowZeroIsRefusedInTheProjectGrid)
     const QList<QTableWidgetItem*> titles = grid->findItems("Width", Qt::MatchExactly);
     ASSERT_FALSE(titles.isEmpty());
     const int row = titles.first()->row(); // layer 1's
-    QLineEdit* line = OpenEditor(grid, row);
-    ASSERT_NE(line, nullptr);
-    line->setText("-1");
-    grid->EndEdit();
-    EXPECT_EQ(Messages().messages, QStringList{"Layer 1 width \"-1\" is outside 0 to 65535!"});
-    EXPECT_EQ(Doc()->GetElementValue("proj", "proj", "layer1_width"), "320");
-    EXPECT_EQ(ValueText(grid, row), "320");
+    const std::pair<const char*, const char*> refused[] = {
+        {"-1", "Layer 1 width \"-1\" is outside 0 to 65535!"},
+        {"", "Layer 1 width \"\" is not a number!"},
+    };
+    for (const auto& [value, message] : refused) {
+        QLineEdit* line = OpenEditor(grid, row);
+        ASSERT_NE(line, nullptr);
+        line->setText(value);
+        grid->EndEdit();
+        EXPECT_EQ(Messages().messages, QStringList{message});
+        EXPECT_EQ(Doc()->GetElementValue("proj", "proj", "layer1_width"), "320");
+        EXPECT_EQ(ValueText(grid, row), "320");
+        Messages().messages.clear();
+    }
     SaveScreenshot(QStringLiteral("grid_layer_width.png"));
-    Messages().messages.clear();
 }
 
 TEST_F(GridPagesTest, ATabSwitchSettlesThePendingEdit)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AnsiPageScope.h"
 #include "xml/IndexedXml.h"
 
 #include <QDir>
@@ -335,7 +336,8 @@ TEST_F(XmlFile, TextReadThroughAnsiPageSavesAsUtf8OnlyWhenThePageLacksACharacter
 
 // The loader takes bytes without mark or declaration for UTF-8 whenever they are valid UTF-8:
 // text read through the ANSI page whose bytes would pass for UTF-8 is saved as UTF-8, which
-// reads back as it was; all other such text keeps the ANSI page and its bytes.
+// reads back as it was, and so is text the page's converter writes as a look-alike; all other
+// such text keeps the ANSI page and its bytes.
 TEST_F(XmlFile, TextReadThroughAnsiPageIsSavedSoThatItReadsBackTheSame)
 {
     const struct
@@ -344,6 +346,7 @@ TEST_F(XmlFile, TextReadThroughAnsiPageIsSavedSoThatItReadsBackTheSame)
         const char16_t* text;
         uint32_t flags;
         std::string bytes;
+        unsigned page = 1252;
     } cases[] = {
         {"bytes that would read as utf-8", u"<a><title>Caf\u00C3\u00A9</title><clock>naive</clock></a>",
          XDOC_ANSI_DETECTED, "<a><title>Caf\xC3\x83\xC2\xA9</title><clock>naive</clock></a>"},
@@ -357,9 +360,24 @@ TEST_F(XmlFile, TextReadThroughAnsiPageIsSavedSoThatItReadsBackTheSame)
         {"ascii stays", u"<a>naive</a>", XDOC_ANSI_DETECTED, "<a>naive</a>"},
         {"led by the utf-8 mark's characters", u"\u00EF\u00BB\u00BF<a>\u00C3\u00A9</a>", XDOC_ANSI_DETECTED,
          "&#xEF;\xBB\xBF<a>\xC3\xA9</a>"},
+        {"932 holds katakana", u"<a>\u30A2\u30A4\u30A6</a>", XDOC_ANSI_DETECTED, "<a>\x83\x41\x83\x43\x83\x45</a>",
+         932},
+        // 932 writes the yen sign as '\\', the overline as '~' and the not sign as its full-width form.
+        {"932 best fit", u"<a>\u00A5100 x\u203Ey \u00AC</a>", XDOC_ANSI_DETECTED,
+         "<a>\xC2\xA5"
+         "100 x\xE2\x80\xBEy \xC2\xAC</a>",
+         932},
+        {"932 best fit in a value", u"<a t=\"\u2014\u2016\u2212\"/>", XDOC_ANSI_DETECTED,
+         "<a t=\"\xE2\x80\x94\xE2\x80\x96\xE2\x88\x92\"/>", 932},
+        // 1258 writes a hook above as its own byte and reads it back joined to the letter.
+        {"1258 holds a written accent", u"<a>ng\u1EE7 ngon</a>", XDOC_ANSI_DETECTED, "<a>ngu\xD2 ngon</a>", 1258},
+        {"1258 joins a letter and its accent", u"<a>a\u0340 a\u0300</a>", XDOC_ANSI_DETECTED,
+         "<a>a\xCD\x80 a\xCC\x80</a>", 1258},
     };
+    CAnsiPageScope page;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        page.Set(c.page);
         CIndexedXml xml{CXmlTextRef(c.text)};
         xml.SetFlags(c.flags);
         ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
