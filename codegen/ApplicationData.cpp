@@ -11,10 +11,14 @@
 #include "platform/ImageKit.h"
 #include "platform/TextUtil.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -168,32 +172,72 @@ bool PackMonoBitmap(const CKitImage* image, int width, int height, std::vector<u
     return true;
 }
 
+namespace {
+// A stored path that is blank or ends in a folder separator ('\\' in projects saved on Windows)
+// names no picture file: a new image starts with the program's folder and a separator.
+bool NamesNoPictureFile(const QString& storedPath)
+{
+    return storedPath.trimmed().isEmpty() || storedPath.endsWith(u'/') || storedPath.endsWith(u'\\');
+}
+
+// The system's text for an error number, to follow a colon.
+QString SystemErrorText(int error)
+{
+    QString text = QString::fromLocal8Bit(std::strerror(error)).trimmed();
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text;
+}
+
+// Why the system cannot reach or read file, from its own error number; "" when it can read it.
+QString UnreadableFileReason(const QString& file)
+{
+    const QByteArray encoded = QFile::encodeName(file);
+    struct stat info = {};
+    if (::stat(encoded.constData(), &info) != 0) {
+        const int error = errno;
+        switch (error) {
+        case ENOENT:
+        case ENOTDIR: return QStringLiteral("does not exist");
+        case EACCES: return QStringLiteral("cannot be reached: permission to enter a folder on its path is denied");
+        case ELOOP: return QStringLiteral("cannot be reached: its path is a loop of symbolic links");
+        default: return QStringLiteral("cannot be reached: ") + SystemErrorText(error);
+        }
+    }
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("is a folder");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("is not a regular file");
+    // Non-blocking, in case a pipe took the file's place since the stat.
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return error == EACCES || error == EPERM ? QStringLiteral("cannot be read")
+                                                 : QStringLiteral("cannot be read: ") + SystemErrorText(error);
+    }
+    ::close(fd);
+    return QString();
+}
+
 // Why the picture of an image, stored as storedPath and found at file ("" for a relative path of a
 // project never saved), cannot be opened: one sentence naming the path.
 QString UnopenedPictureReason(const QString& storedPath, const QString& file, const CKitImage& image)
 {
-    if (storedPath.trimmed().isEmpty())
+    if (NamesNoPictureFile(storedPath))
         return QStringLiteral("No picture file is chosen.");
     if (file.isEmpty())
         return QStringLiteral("Its path \"%1\" is relative to the project's folder, and the project has never "
                               "been saved.")
             .arg(storedPath);
-    const QFileInfo info(file);
-    QString why;
-    if (info.isDir())
-        why = QStringLiteral("is a folder");
-    else if (!info.exists())
-        why = QStringLiteral("does not exist");
-    else if (!info.isFile())
-        why = QStringLiteral("is not a regular file");
-    else if (!info.isReadable())
-        why = QStringLiteral("cannot be read");
-    else if (!image.GetLoadError().isEmpty())
-        return image.GetLoadError();
-    else
+    QString why = UnreadableFileReason(file);
+    if (why.isEmpty()) {
+        if (!image.GetLoadError().isEmpty())
+            return image.GetLoadError();
         why = QStringLiteral("is not a picture this program reads");
+    }
     return QStringLiteral("Its file \"%1\" %2.").arg(file, why);
 }
+} // namespace
 
 QString FormatMonoArray(const QString& arrayName, const std::vector<uint8_t>& buffer, int width, int bands)
 {
@@ -226,7 +270,8 @@ QString CApplicationDataWriter::ImageFilePath(const QString& imagePath) const
 
 bool CApplicationDataWriter::LoadImage(const QString& imagePath, CKitImage& image) const
 {
-    const QString file = ImageFilePath(imagePath);
+    // "pic.bmp/" names no file, though the cleaned path would find one.
+    const QString file = NamesNoPictureFile(imagePath) ? QString() : ImageFilePath(imagePath);
     return !file.isEmpty() && image.Load(file);
 }
 

@@ -4,6 +4,7 @@
 #include "codegen/GeneratedNames.h"
 #include "codegen/TextFormat.h"
 #include "model/MoxDoc.h"
+#include "model/ValueRules.h"
 #include "model/SchemaNames.h"
 #include "platform/TextUtil.h"
 
@@ -421,9 +422,7 @@ bool CElementIdWriter::IsTextUnicodeEnabled() const
     return ProjectValue(m_context.Doc(), "texts", "texts", "wide_char") == QLatin1String("true");
 }
 
-uint8_t CElementIdWriter::GetFramesPerSecond() const
+int CElementIdWriter::GetFramesPerSecond() const
 {
-    const int64_t rate = std::llabs(int64_t(Wtoi(ProjectValue(m_context.Doc(), "proj", "proj", "frame_per_second"))));
-    const uint8_t frames = uint8_t(rate & 0xFF);
-    return frames == 0 ? 25 : frames;
+    return FramesPerSecondOf(ProjectValue(m_context.Doc(), "proj", "proj", "frame_per_second"));
 }

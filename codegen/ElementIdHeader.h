@@ -27,7 +27,7 @@ public:
     // 0 when no page names the layer, else the largest absolute priority of its pages plus 1.
     bool GetLayerHighestPriority(const QString& layer, uint32_t& out) const;
     bool IsTextUnicodeEnabled() const;
-    uint8_t GetFramesPerSecond() const;
+    int GetFramesPerSecond() const;
 
     static QString FormatIdComment(uint32_t n);
 

@@ -69,10 +69,12 @@ QString FormatDecimalConstant(const QString& text)
     // roundings, where C turns an integer constant into a float in one (and past 2^63 - 1 has no
     // integer constant at all). With a point the digits make a double constant, read as the run
     // reads them.
+    // A negative zero is an integer 0 in C, where the run reads -0: the point keeps its sign.
     const QString digits = match.captured(2);
     const QLatin1StringView exact("9007199254740992");
     const bool beyond = digits.size() > exact.size() || (digits.size() == exact.size() && digits > exact);
-    return match.captured(1) + digits + (beyond ? QStringLiteral(".0") : QString());
+    const bool negativeZero = match.captured(1) == u"-" && digits == u"0";
+    return match.captured(1) + digits + (beyond || negativeZero ? QStringLiteral(".0") : QString());
 }
 
 QChar CommentChar(uint32_t code)

@@ -9,85 +9,13 @@
 #include "model/MoxDoc.h"
 #include "model/PropertyErrors.h"
 #include "model/SchemaNames.h"
+#include "model/ValueRules.h"
 #include "platform/TextUtil.h"
 
 #include <cstdint>
 #include <limits>
 
 namespace {
-
-// What a pasted value must be.
-enum class CValueRule
-{
-    Whole,      // digits, optionally led by '-', whose value lies in the field's range
-    Decimal,    // a finite C decimal constant
-    Identifier, // a C identifier: an element, layer or function name
-    Boolean,    // "true" or "false", upper-cased into the file
-    Rendered    // turned into numbers or character codes first, so any text is safe
-};
-
-struct CRange
-{
-    int64_t min;
-    int64_t max;
-};
-constexpr CRange kUInt16{0, 65535};
-constexpr CRange kInt32{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-constexpr CRange kPagePriority{0, MAX_PAGE_PRIORITY};
-// A position is where the device draws: 0 to 65535, as its 16-bit coordinates hold.
-constexpr CRange kPosition{0, 65535};
-constexpr CRange kNone{0, 0};
-
-struct CPastedKey
-{
-    const char16_t* type;
-    const char16_t* key;
-    CValueRule rule;
-    CRange range;
-};
-
-// Every property whose value a writer puts into the generated files, and the field it fills.
-// The keys of a set action count only for the kinds whose table reads them, and a stand event's
-// element only for the kinds that have one.
-const CPastedKey kPastedKeys[] = {
-    {u"page", u"priority", CValueRule::Whole, kPagePriority},
-    {u"page", u"layer", CValueRule::Identifier, kNone},
-    {u"image", u"x", CValueRule::Whole, kPosition},
-    {u"image", u"y", CValueRule::Whole, kPosition},
-    {u"image", u"image_path", CValueRule::Rendered, kNone},
-    {u"fill_rect", u"x", CValueRule::Whole, kPosition},
-    {u"fill_rect", u"y", CValueRule::Whole, kPosition},
-    {u"fill_rect", u"width", CValueRule::Whole, kUInt16},
-    {u"fill_rect", u"height", CValueRule::Whole, kUInt16},
-    {u"fill_rect", u"drawColor", CValueRule::Rendered, kNone},
-    {u"text", u"x", CValueRule::Whole, kPosition},
-    {u"text", u"y", CValueRule::Whole, kPosition},
-    {u"text", u"width", CValueRule::Whole, kUInt16},
-    {u"text", u"NumberChars", CValueRule::Whole, kUInt16},
-    {u"text", u"fontID", CValueRule::Identifier, kNone},
-    {u"text", u"teststring", CValueRule::Rendered, kNone},
-    {u"text", u"drawColor", CValueRule::Rendered, kNone},
-    {u"container", u"widget_index", CValueRule::Rendered, kNone},
-    {u"timer_action", u"start", CValueRule::Decimal, kNone},
-    {u"timer_action", u"duration", CValueRule::Decimal, kNone},
-    {u"stand_event", u"execute_elem", CValueRule::Identifier, kNone},
-    {u"set_action", u"set_elem", CValueRule::Identifier, kNone},
-    {u"set_action", u"set_new_x", CValueRule::Whole, kInt32},
-    {u"set_action", u"set_new_y", CValueRule::Whole, kInt32},
-    {u"set_action", u"delta_x", CValueRule::Whole, kInt32},
-    {u"set_action", u"delta_y", CValueRule::Whole, kInt32},
-    {u"set_action", u"set_new_width", CValueRule::Whole, kInt32},
-    {u"set_action", u"set_new_height", CValueRule::Whole, kInt32},
-    {u"set_action", u"delta_w", CValueRule::Whole, kInt32},
-    {u"set_action", u"delta_h", CValueRule::Whole, kInt32},
-    {u"set_action", u"set_dyn_widget", CValueRule::Identifier, kNone},
-    {u"set_action", u"set_screen_on_off", CValueRule::Boolean, kNone},
-    {u"set_action", u"set_text_buffer", CValueRule::Rendered, kNone},
-    {u"set_action", u"set_text_scroll_step", CValueRule::Whole, kInt32},
-    {u"set_action", u"set_for_color", CValueRule::Rendered, kNone},
-    {u"set_action", u"send_event", CValueRule::Identifier, kNone},
-    {u"set_action", u"call_function", CValueRule::Identifier, kNone},
-};
 
 // What a switch or choice must hold: the writers select elements by it, so an element whose
 // value is neither would be left out of one table and named by another.
@@ -122,8 +50,6 @@ const CReadChoice kReadChoices[] = {
     {u"page", u"layer", CChoiceRule::Layer},
 };
 
-bool IsSwitchText(const QString& value) { return value == u"true" || value == u"false"; }
-
 bool IsReadChoice(const QString& type, const QString& key)
 {
     for (const CReadChoice& choice : kReadChoices) {
@@ -147,42 +73,6 @@ QString ChoiceRefusal(CChoiceRule rule, const CPropertyRecord& property)
     return QString();
 }
 
-const CPastedKey* FindPastedKey(const QString& type, const QString& key)
-{
-    for (const CPastedKey& pasted : kPastedKeys) {
-        if (type == QStringView(pasted.type) && key == QStringView(pasted.key))
-            return &pasted;
-    }
-    return nullptr;
-}
-
-// The refusal of value under rule; empty when the value passes.
-QString Refusal(const CPastedKey& pasted, const QString& value)
-{
-    switch (pasted.rule) {
-    case CValueRule::Whole: {
-        if (!IsIntText(value) || value == u"-")
-            return QStringLiteral("is not a number!");
-        // Digits beyond any field's range need not be read: the leading zeros aside, more than
-        // eleven of them cannot fit.
-        const qsizetype sign = value.startsWith(u'-') ? 1 : 0;
-        qsizetype first = sign;
-        while (first + 1 < value.size() && value[first] == u'0')
-            ++first;
-        const bool huge = value.size() - first > 11;
-        const int64_t number = huge ? 0 : value.mid(first).toLongLong() * (sign ? -1 : 1);
-        if (huge || number < pasted.range.min || number > pasted.range.max)
-            return QStringLiteral("is outside %1 to %2!").arg(FormatInt(pasted.range.min), FormatInt(pasted.range.max));
-        return QString();
-    }
-    case CValueRule::Decimal: return DecimalConstantRefusal(value);
-    case CValueRule::Identifier: return IsIdentifierText(value) ? QString() : QStringLiteral("is not a C identifier!");
-    case CValueRule::Boolean: return IsSwitchText(value) ? QString() : QStringLiteral("is not true or false!");
-    case CValueRule::Rendered: return QString();
-    }
-    return QString();
-}
-
 class CValueChecker
 {
 public:
@@ -194,16 +84,15 @@ public:
     // switch is neither of its values.
     void Check(const QString& type, qsizetype row, const QString& name, const QString& key, const QString& value)
     {
-        const CPastedKey* pasted = FindPastedKey(type, key);
-        if (!pasted)
+        const CValueRule* rule = FindValueRule(type, key);
+        if (!rule)
             return;
         if (value.isEmpty() && !HasProperty(type, row, key)) {
             if (!IsReadChoice(type, key))
                 RefuseMissing(type, name, key);
             return;
         }
-        if (!value.isEmpty() || pasted->rule == CValueRule::Boolean)
-            Refuse(type, name, key, value, Refusal(*pasted, value));
+        Refuse(*rule, name, value);
     }
 
     // Every element's name property is its tag: the writers know an element by its name, the
@@ -255,16 +144,16 @@ public:
     void CheckPlainTypes()
     {
         QStringList types;
-        for (const CPastedKey& pasted : kPastedKeys) {
-            const QString type = Text(pasted.type);
-            if (type != kSetActionType && type != kStandEventType && !types.contains(type))
+        for (const CValueRule& rule : ValueRules()) {
+            const QString type = Text(rule.type);
+            if (type != kSetActionType && type != kStandEventType && type != kProjectType && !types.contains(type))
                 types << type;
         }
         for (const QString& type : types) {
             QStringList keys;
-            for (const CPastedKey& pasted : kPastedKeys) {
-                if (type == QStringView(pasted.type))
-                    keys << Text(pasted.key);
+            for (const CValueRule& rule : ValueRules()) {
+                if (type == QStringView(rule.type))
+                    keys << Text(rule.key);
             }
             const QString switchKey = QStringLiteral("static_mode");
             const CElementRows table = QueryElementRows(m_context, type, QStringList{kName, switchKey} + keys);
@@ -315,49 +204,54 @@ public:
     {
         const CElementRows table = QueryElementRows(
             m_context, kTextType, {kName, QStringLiteral("alignment"), QStringLiteral("width"), QStringLiteral("x")});
+        const CValueRule& position = *FindValueRule(kTextType, QStringLiteral("x"));
         for (const QStringList& row : table.rows) {
             uint32_t x = 0, y = 0;
             const bool named = m_context.FaultNoted(kTextType, row[0], QStringLiteral("x"))
                 || m_context.FaultNoted(kTextType, row[0], QStringLiteral("width"))
                 || m_context.FaultNoted(kTextType, row[0], QStringLiteral("alignment"));
             if (named || row[3].isEmpty() || Wtoi(row[3]) < 0
-                || !GetTextAnchorXY(row[1], row[2], row[3], QStringLiteral("0"), x, y) || x <= kUInt16.max)
+                || !GetTextAnchorXY(row[1], row[2], row[3], QStringLiteral("0"), x, y) || x <= position.range.max)
                 continue;
-            m_context.ReportFault(kTextType, row[0], QStringLiteral("x"),
-                                  QStringLiteral("text %1 x \"%2\" with its width and alignment puts the text's "
-                                                 "anchor at %3, outside 0 to 65535!")
-                                      .arg(row[0], row[3], FormatInt(x)));
+            m_context.ReportFault(
+                kTextType, row[0], QStringLiteral("x"),
+                QStringLiteral("text %1 x \"%2\" with its width and alignment puts the text's "
+                               "anchor at %3, outside %4 to %5!")
+                    .arg(row[0], row[3], FormatInt(x), FormatInt(position.range.min), FormatInt(position.range.max)));
             m_safe = false;
         }
     }
 
-    // Every layer's width and height, each written into the header whether the layer is on or
-    // not, are the device's 16-bit layer sizes: a whole number from 0 to 65535, never left out.
-    void CheckLayerSizes()
+    // The project's settings the header writes: every layer's width and height, written whether
+    // the layer is on or not, and the frame rate.
+    void CheckProjectSettings()
     {
         CMoxDoc& doc = m_context.Doc();
-        const QString proj = QStringLiteral("proj");
-        for (int index = 0; index < kLayerCount; ++index) {
-            const QStringList keys{LayerName(index) + QStringLiteral("_width"),
-                                   LayerName(index) + QStringLiteral("_height")};
-            CMoxDoc::CValuePlaces places;
-            doc.FindValuePlaces(proj, proj, keys, places);
-            for (qsizetype k = 0; k < keys.size(); ++k) {
-                const QString layer = QStringLiteral("Layer %1").arg(index + 1);
-                const QString key = keys[k].mid(keys[k].indexOf(u'_') + 1);
-                const int32_t place = places.values[size_t(k)];
-                if (place == 0) {
-                    m_context.Report(layer + QStringLiteral(" has no ") + key + QStringLiteral(" property!"));
-                    m_safe = false;
-                    continue;
-                }
-                const QString value = doc.ReadValueAt(place);
-                const QString refusal = LayerSizeRefusal(value);
-                if (refusal.isEmpty())
-                    continue;
-                m_context.Report(layer + u' ' + key + QStringLiteral(" \"") + value + QStringLiteral("\" ") + refusal);
-                m_safe = false;
+        QStringList keys;
+        std::vector<const CValueRule*> rules;
+        for (const CValueRule& rule : ValueRules()) {
+            if (kProjectType == QStringView(rule.type)) {
+                keys << Text(rule.key);
+                rules.push_back(&rule);
             }
+        }
+        CMoxDoc::CValuePlaces places;
+        doc.FindValuePlaces(kProjectType, kProjectType, keys, places);
+        for (size_t k = 0; k < rules.size(); ++k) {
+            const int32_t place = places.values[k];
+            if (place == 0) {
+                if (rules[k]->required) {
+                    m_context.Report(MissingValueMessage(*rules[k], kProjectType));
+                    m_safe = false;
+                }
+                continue;
+            }
+            const QString value = doc.ReadValueAt(place);
+            const QString refusal = ValueRefusal(*rules[k], value);
+            if (refusal.isEmpty())
+                continue;
+            m_context.Report(ValueRefusalMessage(*rules[k], kProjectType, value, refusal));
+            m_safe = false;
         }
     }
 
@@ -378,14 +272,21 @@ private:
         m_safe = false;
     }
 
+    void Refuse(const CValueRule& rule, const QString& name, const QString& value)
+    {
+        const QString refusal = ValueRefusal(rule, value);
+        if (refusal.isEmpty())
+            return;
+        m_context.ReportFault(Text(rule.type), name, Text(rule.key), ValueRefusalMessage(rule, name, value, refusal));
+        m_safe = false;
+    }
+
     void Refuse(const QString& type, const QString& name, const QString& key, const QString& value,
                 const QString& refusal)
     {
         if (refusal.isEmpty())
             return;
-        m_context.ReportFault(type, name, key,
-                              type + u' ' + name + u' ' + key + QStringLiteral(" \"") + value + QStringLiteral("\" ")
-                                  + refusal);
+        m_context.ReportFault(type, name, key, RefusalSentence(type + u' ' + name + u' ' + key, value, refusal));
         m_safe = false;
     }
 
@@ -395,7 +296,7 @@ private:
 
 } // namespace
 
-bool IsPastedKeyChecked(const QString& type, const QString& key) { return FindPastedKey(type, key) != nullptr; }
+bool IsPastedKeyChecked(const QString& type, const QString& key) { return FindValueRule(type, key) != nullptr; }
 
 bool CheckValueSafety(const CGenContext& context)
 {
@@ -405,7 +306,7 @@ bool CheckValueSafety(const CGenContext& context)
     checker.CheckPlainTypes();
     checker.CheckStandEventElements();
     checker.CheckSetActionValues();
-    checker.CheckLayerSizes();
+    checker.CheckProjectSettings();
     // After the values it is made of, leaving the texts whose own values were refused.
     checker.CheckTextAnchors();
     return checker.IsSafe();

@@ -314,6 +314,10 @@ private:
                           QStringList& options);
     QString GetPropertyTitleOrKey(const QString& type, const QString& name, const QString& key);
     int CheckContainerIndex(const QString& name, const QString& value);
+    int CheckRowFormat(const QString& type, const QString& name, const QString& key, const QString& kind,
+                       const QString& value);
+    int CheckElementRelations(const QString& type, const QString& name, const QString& key, const QString& kind,
+                              const QString& value);
 
 public:
     // ==== end of property edits, validation and help texts ====

@@ -6,6 +6,7 @@
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
 #include "model/PropertyErrors.h"
+#include "model/ValueRules.h"
 #include "platform/TextUtil.h"
 
 #include <QRegularExpression>
@@ -52,57 +53,25 @@ constexpr CErrorMessage kErrorMessages[] = {
     {u"Float number only contain '-','.' and numberic!", false, u"", -1},
     {u"Int number only contain '-' and numberic", false, u"", -1},
     {u"", true, u" not number", -1},
-    // The name is the page, the key and the value, as Generate words the same refusal.
-    {u"page ", true, u" is outside 0 to 254!", -1},
-    // The name is the layer's number, the key, the value and why, in Generate's words.
-    {u"Layer ", true, u"", -1},
-    // The name is the timer, the key, the value and why, in Generate's words.
-    {u"timer_action ", true, u"", -1},
+    // The name is the whole sentence: the value, its element and key, and why, in Generate's words.
+    {u"", true, u"", -1},
 };
 static_assert(std::size(kErrorMessages) == PROP_ERR_LAST_STORED + 1);
-static_assert(MAX_PAGE_PRIORITY == 254, "the message above names the range");
-
-// A page's priority picks the run's page slot: a whole number from 0 to MAX_PAGE_PRIORITY.
-bool IsPriorityOutOfRange(const QString& value)
-{
-    if (!IsIntText(value) || value == u"-")
-        return false;
-    bool read = false;
-    const qlonglong number = value.toLongLong(&read);
-    return !read || number < 0 || number > MAX_PAGE_PRIORITY;
-}
 
 // The layer size settings: layer1_width ... layer6_width, layer1_height ... layer6_height. A
-// size beyond the largest has its own message; one below 0, empty or a lone '-', is refused as
-// Generate refuses it, named in errorName: the layer's number, the key, the value and why.
-int LayerSizeLimitCode(const QString& key, const QString& value, QString& errorName)
+// size beyond the largest has a message of its own; what else Generate refuses, the value rules
+// refuse.
+int LayerSizeLimitCode(const QString& key, const QString& value)
 {
     if (key.size() < 8 || !key.startsWith(u"layer") || key[5] < u'1' || key[5] > u'6' || key[6] != u'_')
         return PROP_ERR_NONE;
     const QStringView field = QStringView(key).mid(7);
-    const bool width = field == u"width";
-    if (!width && field != u"height")
+    if ((field != u"width" && field != u"height") || Wtoi(value) <= MAX_LAYER_SIZE)
         return PROP_ERR_NONE;
-    if (Wtoi(value) > MAX_LAYER_SIZE)
-        return width ? PROP_ERR_MAX_LAYER_WIDTH : PROP_ERR_MAX_LAYER_HEIGHT;
-    const QString refusal = LayerSizeRefusal(value);
-    if (refusal.isEmpty())
-        return PROP_ERR_NONE;
-    errorName = key[5] + u' ' + field.toString() + QStringLiteral(" \"") + value + QStringLiteral("\" ") + refusal;
-    return PROP_ERR_LAYER_SIZE;
+    return field == u"width" ? PROP_ERR_MAX_LAYER_WIDTH : PROP_ERR_MAX_LAYER_HEIGHT;
 }
 
 } // namespace
-
-QString LayerSizeRefusal(const QString& value)
-{
-    if (!IsIntText(value) || value == u"-")
-        return QStringLiteral("is not a number!");
-    static_assert(MAX_LAYER_SIZE == 65535, "the message below names the range");
-    // Wtoi saturates, so longer digit strings stay beyond the range.
-    const int32_t size = Wtoi(value);
-    return size < 0 || size > MAX_LAYER_SIZE ? QStringLiteral("is outside 0 to 65535!") : QString();
-}
 
 bool IsFiniteFloatText(const QString& text)
 {
@@ -212,6 +181,40 @@ int CMoxDoc::CheckContainerIndex(const QString& name, const QString& value)
     return PROP_ERR_NONE;
 }
 
+// What the row's kind takes at all: a number row is never empty, a float or int row holds its
+// digits. Codes of the row's own messages; PROP_ERR_NONE when the text has the row's form.
+int CMoxDoc::CheckRowFormat(const QString& type, const QString& name, const QString& key, const QString& kind,
+                            const QString& value)
+{
+    if (kind == u"number" && value.isEmpty()) {
+        m_errorName = GetPropertyTitleOrKey(type, name, key);
+        return PROP_ERR_NOT_NUMBER;
+    }
+    if (kind == u"float" && !IsFloatText(value))
+        return PROP_ERR_BAD_FLOAT;
+    if (kind == u"int" && !IsIntText(value))
+        return PROP_ERR_BAD_INT;
+    return PROP_ERR_NONE;
+}
+
+// What a value means among the other elements: a dynamic container's shown child and what it
+// may hold.
+int CMoxDoc::CheckElementRelations(const QString& type, const QString& name, const QString& key, const QString& kind,
+                                   const QString& value)
+{
+    if (type != u"container")
+        return PROP_ERR_NONE;
+    if (kind == u"number" && key == u"widget_index")
+        return CheckContainerIndex(name, value);
+    if (kind == u"check" && key == u"static_mode" && value == u"false" && CountContainerChildren(type, name) < 0) {
+        m_errorName = name;
+        return PROP_ERR_NOT_CONTAINER;
+    }
+    return PROP_ERR_NONE;
+}
+
+// The checks of every edit, in one order: the name, the row's own form, the largest layer, the
+// value rules Generate checks the project by, and then the element's relations.
 int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, const QString& key, const QString& kind,
                                    const QString& newValue, const QString& oldValue)
 {
@@ -230,53 +233,24 @@ int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, con
         }
         return PROP_ERR_NONE;
     }
-    // Whatever the row's kind: an older project may store the priority as "int".
-    if (type == kPageType && key == u"priority" && IsPriorityOutOfRange(newValue)) {
-        m_errorName = name + QStringLiteral(" priority \"") + newValue + u'"';
-        return PROP_ERR_PAGE_PRIORITY;
+    const CValueRule* rule = FindValueRule(type, key);
+    // A value the rule requires is refused empty in Generate's words, whatever the row's form.
+    if (!newValue.isEmpty() || !rule || !rule->required) {
+        const int formatCode = CheckRowFormat(type, name, key, kind, newValue);
+        if (formatCode != PROP_ERR_NONE)
+            return formatCode;
     }
-    // A timer's start or duration, whatever the row's kind, as Generate would read it; an empty
-    // one reads 0 and a text that is no float has its own message.
-    if (type == kTimerActionType && (key == u"start" || key == u"duration") && !newValue.isEmpty()
-        && (kind != u"float" || IsFloatText(newValue))) {
-        const QString refusal = DecimalConstantRefusal(newValue);
+    const int layerCode = LayerSizeLimitCode(key, newValue);
+    if (layerCode != PROP_ERR_NONE)
+        return layerCode;
+    if (rule) {
+        const QString refusal = ValueRefusal(*rule, newValue);
         if (!refusal.isEmpty()) {
-            m_errorName = name + u' ' + key + QStringLiteral(" \"") + newValue + QStringLiteral("\" ") + refusal;
-            return PROP_ERR_TIMER_VALUE;
+            m_errorName = ValueRefusalMessage(*rule, name, newValue, refusal);
+            return PROP_ERR_VALUE_RULE;
         }
     }
-    if (kind == u"number") {
-        // A layer's size is never empty: refused naming the layer, as Generate refuses it.
-        const int layerCode = LayerSizeLimitCode(key, newValue, m_errorName);
-        if (layerCode != PROP_ERR_NONE)
-            return layerCode;
-        if (newValue.isEmpty()) {
-            m_errorName = GetPropertyTitleOrKey(type, name, key);
-            return PROP_ERR_NOT_NUMBER;
-        }
-        if (type == u"container" && key == u"widget_index")
-            return CheckContainerIndex(name, newValue);
-        return PROP_ERR_NONE;
-    }
-    if (kind == u"check" && key == u"static_mode" && type == u"container" && newValue == u"false") {
-        if (CountContainerChildren(type, name) < 0) {
-            m_errorName = name;
-            return PROP_ERR_NOT_CONTAINER;
-        }
-        return PROP_ERR_NONE;
-    }
-    if (kind == u"float" && !IsFloatText(newValue))
-        return PROP_ERR_BAD_FLOAT;
-    if (kind == u"int") {
-        // An older project may store a layer's size as "int": an empty one is refused alike.
-        if (newValue.isEmpty() || IsIntText(newValue)) {
-            const int layerCode = LayerSizeLimitCode(key, newValue, m_errorName);
-            if (layerCode != PROP_ERR_NONE)
-                return layerCode;
-        }
-        return IsIntText(newValue) ? PROP_ERR_NONE : PROP_ERR_BAD_INT;
-    }
-    return PROP_ERR_NONE;
+    return CheckElementRelations(type, name, key, kind, newValue);
 }
 
 // The option list a choice kind is stored against; false for kinds stored as text.

@@ -16,23 +16,19 @@ constexpr int PROP_ERR_MAX_LAYER_WIDTH = 8;
 constexpr int PROP_ERR_CONTAINER_INDEX = 9; // widget_index outside the dynamic container's children
 constexpr int PROP_ERR_BAD_FLOAT = 10;
 constexpr int PROP_ERR_BAD_INT = 11;
-constexpr int PROP_ERR_NOT_NUMBER = 12;    // number left empty
-constexpr int PROP_ERR_PAGE_PRIORITY = 13; // a page's priority outside 0 to MAX_PAGE_PRIORITY
-constexpr int PROP_ERR_LAYER_SIZE = 14;    // a layer's width or height below 0 or no number
-constexpr int PROP_ERR_TIMER_VALUE = 15;   // a timer's start or duration that is no finite C constant
-constexpr int PROP_ERR_NO_ROWS = 16;       // the grid's rows could not be committed at all
+constexpr int PROP_ERR_NOT_NUMBER = 12; // number left empty
+// A value the table of value rules refuses (model/ValueRules.h): the name is the whole
+// sentence, in the words Generate refuses the same value with.
+constexpr int PROP_ERR_VALUE_RULE = 13;
+constexpr int PROP_ERR_NO_ROWS = 14; // the grid's rows could not be committed at all
 
 // The largest code the document keeps as the last edit's result.
-constexpr int PROP_ERR_LAST_STORED = PROP_ERR_TIMER_VALUE;
+constexpr int PROP_ERR_LAST_STORED = PROP_ERR_VALUE_RULE;
 
 constexpr int MAX_LAYER_COUNT = 6;
 constexpr int MAX_LAYER_SIZE = 65535;
 // The run and the device keep a page's priority in 8 bits and show no page at 255.
 constexpr int MAX_PAGE_PRIORITY = 254;
-
-// Why value cannot be a layer's width or height, a whole number from 0 to MAX_LAYER_SIZE (the
-// device's 16-bit sizes): "is not a number!" or "is outside 0 to 65535!"; empty when it can.
-QString LayerSizeRefusal(const QString& value);
 
 // Whole text is a C decimal floating constant ("3", "-0.5", "1e1", ".5") of finite value, as a
 // float too.

@@ -18,6 +18,9 @@ inline const QString kList = QStringLiteral("list");
 // The property every element has.
 inline const QString kName = QStringLiteral("name");
 
+// The project's settings: an entity of this type and name.
+inline const QString kProjectType = QStringLiteral("proj");
+
 // Element types the model's own logic names.
 inline const QString kPageType = QStringLiteral("page");
 inline const QString kContainerType = QStringLiteral("container");

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 #include <utility>
@@ -851,7 +852,7 @@ void CProjectTreeCtrl::BeginDrag(QTreeWidgetItem* item)
 {
     m_drag.Begin();
     m_dragItem = item;
-    m_dropTarget = nullptr;
+    SetDropTarget(nullptr);
     m_lastDragPos = m_pressPos;
     ShowDragCursor();
 }
@@ -863,7 +864,12 @@ TreeDragHit CProjectTreeCtrl::HitTest(const QPoint& pos, QTreeWidgetItem*& item)
         return TreeDragHit::Above;
     if (pos.y() >= viewport()->height())
         return TreeDragHit::Below;
-    item = itemAt(pos);
+    if (pos.x() < 0 || pos.x() >= viewport()->width())
+        return TreeDragHit::Nowhere;
+    // A row belongs to its item across the whole viewport: the column is only as wide as its
+    // widest label, and the view finds no item past the column's right edge.
+    const int columnRight = columnViewportPosition(0) + columnWidth(0) - 1;
+    item = itemAt(QPoint(std::min(pos.x(), columnRight), pos.y()));
     if (item == nullptr)
         return TreeDragHit::Nowhere;
     const QRect row = visualItemRect(item);
@@ -886,15 +892,20 @@ QTreeWidgetItem* CProjectTreeCtrl::UpdateDragTarget(const QPoint& pos, Qt::Keybo
     else if (!m_scrollTimer.isActive())
         m_scrollTimer.start();
     ShowDragCursor();
-    if (!isTarget)
-        return nullptr;
-    if (hit != m_dropTarget) {
-        if (m_dropTarget != nullptr)
-            m_dropTarget->setData(0, Qt::BackgroundRole, QVariant());
-        hit->setBackground(0, palette().color(QPalette::Highlight).lighter(160));
-        m_dropTarget = hit;
-    }
-    return hit;
+    // Where nothing would take a drop, no item may look as if it would.
+    SetDropTarget(isTarget ? hit : nullptr);
+    return m_dropTarget;
+}
+
+void CProjectTreeCtrl::SetDropTarget(QTreeWidgetItem* item)
+{
+    if (item == m_dropTarget)
+        return;
+    if (m_dropTarget != nullptr)
+        m_dropTarget->setData(0, Qt::BackgroundRole, QVariant());
+    if (item != nullptr)
+        item->setBackground(0, palette().color(QPalette::Highlight).lighter(160));
+    m_dropTarget = item;
 }
 
 void CProjectTreeCtrl::ShowDragCursor()
@@ -922,9 +933,7 @@ void CProjectTreeCtrl::CancelDrag()
 {
     m_drag.Cancel();
     m_scrollTimer.stop();
-    if (m_dropTarget != nullptr)
-        m_dropTarget->setData(0, Qt::BackgroundRole, QVariant());
-    m_dropTarget = nullptr;
+    SetDropTarget(nullptr);
     m_dragItem = nullptr;
     ShowDragCursor();
 }

@@ -127,6 +127,8 @@ private:
     void BeginDrag(QTreeWidgetItem* item);
     QTreeWidgetItem* UpdateDragTarget(const QPoint& pos, Qt::KeyboardModifiers modifiers);
     TreeDragHit HitTest(const QPoint& pos, QTreeWidgetItem*& item) const;
+    // Moves the drop highlight to item (none for nullptr).
+    void SetDropTarget(QTreeWidgetItem* item);
     void EndDrag();
     void CancelDrag();
     void ShowDragCursor();

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <functional>
+#include <unistd.h>
 
 namespace {
 // A picture as PPM bytes, pixel(x, y) giving its colour with rows from the top.
@@ -152,7 +153,9 @@ TEST_F(AppDataTest, UnopenedPicturesAreNamedOnceEachWithTheirReason)
 {
     ASSERT_TRUE(WriteBytes(temp.filePath("bad.png"), "not a picture"));
     ASSERT_TRUE(WriteBytes(temp.filePath("huge.ppm"), "P6\n9000 9000\n255\n"));
+    ASSERT_TRUE(WriteBytes(temp.filePath("pic.ppm"), Ppm(2, 2, White)));
     ASSERT_TRUE(QDir(temp.path()).mkdir("pictures"));
+    ASSERT_TRUE(QFile::link(temp.filePath("loop.png"), temp.filePath("loop.png")));
     const QString folder = temp.path();
     const struct
     {
@@ -167,10 +170,18 @@ TEST_F(AppDataTest, UnopenedPicturesAreNamedOnceEachWithTheirReason)
         {"again", "bad.png",
          "Image again cannot be opened. Its file \"" + folder
              + "/bad.png\" is not a picture this program reads. Choose its picture file."},
-        // A new image's path is a folder until its picture is chosen.
+        // A new image's path ends in a separator until its picture is chosen; a path stored on
+        // Windows ends in '\\'. The path names no file even where a file bears the name.
         {"new_image3", folder + "/pictures/",
-         "Image new_image3 cannot be opened. Its file \"" + folder
-             + "/pictures\" is a folder. Choose its picture file."},
+         "Image new_image3 cannot be opened. No picture file is chosen. Choose its picture file."},
+        {"windows", "pictures\\",
+         "Image windows cannot be opened. No picture file is chosen. Choose its picture file."},
+        {"slash", "pic.ppm/", "Image slash cannot be opened. No picture file is chosen. Choose its picture file."},
+        {"folder", "pictures",
+         "Image folder cannot be opened. Its file \"" + folder + "/pictures\" is a folder. Choose its picture file."},
+        {"loop", "loop.png",
+         "Image loop cannot be opened. Its file \"" + folder
+             + "/loop.png\" cannot be reached: its path is a loop of symbolic links. Choose its picture file."},
         {"gone", "gone.bmp",
          "Image gone cannot be opened. Its file \"" + folder + "/gone.bmp\" does not exist. Choose its picture file."},
         {"device", "/dev/null",
@@ -200,6 +211,33 @@ TEST_F(AppDataTest, UnopenedPicturesAreNamedOnceEachWithTheirReason)
     EXPECT_EQ(sink.messages.value(1),
               "Image bad cannot be opened. Its path \"bad.png\" is relative to the project's "
               "folder, and the project has never been saved. Choose its picture file.");
+}
+
+// The permissions that refuse a file: root passes them, so the case needs another user.
+TEST_F(AppDataTest, UnopenedPicturesNameTheRefusedPermission)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root passes every permission";
+    ASSERT_TRUE(QDir(temp.path()).mkdir("locked"));
+    ASSERT_TRUE(WriteBytes(temp.filePath("locked/pic.ppm"), Ppm(2, 2, White)));
+    ASSERT_TRUE(WriteBytes(temp.filePath("secret.ppm"), Ppm(2, 2, White)));
+    ASSERT_TRUE(QFile::setPermissions(temp.filePath("secret.ppm"), QFileDevice::WriteOwner));
+    // The folder can be listed but not entered.
+    ASSERT_TRUE(QFile::setPermissions(temp.filePath("locked"), QFileDevice::ReadOwner));
+    Add("image", "locked", {{"image_path", "locked/pic.ppm"}});
+    Add("image", "secret", {{"image_path", "secret.ppm"}});
+    QString out;
+    EXPECT_FALSE(Writer().WriteImageData(out));
+    // The folder opens again so that the temporary folder can be removed.
+    QFile::setPermissions(temp.filePath("locked"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString folder = temp.path();
+    EXPECT_EQ(sink.messages,
+              QStringList({"Image locked cannot be opened. Its file \"" + folder
+                               + "/locked/pic.ppm\" cannot be reached: permission to enter a folder on its path is "
+                                 "denied. Choose its picture file.",
+                           "Image secret cannot be opened. Its file \"" + folder
+                               + "/secret.ppm\" cannot be read. Choose its picture file."}));
 }
 
 TEST_F(AppDataTest, RelativePathsNeedASavedProject)

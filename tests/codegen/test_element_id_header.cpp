@@ -53,10 +53,12 @@ protected:
 };
 } // namespace
 
+// Empty and 0 ask for the default; the checks refuse what lies outside 0 to 255, which the
+// header then never wraps into 8 bits.
 TEST_F(ElementIdTest, FramesPerSecondIsOneToTwoHundredFiftyFive)
 {
-    const std::pair<QString, std::string> cases[] = {{"30", "30"}, {"-30", "30"}, {"", "25"},
-                                                     {"0", "25"},  {"256", "25"}, {"300", "44"}};
+    const std::pair<QString, std::string> cases[] = {{"30", "30"}, {"1", "1"},    {"255", "255"}, {"", "25"},
+                                                     {"0", "25"},  {"-30", "25"}, {"300", "25"}};
     for (const auto& [stored, written] : cases) {
         SetProjectSetting("frame_per_second", stored);
         EXPECT_EQ(Define("HMI_FRAME_PRE_SECOND"), written) << stored.toStdString();

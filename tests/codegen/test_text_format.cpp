@@ -154,6 +154,10 @@ TEST(TextFormat, NumbersAreWrittenAsTheDecimalTheDesignerReads)
         {"01e1", "01e1"},
         {"2.5", "2.5"},
         {"-1", "-1"},
+        // C reads an integer -0 as +0, the run as -0.
+        {"-0", "-0.0"},
+        {"-000", "-0.0"},
+        {"+0", "+0"},
         // Past 2^53 a point makes the double constant, which rounds to the float the run reads
         // (and no integer constant holds 2^63 or more).
         {"9007199254740992", "9007199254740992"},
@@ -186,6 +190,8 @@ TEST(TextFormat, TimerConstantsCompileToTheFloatTheRunReads)
                                 "340282346638528859811704183484516925440",
                                 "0.1",
                                 "1e18",
+                                "-0",
+                                "-00",
                                 "010"};
     QString program = QStringLiteral("#include <stdint.h>\n#include <stdio.h>\n#include <string.h>\n"
                                      "static void show(float value)\n{\n    uint32_t bits;\n"

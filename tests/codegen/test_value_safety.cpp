@@ -7,6 +7,7 @@
 #include "codegen/ElementIdHeader.h"
 #include "codegen/GenContext.h"
 #include "codegen/ValueSafety.h"
+#include "model/PropertyErrors.h"
 #include "model/SchemaNames.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -98,6 +101,85 @@ TEST_F(ValueSafetyTest, LayerSizesFitSixteenBits)
                      "Layer 3 height \"\" is not a number!", "Layer 4 width \"-\" is not a number!",
                      "Layer 4 has no height property!", "Layer 5 height \"12px\" is not a number!",
                      "Layer 6 width \"65536\" is outside 0 to 65535!"}));
+}
+
+// The grid and Generate judge a value by one table: a row for each kind of field, edited in the
+// grid's path with the row kind the templates give it, and then checked as Generate checks the
+// project. Both take it, or both refuse it with the same words.
+TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
+{
+    b.Add("image", "img");
+    b.Add("fill_rect", "fill");
+    b.Add("set_action", "inc", {{"elem_type", "Set position inc"}, {"set_elem", "t1"}});
+    b.Add("set_action", "step", {{"elem_type", "Set text scroll step"}, {"set_elem", "t1"}});
+    b.Add("set_action", "pg", {{"elem_type", "Set page on/off"}, {"set_elem", "p1"}});
+    struct Case
+    {
+        const char* type;
+        const char* name;
+        const char* key;
+        const char* kind;
+        std::string value;
+        const char* refusal; // empty: taken
+    };
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    const Case cases[] = {
+        // Whole numbers in their ranges: a page's priority, positions, sizes, counts, set values.
+        {"page", "p1", "priority", "number", "-", "is not a number!"},
+        {"page", "p1", "priority", "number", "255", "is outside 0 to 254!"},
+        {"page", "p1", "priority", "number", "0", ""},
+        {"image", "img", "x", "number", "70000", "is outside 0 to 65535!"},
+        {"image", "img", "y", "number", "65535", ""},
+        {"fill_rect", "fill", "x", "number", "-1", "is outside 0 to 65535!"},
+        {"fill_rect", "fill", "width", "number", "-", "is not a number!"},
+        {"fill_rect", "fill", "height", "number", "12px", "is not a number!"},
+        {"text", "t1", "width", "number", "65536", "is outside 0 to 65535!"},
+        {"text", "t1", "NumberChars", "number", "-", "is not a number!"},
+        {"set_action", "inc", "delta_x", "int", "-", "is not a number!"},
+        {"set_action", "inc", "delta_x", "int", "-5", ""},
+        {"set_action", "inc", "delta_y", "int", "2147483648", "is outside -2147483648 to 2147483647!"},
+        {"set_action", "pos", "set_new_x", "int", "-2147483648", ""},
+        {"set_action", "step", "set_text_scroll_step", "int", "-000", ""},
+        // Decimal constants, identifiers and switches.
+        {"timer_action", "tm", "start", "float", "-", "is not a finite number!"},
+        {"timer_action", "tm", "duration", "float", tiny, "is too close to 0 for a C constant!"},
+        {"timer_action", "tm", "duration", "edit", "1e39", "is not a finite number!"},
+        {"timer_action", "tm", "start", "float", "-0", ""},
+        {"set_action", "fn", "call_function", "edit", "do it", "is not a C identifier!"},
+        {"set_action", "fn", "call_function", "edit", "_done", ""},
+        {"set_action", "pg", "set_screen_on_off", "check", "1", "is not true or false!"},
+        {"set_action", "pg", "set_screen_on_off", "check", "false", ""},
+        // The project's settings: the frame rate in 8 bits, 0 for the default, and layer sizes.
+        {"proj", "proj", "frame_per_second", "number", "300", "is outside 0 to 255!"},
+        {"proj", "proj", "frame_per_second", "number", "-1", "is outside 0 to 255!"},
+        {"proj", "proj", "frame_per_second", "number", "25fps", "is not a number!"},
+        {"proj", "proj", "frame_per_second", "number", "0", ""},
+        {"proj", "proj", "frame_per_second", "number", "255", ""},
+        {"proj", "proj", "layer2_height", "number", "-", "is not a number!"},
+        {"proj", "proj", "layer2_height", "number", "", "is not a number!"},
+    };
+    const std::map<std::string, std::string> subjects = {{"frame_per_second", "Frames per second"},
+                                                         {"layer2_height", "Layer 2 height"}};
+    for (const Case& c : cases) {
+        const QString value = QString::fromStdString(c.value);
+        const std::string subject =
+            subjects.count(c.key) ? subjects.at(c.key) : std::string(c.type) + ' ' + c.name + ' ' + c.key;
+        const QString expected =
+            *c.refusal ? QString::fromStdString(subject + " \"" + c.value + "\" " + c.refusal) : QString();
+        const std::string row = std::string(c.name) + ' ' + c.key + " = " + c.value;
+        const QString old = doc.GetElementValue(c.type, c.name, c.key);
+        ASSERT_NE(old, value) << row;
+        // The grid: refused in Generate's words, or stored.
+        const int code = doc.ApplyPropertyEdit(c.type, c.name, c.key, c.kind, value, old);
+        EXPECT_EQ(code, *c.refusal ? PROP_ERR_VALUE_RULE : PROP_ERR_NONE) << row;
+        EXPECT_EQ(code == PROP_ERR_NONE ? QString() : CMoxDoc::GetErrorText(doc.GetErrorName(), code), expected) << row;
+        // Generate, on the project holding the value.
+        b.Set(c.type, c.name, c.key, value);
+        sink.messages.clear();
+        EXPECT_EQ(Check(), expected.isEmpty()) << row;
+        EXPECT_EQ(sink.messages, expected.isEmpty() ? QStringList() : QStringList{expected}) << row;
+        b.Set(c.type, c.name, c.key, old);
+    }
 }
 
 // A switch a hand edit removed is named as missing; one left empty is shown as it is.

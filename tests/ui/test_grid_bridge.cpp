@@ -244,7 +244,7 @@ TEST_F(GridBridgeTest, APagePriorityOutsideTheRunsSlotsIsRefused)
         sink.messages.clear();
         ASSERT_TRUE(FillPropertyGrid(doc, "page1", &grid, "page"));
         grid.Row("priority").value = priority;
-        EXPECT_EQ(CommitGridEdits(doc, grid), PROP_ERR_PAGE_PRIORITY) << priority;
+        EXPECT_EQ(CommitGridEdits(doc, grid), PROP_ERR_VALUE_RULE) << priority;
         EXPECT_EQ(sink.messages,
                   QStringList{QStringLiteral("page page1 priority \"%1\" is outside 0 to 254!").arg(priority)});
         EXPECT_EQ(Stored("page", "page1", "priority"), stored);

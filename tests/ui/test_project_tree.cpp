@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 #include <memory>
@@ -127,6 +128,15 @@ protected:
     {
         const QRect row = tree->visualItemRect(item);
         return QPoint(row.right() - 4, row.top() + 6);
+    }
+    // The items that show the drop highlight.
+    QList<QTreeWidgetItem*> Highlighted() const
+    {
+        QList<QTreeWidgetItem*> items;
+        for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it)
+            if ((*it)->data(0, Qt::BackgroundRole).isValid())
+                items.append(*it);
+        return items;
     }
     // Presses on from, moves beyond the drag distance and on to each point in turn.
     void DragFrom(QTreeWidgetItem* from, const QPoint& to)
@@ -410,6 +420,65 @@ TEST_F(ProjectTreeTest, DropOnALabelInsertsBeforeAndRightOfItAppends)
     EXPECT_EQ(Children("page", "page_two"), (QStringList{"logo", "text_c"}));
     EXPECT_EQ(Item(AppPath({"page", "page_two"}))->childCount(), 2);
     EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('|').toStdString();
+}
+
+TEST_F(ProjectTreeTest, TheWholeRowRightOfALabelAppendsUpToTheViewportsEdge)
+{
+    Open(kApplication);
+    window->resize(900, 640); // the column, as wide as the widest label, ends far left of the edge
+    QApplication::processEvents();
+    QTreeWidgetItem* textC =
+        Item(AppPath({"page", "page_main", "container", "box", "container", "inner", "text", "text_c"}));
+    QTreeWidgetItem* pageTwo = Item(AppPath({"page", "page_two"}));
+    const QPoint nearEdge(tree->viewport()->width() - 3, tree->visualItemRect(pageTwo).center().y());
+    ASSERT_LT(tree->columnViewportPosition(0) + tree->columnWidth(0), nearEdge.x() - 100);
+
+    DragFrom(textC, nearEdge);
+    EXPECT_EQ(tree->GetDragCursor(), DRAG_CURSOR_CHILD);
+    EXPECT_EQ(Highlighted(), QList<QTreeWidgetItem*>{pageTwo});
+    ASSERT_TRUE(QDir().mkpath(ZL_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(window->grab().save(QStringLiteral(ZL_TEST_OUTPUT_DIR "/tree_drop_right_edge.png")));
+    Release(nearEdge);
+    EXPECT_EQ(Children("page", "page_two"), (QStringList{"logo", "text_c"}));
+    EXPECT_TRUE(Highlighted().isEmpty());
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('|').toStdString();
+}
+
+TEST_F(ProjectTreeTest, WhereNothingTakesADropNoItemStaysHighlighted)
+{
+    Open(kApplication);
+    window->resize(900, 640);
+    QApplication::processEvents();
+    QTreeWidgetItem* box = Item(AppPath({"page", "page_main", "container", "box"}));
+    QTreeWidgetItem* pageTwo = Item(AppPath({"page", "page_two"}));
+    const int rowY = tree->visualItemRect(pageTwo).center().y();
+    QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    while (last->childCount() > 0)
+        last = last->child(last->childCount() - 1);
+    const int belowLastRow = tree->visualItemRect(last).bottom() + 20;
+    ASSERT_LT(belowLastRow, tree->viewport()->height());
+
+    const std::pair<const char*, QPoint> cases[] = {
+        {"below the last row", QPoint(40, belowLastRow)},
+        {"below it, right of the column", QPoint(tree->viewport()->width() - 3, belowLastRow)},
+        {"past the viewport's right edge", QPoint(tree->viewport()->width() + 5, rowY)},
+        {"on the dragged item", OnLabel(box)},
+    };
+    DragFrom(box, RightOf(pageTwo));
+    for (const auto& [where, at] : cases) {
+        MoveTo(RightOf(pageTwo));
+        ASSERT_EQ(Highlighted(), QList<QTreeWidgetItem*>{pageTwo}) << where;
+        MoveTo(at);
+        EXPECT_EQ(tree->GetDragCursor(), DRAG_CURSOR_FORBIDDEN) << where;
+        EXPECT_TRUE(Highlighted().isEmpty()) << where;
+    }
+    MoveTo(RightOf(pageTwo));
+    MoveTo(QPoint(40, belowLastRow));
+    Release(QPoint(40, belowLastRow));
+    EXPECT_FALSE(tree->IsDragging());
+    EXPECT_EQ(Children("page", "page_two"), QStringList{"logo"});
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(sink.beeps, 0);
 }
 
 TEST_F(ProjectTreeTest, F3EscapeAndTheDraggedItemItselfDropNothing)
