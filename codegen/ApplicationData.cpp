@@ -173,13 +173,6 @@ bool PackMonoBitmap(const CKitImage* image, int width, int height, std::vector<u
 }
 
 namespace {
-// A stored path that is blank or ends in a folder separator ('\\' in projects saved on Windows)
-// names no picture file: a new image starts with the program's folder and a separator.
-bool NamesNoPictureFile(const QString& storedPath)
-{
-    return storedPath.trimmed().isEmpty() || storedPath.endsWith(u'/') || storedPath.endsWith(u'\\');
-}
-
 // The system's text for an error number, to follow a colon.
 QString SystemErrorText(int error)
 {
@@ -223,7 +216,7 @@ QString UnreadableFileReason(const QString& file)
 // project never saved), cannot be opened: one sentence naming the path.
 QString UnopenedPictureReason(const QString& storedPath, const QString& file, const CKitImage& image)
 {
-    if (NamesNoPictureFile(storedPath))
+    if (CMoxDoc::NamesNoFile(storedPath))
         return QStringLiteral("No picture file is chosen.");
     if (file.isEmpty())
         return QStringLiteral("Its path \"%1\" is relative to the project's folder, and the project has never "
@@ -271,7 +264,7 @@ QString CApplicationDataWriter::ImageFilePath(const QString& imagePath) const
 bool CApplicationDataWriter::LoadImage(const QString& imagePath, CKitImage& image) const
 {
     // "pic.bmp/" names no file, though the cleaned path would find one.
-    const QString file = NamesNoPictureFile(imagePath) ? QString() : ImageFilePath(imagePath);
+    const QString file = CMoxDoc::NamesNoFile(imagePath) ? QString() : ImageFilePath(imagePath);
     return !file.isEmpty() && image.Load(file);
 }
 

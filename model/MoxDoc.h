@@ -394,6 +394,9 @@ public:
     // A path stored in the project, made absolute against the project file's folder; an
     // absolute one as it stands. Empty for a relative path of a project never saved.
     QString ResolveProjectPath(const QString& relative) const;
+    // A stored file path that is blank or ends in a folder separator names no file: a new
+    // image's path is the program's folder and a separator until its picture is chosen.
+    static bool NamesNoFile(const QString& stored);
 
 private:
     std::vector<std::unique_ptr<CNamedFont>> m_fontList;

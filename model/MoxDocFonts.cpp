@@ -251,3 +251,8 @@ QString CMoxDoc::ResolveProjectPath(const QString& relative) const
     const QDir folder = QFileInfo(projectPath).absoluteDir();
     return QDir::cleanPath(folder.filePath(path));
 }
+
+bool CMoxDoc::NamesNoFile(const QString& stored)
+{
+    return stored.trimmed().isEmpty() || stored.endsWith(u'/') || stored.endsWith(u'\\');
+}

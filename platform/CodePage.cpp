@@ -2,11 +2,16 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -540,9 +545,313 @@ int EncodeIconv(iconv_t cd, const char16_t* s, size_t n, CSink<char>& sink, bool
     return sink.Result();
 }
 
+// ---- round trips ----------------------------------------------------------------------
+
+// The whole text converted to the page and back, compared with itself.
+bool RoundTripsWhole(unsigned page, const char16_t* s, int n)
+{
+    bool lost = false;
+    const int bytes = WideCharToMultiByte(page, s, n, nullptr, 0, &lost);
+    if (bytes <= 0)
+        return false;
+    std::string encoded(size_t(bytes), '\0');
+    WideCharToMultiByte(page, s, n, encoded.data(), bytes, &lost);
+    const int units = MultiByteToWideChar(page, encoded.data(), bytes, nullptr, 0);
+    if (units != n)
+        return false;
+    std::u16string decoded(size_t(units), u'\0');
+    MultiByteToWideChar(page, encoded.data(), bytes, decoded.data(), units);
+    return std::memcmp(decoded.data(), s, size_t(n) * sizeof(char16_t)) == 0;
+}
+
+std::u16string DecodeAll(unsigned page, const std::string& bytes)
+{
+    const int units = MultiByteToWideChar(page, bytes.data(), int(bytes.size()), nullptr, 0);
+    std::u16string out(size_t(std::max(units, 0)), u'\0');
+    if (units > 0)
+        MultiByteToWideChar(page, bytes.data(), int(bytes.size()), out.data(), units);
+    return out;
+}
+
+// 65536 bits, one per BMP unit.
+class CUnitSet
+{
+public:
+    bool Has(char16_t c) const { return (m_words[c >> 6] >> (c & 63)) & 1; }
+    void Add(char16_t c) { m_words[c >> 6] |= uint64_t(1) << (c & 63); }
+
+private:
+    uint64_t m_words[0x10000 / 64] = {};
+};
+
+// What converting one character at a time tells about a page, learnt once: which BMP characters
+// come back as themselves, which of those the decoder holds back until it sees what follows
+// (1255 and 1258 join a letter and a following mark into one character), and which such pairs it
+// joins. Where the page writes each character in bytes of its own (no shift state) and reads
+// them back as it reads each alone, but for those pairs, a text comes back exactly when each
+// character does and no joined pair is in it: decided from the tables. Other pages convert the
+// whole text.
+class CRoundTripTable
+{
+public:
+    explicit CRoundTripTable(unsigned page) : m_page(page)
+    {
+        const bool own = HasOwnConverter(page);
+        iconv_t toBytes = own ? CIconvCache::kInvalid : IconvCache().Get(page, false);
+        iconv_t toWide = own ? CIconvCache::kInvalid : IconvCache().Get(page, true);
+        std::vector<int32_t> index(0x10000, -1);
+        std::vector<std::string> encodings;
+        std::vector<char16_t> back, heldBack;
+        bool everyOtherHigh = true;
+        bool asciiAsItself = true;
+        for (uint32_t u = 0; u < 0x10000; ++u) {
+            const char16_t c = char16_t(u);
+            std::string bytes;
+            bool shifts = false;
+            bool held = false;
+            const bool written = own ? EncodeOwn(c, bytes) : EncodeOne(toBytes, c, bytes, shifts);
+            if (c < 0x80)
+                asciiAsItself = asciiAsItself && written && bytes == std::string(1, char(c));
+            if (!written)
+                continue;
+            m_fast = m_fast && !shifts;
+            std::u16string decoded;
+            if (own) {
+                decoded = DecodeAll(page, bytes);
+            } else if (!DecodeOne(toWide, bytes, decoded, held)) {
+                // Read back through the decoder's error path: no table can tell what that does
+                // next to other bytes.
+                if (DecodeAll(page, bytes) == std::u16string(1, c))
+                    m_fast = false;
+                continue;
+            }
+            if (decoded != std::u16string(1, c))
+                continue;
+            m_back.Add(c);
+            index[c] = int32_t(encodings.size());
+            encodings.push_back(bytes);
+            back.push_back(c);
+            if (held)
+                heldBack.push_back(c);
+            if (c >= 0x80) {
+                m_writesBeyondAscii = true;
+                everyOtherHigh =
+                    everyOtherHigh && std::any_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) != 0; });
+            }
+        }
+        m_hasHeldBack = !heldBack.empty();
+        m_ansiCapable = asciiAsItself && everyOtherHigh && m_writesBeyondAscii && ReadsAsciiAsItself();
+        if (m_hasHeldBack)
+            FindJoinedPairs(back, heldBack, encodings, index);
+        for (uint32_t w = 0; w < 0x10000; ++w)
+            if (m_back.Has(char16_t(w)) && !m_joins.Has(char16_t(w)))
+                m_plain.Add(char16_t(w));
+        for (char16_t c = 0; c < 0x80; ++c)
+            m_asciiPlain = m_asciiPlain && m_plain.Has(c);
+    }
+
+    bool IsAnsiCapable() const { return m_ansiCapable; }
+
+    // True or false as converting s both ways would say; nothing where only that can tell.
+    std::optional<bool> Decide(const char16_t* s, size_t n)
+    {
+        if (!m_fast)
+            return std::nullopt;
+        for (size_t i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+            // Runs of ASCII, most of a project's markup, eight units at a time.
+            if (m_asciiPlain) {
+                const __m128i high = _mm_set1_epi16(short(0xFF80));
+                while (n - i >= 8) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+                    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) != 0xFFFF)
+                        break;
+                    i += 8;
+                }
+                if (i == n)
+                    break;
+            }
+#endif
+            const char16_t c = s[i];
+            if (m_plain.Has(c))
+                continue;
+            if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(s[i + 1])) {
+                // Beyond the BMP: asked one by one, where no neighbour can join it.
+                if (m_hasHeldBack)
+                    return std::nullopt;
+                if (!SupplementaryComesBack(s + i))
+                    return false;
+                ++i;
+                continue;
+            }
+            if (!m_back.Has(c))
+                return false;
+            if (i > 0 && m_joinedPairs.count(uint32_t(s[i - 1]) << 16 | c))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    // Pairs tried at most while learning a page that joins characters.
+    static constexpr size_t kMaxPairs = size_t(1) << 21;
+
+    bool EncodeOwn(char16_t c, std::string& bytes) const
+    {
+        char buf[8];
+        bool lost = false;
+        const int n = WideCharToMultiByte(m_page, &c, 1, buf, int(sizeof(buf)), &lost);
+        bytes.assign(buf, size_t(std::max(n, 0)));
+        return n > 0 && !lost;
+    }
+
+    // c alone through iconv, as WideCharToMultiByte writes it; shifts is set when the page
+    // needs bytes at the end to return to its initial state.
+    static bool EncodeOne(iconv_t cd, char16_t c, std::string& bytes, bool& shifts)
+    {
+        char buf[32];
+        char* in = reinterpret_cast<char*>(&c);
+        size_t inLeft = sizeof(c);
+        char* o = buf;
+        size_t oLeft = sizeof(buf);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &in, &inLeft, &o, &oLeft) == size_t(-1))
+            return false;
+        const size_t written = sizeof(buf) - oLeft;
+        if (iconv(cd, nullptr, nullptr, &o, &oLeft) == size_t(-1))
+            return false;
+        shifts = sizeof(buf) - oLeft != written;
+        bytes.assign(buf, sizeof(buf) - oLeft);
+        return true;
+    }
+
+    // bytes through iconv without error; held is set when nothing came out before the end.
+    static bool DecodeOne(iconv_t cd, const std::string& bytes, std::u16string& decoded, bool& held)
+    {
+        char16_t buf[16];
+        char* in = const_cast<char*>(bytes.data());
+        size_t inLeft = bytes.size();
+        char* o = reinterpret_cast<char*>(buf);
+        size_t oLeft = sizeof(buf);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &in, &inLeft, &o, &oLeft) == size_t(-1))
+            return false;
+        const size_t before = sizeof(buf) - oLeft;
+        if (iconv(cd, nullptr, nullptr, &o, &oLeft) == size_t(-1))
+            return false;
+        decoded.assign(buf, (sizeof(buf) - oLeft) / sizeof(char16_t));
+        held = before == 0 && !decoded.empty();
+        return true;
+    }
+
+    bool ReadsAsciiAsItself() const
+    {
+        char16_t all[0x80];
+        std::string expected;
+        for (int b = 0; b < 0x80; ++b) {
+            all[b] = char16_t(b);
+            expected += char(b);
+            const std::u16string one = DecodeAll(m_page, std::string(1, char(b)));
+            if (one != std::u16string(1, char16_t(b)))
+                return false;
+        }
+        // Together, too: no state may build up between them.
+        char bytes[0x100];
+        bool lost = false;
+        const int n = WideCharToMultiByte(m_page, all, 0x80, bytes, int(sizeof(bytes)), &lost);
+        return !lost && n == 0x80 && std::memcmp(bytes, expected.data(), 0x80) == 0
+            && DecodeAll(m_page, expected) == std::u16string(all, 0x80);
+    }
+
+    // Tries each character that comes back after each one the decoder holds back, first all
+    // of them after one another, then pair by pair where that shows a join.
+    void FindJoinedPairs(const std::vector<char16_t>& back, const std::vector<char16_t>& heldBack,
+                         const std::vector<std::string>& encodings, const std::vector<int32_t>& index)
+    {
+        if (back.size() * heldBack.size() > kMaxPairs) {
+            m_fast = false;
+            return;
+        }
+        for (const char16_t second : back) {
+            const std::string& after = encodings[size_t(index[second])];
+            std::string bytes;
+            std::u16string expected;
+            for (const char16_t first : heldBack) {
+                bytes += encodings[size_t(index[first])] + after;
+                expected += first;
+                expected += second;
+            }
+            if (DecodeAll(m_page, bytes) == expected)
+                continue;
+            for (const char16_t first : heldBack) {
+                const std::u16string pair{first, second};
+                if (DecodeAll(m_page, encodings[size_t(index[first])] + after) != pair) {
+                    m_joinedPairs.insert(uint32_t(first) << 16 | second);
+                    m_joins.Add(second);
+                }
+            }
+        }
+    }
+
+    bool SupplementaryComesBack(const char16_t* pair)
+    {
+        const char32_t key = char32_t(pair[0]) << 16 | pair[1];
+        const auto found = m_supplementary.find(key);
+        if (found != m_supplementary.end())
+            return found->second;
+        const bool back = RoundTripsWhole(m_page, pair, 2);
+        m_supplementary.emplace(key, back);
+        return back;
+    }
+
+    unsigned m_page;
+    bool m_fast = true;
+    bool m_ansiCapable = false;
+    bool m_writesBeyondAscii = false;
+    bool m_hasHeldBack = false;
+    bool m_asciiPlain = true;
+    CUnitSet m_back;
+    CUnitSet m_joins;
+    // Comes back and joins with no neighbour: the common case, one test.
+    CUnitSet m_plain;
+    std::unordered_set<uint32_t> m_joinedPairs;
+    std::unordered_map<char32_t, bool> m_supplementary;
+};
+
+// Tables are learnt for a page when it is first asked about (a few tens of milliseconds).
+CRoundTripTable& RoundTripTable(unsigned page)
+{
+    static std::unordered_map<unsigned, std::unique_ptr<CRoundTripTable>> tables;
+    std::unique_ptr<CRoundTripTable>& table = tables[page];
+    if (!table)
+        table = std::make_unique<CRoundTripTable>(page);
+    return *table;
+}
+
 } // namespace
 
-void SetAnsiCodePage(unsigned codePage) { g_ansiCodePage = codePage; }
+bool IsAnsiCapable(unsigned codePage)
+{
+    return codePage != CP_ACP && IsUsable(codePage) && RoundTripTable(codePage).IsAnsiCapable();
+}
+
+bool SetAnsiCodePage(unsigned codePage)
+{
+    if (!IsAnsiCapable(codePage))
+        return false;
+    g_ansiCodePage = codePage;
+    return true;
+}
+
+bool RoundTrips(unsigned codePage, const char16_t* src, int srcLength)
+{
+    if (!src || srcLength <= 0)
+        return true;
+    const unsigned page = ResolveCodePage(codePage);
+    if (const std::optional<bool> decided = RoundTripTable(page).Decide(src, size_t(srcLength)))
+        return *decided;
+    return RoundTripsWhole(page, src, srcLength);
+}
 
 unsigned AnsiCodePage() { return g_ansiCodePage; }
 

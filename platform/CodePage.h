@@ -9,8 +9,17 @@
 constexpr unsigned CP_ACP = 0;
 constexpr unsigned CP_UTF8 = 65001;
 
-void SetAnsiCodePage(unsigned codePage); // default 1252
+// Takes codePage as the ANSI code page when it can be one (IsAnsiCapable); otherwise keeps the
+// page it has and returns false. The default is 1252.
+bool SetAnsiCodePage(unsigned codePage);
 unsigned AnsiCodePage();
+
+// True for a page that can stand for the system's: this system converts it, it writes ASCII as
+// itself and reads each byte below 0x80 as that character, and it writes every other character
+// it holds with bytes from 0x80 up among its bytes (874, 932, 936, 949, 950, 1250 to 1258,
+// ISO-8859, UTF-8 and the like). Pages whose bytes are all ASCII (UTF-7, ISO-2022, the 7-bit
+// national variants, ASCII itself) are not: the loader would take a file of theirs for UTF-8.
+bool IsAnsiCapable(unsigned codePage);
 
 // Returns the number of UTF-16 units produced (or needed, with a null output).
 int MultiByteToWideChar(unsigned codePage, const char* src, int srcLength, char16_t* out, int outRoom);
@@ -27,3 +36,8 @@ int Utf8ToUtf16InPlace(const char* src, int n, char16_t* out);
 
 // True when iconv can convert this code page here; other pages behave as code page 0.
 bool IsCodePageAvailable(unsigned codePage);
+
+// True when src converted to codePage (WideCharToMultiByte) reads back as src
+// (MultiByteToWideChar). Decided without converting, from tables the page's first question
+// builds, where the page writes each character in bytes of its own; other pages convert.
+bool RoundTrips(unsigned codePage, const char16_t* src, int srcLength);

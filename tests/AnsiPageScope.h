@@ -12,5 +12,6 @@ public:
     CAnsiPageScope(const CAnsiPageScope&) = delete;
     CAnsiPageScope& operator=(const CAnsiPageScope&) = delete;
 
-    void Set(unsigned page) { SetAnsiCodePage(page); }
+    // False, keeping the page, for a page that cannot be the ANSI page.
+    bool Set(unsigned page) { return SetAnsiCodePage(page); }
 };

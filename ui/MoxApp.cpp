@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QScreen>
 #include <QSettings>
+#include <QVariant>
 
 namespace {
 
@@ -50,8 +51,18 @@ void CMoxApp::ReadProfile()
 
 void CMoxApp::LoadAnsiCodePage()
 {
-    const unsigned codePage = QSettings().value(kAnsiCodePageKey, kDefaultAnsiCodePage).toUInt();
-    SetAnsiCodePage(codePage != 0 ? codePage : kDefaultAnsiCodePage);
+    const QVariant value = QSettings().value(kAnsiCodePageKey, kDefaultAnsiCodePage);
+    bool isNumber = false;
+    const unsigned codePage = value.toUInt(&isNumber);
+    if (isNumber && SetAnsiCodePage(codePage))
+        return;
+    // A page whose bytes are all ASCII would make files the loader takes for UTF-8.
+    SetAnsiCodePage(kDefaultAnsiCodePage);
+    ShowMessage(QStringLiteral("The ANSI code page \"%1\" in the profile (AnsiCodePage) cannot be used: it must be "
+                               "a code page this system converts that writes ASCII as itself and every other "
+                               "character with bytes from 0x80 up. Code page %2 is used instead.")
+                    .arg(value.toString())
+                    .arg(kDefaultAnsiCodePage));
 }
 
 bool CMoxApp::CheckTemplateFiles(const CMoxDoc& doc)

@@ -48,7 +48,8 @@ public:
     QString WindowTitle() const;
 
     // The program-wide ANSI code page from the profile (key AnsiCodePage, default 1252), as a
-    // Windows user sets it for the whole system.
+    // Windows user sets it for the whole system. A value that cannot be the ANSI page
+    // (IsAnsiCapable) leaves 1252, with a message.
     static void LoadAnsiCodePage();
     // Both template files are there and readable; otherwise a message naming the file.
     static bool CheckTemplateFiles(const CMoxDoc& doc);

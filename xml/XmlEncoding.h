@@ -65,6 +65,10 @@ public:
     // Files whose text would pass this size are refused.
     static constexpr int64_t kMaxFileSize = int64_t(1) << 30;
 
+    // Whether a save through the ANSI page checks that the loader reads it back; benchmarks
+    // turn the check off to measure what it costs.
+    static inline bool s_checkAnsiReadBack = true;
+
 private:
     struct CByteSpan
     {

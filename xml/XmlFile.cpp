@@ -475,30 +475,78 @@ bool DecodesAs(const QByteArray& bytes, const QString& encoding, const QString& 
     return converter.ConvertToText(decoded) && decoded == text;
 }
 
-// True when the loader reads bytes (8-bit, no mark) back as text: it finds the declaration in
-// the head taken as UTF-8, and decoding gives the text.
-bool ReadsBackAs(const QByteArray& bytes, const QString& encoding, const QString& text)
+// The encoding the loader finds declared in bytes (8-bit, no mark): it reads their head as UTF-8.
+QString DeclaredInHead(QByteArrayView bytes)
 {
     const int head = int(std::min<qsizetype>(bytes.size(), kHeadLength));
     QString headText(head, Qt::Uninitialized);
     headText.truncate(
-        MultiByteToWideChar(CP_UTF8, bytes.constData(), head, reinterpret_cast<char16_t*>(headText.data()), head));
-    return ReadEncodingDeclaration(CXmlTextRef(headText)) == encoding && DecodesAs(bytes, encoding, text);
+        MultiByteToWideChar(CP_UTF8, bytes.data(), head, reinterpret_cast<char16_t*>(headText.data()), head));
+    return ReadEncodingDeclaration(CXmlTextRef(headText));
 }
 
-// True when the loader, finding these bytes without mark or declaration, reads them as UTF-8
-// although they hold more than ASCII.
-bool ReadsAsUtf8(const QByteArray& bytes)
+// True when the loader reads bytes (8-bit, no mark) back as text: it finds the declaration in
+// the head, and decoding gives the text.
+bool ReadsBackAs(const QByteArray& bytes, const QString& encoding, const QString& text)
 {
-    if (std::none_of(bytes.cbegin(), bytes.cend(), [](char b) { return (b & 0x80) != 0; }))
-        return false;
-    if (bytes.contains('\0')) {
-        // The loader removes zero bytes first.
-        QByteArray kept = bytes;
-        kept.removeIf([](char b) { return b == 0; });
-        return ReadsAsUtf8(kept);
+    return DeclaredInHead(bytes) == encoding && DecodesAs(bytes, encoding, text);
+}
+
+// How the loader reads bytes that have neither mark nor declaration: it drops zero bytes, reads
+// what is then strictly valid UTF-8 as UTF-8, and anything else through the ANSI page.
+enum class CUndeclaredReading
+{
+    Ascii, // valid UTF-8 without a byte from 0x80 up
+    Utf8,
+    AnsiPage
+};
+
+bool HasByteFrom0x80(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype k = 0;
+    for (; k + 8 <= n; k += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + k, 8);
+        if (word & 0x8080808080808080u)
+            return true;
     }
-    return IsValidUtf8(reinterpret_cast<const unsigned char*>(bytes.constData()), int32_t(bytes.size()));
+    for (; k < n; ++k)
+        if (p[k] & 0x80)
+            return true;
+    return false;
+}
+
+CUndeclaredReading UndeclaredReading(QByteArrayView bytes)
+{
+    if (bytes.contains('\0')) {
+        QByteArray kept = bytes.toByteArray();
+        kept.removeIf([](char b) { return b == 0; });
+        return UndeclaredReading(kept);
+    }
+    if (!HasByteFrom0x80(bytes))
+        return CUndeclaredReading::Ascii;
+    return IsValidUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), int32_t(bytes.size()))
+        ? CUndeclaredReading::Utf8
+        : CUndeclaredReading::AnsiPage;
+}
+
+// True when the loader reads bytes, text written through the ANSI page without mark or
+// declaration, back as the text; reading is how it reads them. The page's tables decide
+// without decoding the bytes again.
+bool ReadsBackUndeclared(QByteArrayView bytes, CUndeclaredReading reading, const QString& text)
+{
+    // Zero bytes are dropped; and where the head taken as UTF-8 shows a declaration (a Shift-JIS
+    // trail byte reads as '\\' there, which parts words), the loader goes by that.
+    if (bytes.contains('\0') || !DeclaredInHead(bytes).isEmpty())
+        return false;
+    switch (reading) {
+    case CUndeclaredReading::Ascii: return QLatin1StringView(bytes) == text;
+    case CUndeclaredReading::Utf8: return QString::fromUtf8(bytes) == text;
+    case CUndeclaredReading::AnsiPage: break;
+    }
+    return text.size() <= INT_MAX && RoundTrips(CP_ACP, Chars(text), int(text.size()));
 }
 
 } // namespace
@@ -998,14 +1046,19 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     const qsizetype start = bytes.size();
     bytes.resize(start + qsizetype(size));
     converter.Convert(bytes.data() + start);
-    // Through the ANSI page, bytes that are valid UTF-8 beyond ASCII would load as UTF-8 and
-    // read as other characters: written as UTF-8 instead, as text the page lacks is.
-    if (m_encoding.isEmpty() && (flags & XDOC_ANSI_DETECTED) && ReadsAsUtf8(bytes))
-        return EncodeText(text, flags & ~XDOC_ANSI_DETECTED, bytes);
-    // The ANSI page's converter may have written a look-alike of a character (932 writes the yen
-    // sign as a backslash; 1258 reads a letter and a written accent back as one): UTF-8 instead.
-    if (m_encoding.isEmpty() && !UsesOwnConverter(m_encoding) && !DecodesAs(bytes.mid(start), m_encoding, source))
-        return EncodeText(text, flags & ~XDOC_ANSI_DETECTED, bytes);
+    if (m_encoding.isEmpty()) {
+        // Through the ANSI page: the save must read back as the loader will read it.
+        const QByteArrayView written = QByteArrayView(bytes).sliced(start);
+        const CUndeclaredReading reading = UndeclaredReading(written);
+        // Bytes beyond ASCII that pass for UTF-8 would load as UTF-8 and read as other
+        // characters: written as UTF-8 instead, as text the page lacks is.
+        if (reading == CUndeclaredReading::Utf8)
+            return EncodeText(text, flags & ~XDOC_ANSI_DETECTED, bytes);
+        // The page's converter may have written a look-alike of a character (932 writes the yen
+        // sign as a backslash; 1258 reads a letter and a written accent back as one): UTF-8 instead.
+        if (s_checkAnsiReadBack && !UsesOwnConverter(m_encoding) && !ReadsBackUndeclared(written, reading, source))
+            return EncodeText(text, flags & ~XDOC_ANSI_DETECTED, bytes);
+    }
     // A stateful encoding may still write what the loader reads otherwise (an escape sequence
     // the text held as characters): then the ASCII form.
     if (probe && !probe->HasOwnConverter() && !ReadsBackAs(bytes, m_encoding, source)) {

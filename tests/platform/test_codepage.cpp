@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "AnsiPageScope.h"
 #include "platform/CodePage.h"
 
 #include <iconv.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -157,15 +160,138 @@ TEST(CodePage, BufferRulesAndTerminatedInput)
 
 TEST(CodePage, AnsiPageIsOneProgramWideSetting)
 {
-    SetAnsiCodePage(1251);
+    EXPECT_TRUE(SetAnsiCodePage(1251));
     EXPECT_EQ(ToWide(CP_ACP, "\xC0"), u"\u0410");
     EXPECT_EQ(ToBytes(CP_ACP, u"\u0410"), "\xC0");
-    SetAnsiCodePage(1252);
+    EXPECT_TRUE(SetAnsiCodePage(1252));
     EXPECT_EQ(ToWide(CP_ACP, "\xC0"), u"\u00C0");
     EXPECT_TRUE(IsCodePageAvailable(932));
     EXPECT_TRUE(IsCodePageAvailable(CP_ACP));
     EXPECT_FALSE(IsCodePageAvailable(57002));
     EXPECT_FALSE(IsCodePageAvailable(12345));
+}
+
+// The ANSI page takes only a page that writes ASCII as itself and every other character with
+// bytes from 0x80 up: the loader reads an undeclared file whose bytes are all ASCII as UTF-8.
+TEST(CodePage, AnsiPageTakesOnlyPagesThatKeepAsciiAndWriteTheRestFrom0x80Up)
+{
+    const struct
+    {
+        unsigned page;
+        bool taken;
+    } cases[] = {
+        {874, true},    {932, true},    {936, true},     {949, true},    {950, true},    {1250, true},   {1251, true},
+        {1252, true},   {1253, true},   {1254, true},    {1255, true},   {1256, true},   {1257, true},   {1258, true},
+        {28591, true},  {54936, true},  {65001, true},   {65000, false}, {50220, false}, {50221, false}, {50222, false},
+        {50225, false}, {50227, false}, {20106, false},  {20107, false}, {20108, false}, {20127, false}, {1200, false},
+        {1201, false},  {12000, false}, {864, false}, // '%' is the Arabic percent sign
+        {57002, false}, {12345, false}, {CP_ACP, false},
+    };
+    CAnsiPageScope scope(1251);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(IsAnsiCapable(c.page), c.taken);
+        EXPECT_EQ(scope.Set(c.page), c.taken);
+        EXPECT_EQ(AnsiCodePage(), c.taken ? c.page : 1251u);
+        scope.Set(1251);
+    }
+}
+
+// Converting both ways and comparing: what the tables must answer.
+bool RoundTripsWhole(unsigned page, const std::u16string& text) { return ToWide(page, ToBytes(page, text)) == text; }
+
+TEST(CodePage, RoundTripsAsConvertingBothWays)
+{
+    const struct
+    {
+        const char* what;
+        unsigned page;
+        std::u16string text;
+        bool back;
+    } cases[] = {
+        {"empty", 932, u"", true},
+        {"katakana, half-width katakana, kanji", 932, u"a\u30A2\uFF71\u6F22z", true},
+        {"yen sign written as a backslash", 932, u"\u00A5100", false},
+        {"character 932 lacks", 932, u"\u00E9", false},
+        {"precomposed letter", 1258, u"ng\u1EE7 \u00E0", true},
+        {"letter then a mark 1258 joins", 1258, u"na\u0300", false},
+        {"mark 1258 joins, first", 1258, u"\u0300a", true},
+        {"mark after a letter it does not join", 1258, u"\u0111\u0323", true},
+        {"mark 1258 writes as another", 1258, u"a\u0340", false},
+        {"hebrew letter then a point 1255 joins", 1255, u"\u05D0\u05B7", false},
+        {"hebrew point alone", 1255, u" \u05B7", true},
+        {"beyond the bmp", 54936, u"x\U0001F600", true},
+        {"utf-8 page", 65001, u"\u00E9\U0001F600", true},
+        {"lone surrogate", 65001, u"a\xD800", false},
+        {"1252", 1252, u"\u20AC\u0081", true},
+        {"stateful page, converted whole", 50220, u"a\u3042b", true},
+        {"ansi page", CP_ACP, u"\u20AC", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RoundTrips(c.page, c.text.data(), int(c.text.size())), c.back);
+        EXPECT_EQ(RoundTripsWhole(c.page, c.text), c.back);
+    }
+}
+
+// The characters of page that come back alone.
+std::vector<char16_t> CharactersThatComeBack(unsigned page)
+{
+    std::vector<char16_t> back;
+    for (uint32_t u = 1; u < 0x10000; ++u)
+        if ((u < 0xD800 || u > 0xDFFF) && RoundTripsWhole(page, std::u16string(1, char16_t(u))))
+            back.push_back(char16_t(u));
+    return back;
+}
+
+// Pages that join a letter and a mark: every pair of characters that come back.
+TEST(CodePage, RoundTripsOfEveryPairAgreeWithConvertingOnJoiningPages)
+{
+    for (const unsigned page : {1255u, 1258u}) {
+        SCOPED_TRACE(page);
+        const std::vector<char16_t> back = CharactersThatComeBack(page);
+        int joined = 0;
+        for (const char16_t first : back)
+            for (const char16_t second : back) {
+                const std::u16string pair{first, second};
+                const bool whole = RoundTripsWhole(page, pair);
+                joined += whole ? 0 : 1;
+                ASSERT_EQ(RoundTrips(page, pair.data(), 2), whole) << int(first) << ' ' << int(second);
+            }
+        EXPECT_GT(joined, 0);
+    }
+}
+
+// Random texts of characters that come back, marks, letters, characters the page lacks and a
+// character beyond the BMP.
+TEST(CodePage, RoundTripsOfRandomTextsAgreeWithConverting)
+{
+    std::mt19937 random(20240611);
+    for (const unsigned page : {932u, 936u, 949u, 950u, 1258u, 54936u}) {
+        SCOPED_TRACE(page);
+        const std::vector<char16_t> back = CharactersThatComeBack(page);
+        const std::u16string others = u"\u00A5\u00E9\u0100\u0300\u0301\u0303\u0309\u0323\u0340\u3042\U0001F600";
+        int comeBack = 0;
+        for (int n = 0; n < 3000; ++n) {
+            std::u16string text;
+            const int length = 1 + int(random() % 40);
+            for (int k = 0; k < length; ++k) {
+                const unsigned pick = random() % 100;
+                if (pick < 60)
+                    text += back[random() % back.size()];
+                else if (pick < 80)
+                    text += char16_t(u'A' + random() % 58);
+                else if (pick < 92)
+                    text += char16_t(0x0300 + random() % 0x30);
+                else
+                    text += others[random() % others.size()];
+            }
+            const bool whole = RoundTripsWhole(page, text);
+            comeBack += whole ? 1 : 0;
+            ASSERT_EQ(RoundTrips(page, text.data(), int(text.size())), whole) << n;
+        }
+        EXPECT_GT(comeBack, 0);
+    }
 }
 
 } // namespace

@@ -226,4 +226,20 @@ TEST_F(CUiTest, AnsiCodePageComesFromTheProfile)
     QSettings().remove("AnsiCodePage");
     CMoxApp::LoadAnsiCodePage();
     EXPECT_EQ(AnsiCodePage(), 1252u);
+    EXPECT_TRUE(Messages().messages.isEmpty());
+
+    // A page whose bytes are all ASCII, or no page at all, leaves 1252 and says so once.
+    for (const char* value : {"65000", "50220", "20106", "0", "abc"}) {
+        Messages().messages.clear();
+        ASSERT_TRUE(SetAnsiCodePage(936));
+        QSettings().setValue("AnsiCodePage", value);
+        CMoxApp::LoadAnsiCodePage();
+        EXPECT_EQ(AnsiCodePage(), 1252u) << value;
+        ASSERT_EQ(Messages().messages.size(), 1) << value;
+        EXPECT_TRUE(Messages().messages[0].startsWith(QStringLiteral("The ANSI code page \"%1\"").arg(value)))
+            << Messages().messages[0].toStdString();
+    }
+    QSettings().remove("AnsiCodePage");
+    Messages().messages.clear();
+    CMoxApp::LoadAnsiCodePage();
 }

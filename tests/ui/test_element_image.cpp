@@ -155,11 +155,14 @@ TEST_F(PreviewDocTest, PicturesAreDecodedOnceForEveryScene)
     EXPECT_EQ(image->m_rect, (CTrackRect{100, 20, 130, 36}));
     EXPECT_EQ(cache.DecodeCount(), decodes + 2);
 
-    // A picture that cannot be read leaves an image of no size.
-    Set("image", "img_logo", "image_path", "gone.png");
-    ASSERT_TRUE(builder.FillPreviewItem("image", "img_logo", image.get()));
-    EXPECT_FALSE(image->IsValid());
-    EXPECT_EQ(image->m_rect, (CTrackRect{100, 20, 100, 20}));
+    // A picture that cannot be read, or a path that names no file (as Generate reads it, though
+    // the cleaned path finds one), leaves an image of no size.
+    for (const char* path : {"gone.png", "logo.png/", "logo.png\\"}) {
+        Set("image", "img_logo", "image_path", path);
+        ASSERT_TRUE(builder.FillPreviewItem("image", "img_logo", image.get()));
+        EXPECT_FALSE(image->IsValid()) << path;
+        EXPECT_EQ(image->m_rect, (CTrackRect{100, 20, 100, 20})) << path;
+    }
 }
 
 TEST_F(PreviewDocTest, CoordinatesNearTheIntLimitsGiveOrderedRectangles)

@@ -107,9 +107,9 @@ TEST_F(GridPagesTest, APagePriorityOutsideItsRangeIsRefusedInThePageGrid)
     Messages().messages.clear();
 }
 
-// The project's grid: a layer size below 0 or left empty is refused in Generate's words, not
-// stored.
-TEST_F(GridPagesTest, ALayerSizeBelowZeroIsRefusedInTheProjectGrid)
+// The project's grid: a layer size below 0 or left empty, and a frame rate the device's 8 bits
+// cannot hold, are refused in Generate's words, not stored.
+TEST_F(GridPagesTest, ProjectSettingsGenerateRefusesAreRefusedInTheProjectGrid)
 {
     const QString path = m_dir.filePath(QStringLiteral("layers_project.xml"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZL_DATA_DIR "/hmi_prj_stand.xml"), path));
@@ -120,21 +120,30 @@ TEST_F(GridPagesTest, ALayerSizeBelowZeroIsRefusedInTheProjectGrid)
     ShowTab(TAB_APPLICATION);
     ClickTreeItem(TAB_APPLICATION, "proj");
     CMyGrid* grid = Grid(TAB_APPLICATION);
-    const QList<QTableWidgetItem*> titles = grid->findItems("Width", Qt::MatchExactly);
-    ASSERT_FALSE(titles.isEmpty());
-    const int row = titles.first()->row(); // layer 1's
-    const std::pair<const char*, const char*> refused[] = {
-        {"-1", "Layer 1 width \"-1\" is outside 0 to 65535!"},
-        {"", "Layer 1 width \"\" is not a number!"},
+    const struct
+    {
+        const char* title; // the first row of that title: layer 1's width
+        const char* key;
+        const char* value;
+        const char* message;
+        const char* stored;
+    } refused[] = {
+        {"Width", "layer1_width", "-1", "Layer 1 width \"-1\" is outside 0 to 65535!", "320"},
+        {"Width", "layer1_width", "", "Layer 1 width \"\" is not a number!", "320"},
+        {"Frames per second", "frame_per_second", "300", "Frames per second \"300\" is outside 0 to 255!", "25"},
+        {"Frames per second", "frame_per_second", "-", "Frames per second \"-\" is not a number!", "25"},
     };
-    for (const auto& [value, message] : refused) {
+    for (const auto& c : refused) {
+        const QList<QTableWidgetItem*> titles = grid->findItems(c.title, Qt::MatchExactly);
+        ASSERT_FALSE(titles.isEmpty()) << c.title;
+        const int row = titles.first()->row();
         QLineEdit* line = OpenEditor(grid, row);
         ASSERT_NE(line, nullptr);
-        line->setText(value);
+        line->setText(c.value);
         grid->EndEdit();
-        EXPECT_EQ(Messages().messages, QStringList{message});
-        EXPECT_EQ(Doc()->GetElementValue("proj", "proj", "layer1_width"), "320");
-        EXPECT_EQ(ValueText(grid, row), "320");
+        EXPECT_EQ(Messages().messages, QStringList{c.message});
+        EXPECT_EQ(Doc()->GetElementValue("proj", "proj", c.key), c.stored);
+        EXPECT_EQ(ValueText(grid, row), c.stored);
         Messages().messages.clear();
     }
     SaveScreenshot(QStringLiteral("grid_layer_width.png"));

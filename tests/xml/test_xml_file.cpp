@@ -367,12 +367,27 @@ TEST_F(XmlFile, TextReadThroughAnsiPageIsSavedSoThatItReadsBackTheSame)
          "<a>\xC2\xA5"
          "100 x\xE2\x80\xBEy \xC2\xAC</a>",
          932},
+        {"932 look-alike that leaves only ascii", u"<a>\u00A5100</a>", XDOC_ANSI_DETECTED,
+         "<a>\xC2\xA5"
+         "100</a>",
+         932},
         {"932 best fit in a value", u"<a t=\"\u2014\u2016\u2212\"/>", XDOC_ANSI_DETECTED,
          "<a t=\"\xE2\x80\x94\xE2\x80\x96\xE2\x88\x92\"/>", 932},
         // 1258 writes a hook above as its own byte and reads it back joined to the letter.
         {"1258 holds a written accent", u"<a>ng\u1EE7 ngon</a>", XDOC_ANSI_DETECTED, "<a>ngu\xD2 ngon</a>", 1258},
         {"1258 joins a letter and its accent", u"<a>a\u0340 a\u0300</a>", XDOC_ANSI_DETECTED,
          "<a>a\xCD\x80 a\xCC\x80</a>", 1258},
+        {"1255 holds a point after a space", u"<a>\u05D0 \u05B7</a>", XDOC_ANSI_DETECTED, "<a>\xE0 \xC7</a>", 1255},
+        {"1255 joins a letter and a point", u"<a>\u05D0\u05B7</a>", XDOC_ANSI_DETECTED, "<a>\xD7\x90\xD6\xB7</a>",
+         1255},
+        // The loader looks for a declaration in the head read as UTF-8, where the trail byte of
+        // U+30BD, '\\', parts "charset" from the character before it.
+        {"932 bytes whose head declares an encoding",
+         u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; \u30BDcharset=utf-8\"/></head></html>",
+         XDOC_ANSI_DETECTED,
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; \xE3\x82\xBD"
+         "charset=utf-8\"/></head></html>",
+         932},
     };
     CAnsiPageScope page;
     for (const auto& c : cases) {
@@ -386,6 +401,62 @@ TEST_F(XmlFile, TextReadThroughAnsiPageIsSavedSoThatItReadsBackTheSame)
         back.LoadFile(Path("out.xml"));
         EXPECT_TRUE(back.SameElementsAs(xml));
         EXPECT_EQ(Decoded(back.GetDocumentText()), Decoded(xml.GetDocumentText()));
+    }
+}
+
+// An undeclared file in the ANSI page opens and saves byte for byte and reads back the same,
+// whichever page the program takes; a page it refuses leaves 1252.
+TEST_F(XmlFile, UndeclaredFileSavedThroughTheAnsiPageReadsBackIdentical)
+{
+    const struct
+    {
+        unsigned page;
+        const char16_t* sample;
+        bool taken = true;
+    } cases[] = {
+        {874, u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35"},
+        {932, u"\u3053\u3093\u306B\u3061\u306F \uFF71\uFF72 \u6F22\u5B57 \u30BD\u8868"},
+        {936, u"\u4F60\u597D \u4E16\u754C"},
+        {949, u"\uC548\uB155\uD558\uC138\uC694"},
+        {950, u"\u4F60\u597D \u4E16\u754C \u8A31\u529F"},
+        {1250, u"\u0139\u00F3\u017E\u0148 \u0150"},
+        {1251, u"\u041F\u0440\u0438\u0432\u0435\u0442"},
+        {1252, u"caf\u00E9 \u20AC"},
+        {1253, u"\u0393\u03B5\u03B9\u03AC"},
+        {1254, u"\u011F\u0131\u015F"},
+        {1255, u"\u05E9\u05DC\u05D5\u05DD \u05B7"},
+        {1256, u"\u0645\u0631\u062D\u0628\u0627"},
+        {1257, u"\u0101\u010D\u0117"},
+        {1258, u"ng\u1EE7 \u0111\u01B0\u1EDDng \u0300"},
+        {65000, u"caf\u00E9 +AOk-", false},
+        {50220, u"caf\u00E9", false},
+        {50225, u"caf\u00E9", false},
+        {20106, u"caf\u00E9 [x]", false},
+        {20127, u"caf\u00E9", false},
+        {57002, u"caf\u00E9", false},
+    };
+    CAnsiPageScope page;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(page.Set(c.page), c.taken);
+        EXPECT_EQ(AnsiCodePage(), c.taken ? c.page : 1252u);
+        const QString sample = QString::fromUtf16(c.sample);
+        const QString text = "<a t=\"" + sample + "\">" + sample + "</a>";
+        std::string bytes(size_t(text.size()) * 4, '\0');
+        bool lost = false;
+        bytes.resize(size_t(WideCharToMultiByte(CP_ACP, reinterpret_cast<const char16_t*>(text.utf16()),
+                                                int(text.size()), bytes.data(), int(bytes.size()), &lost)));
+        ASSERT_FALSE(lost);
+        CIndexedXml xml;
+        ASSERT_TRUE(xml.LoadFile(Write("page.xml", bytes)));
+        EXPECT_TRUE(xml.GetFlags() & XDOC_ANSI_DETECTED);
+        ASSERT_EQ(xml.GetDocumentText(), text);
+        ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
+        EXPECT_EQ(Read(Path("out.xml")), bytes);
+        CIndexedXml back;
+        ASSERT_TRUE(back.LoadFile(Path("out.xml")));
+        EXPECT_EQ(back.GetDocumentText(), text);
+        page.Set(1252);
     }
 }
 

@@ -200,7 +200,7 @@ bool CSceneBuilder::FillImageItem(CElementImage* image)
     // Pictures come from the cache the scenes share: a scene is built again on every edit and
     // run step, and only a file that changed on disk is decoded again.
     const QString stored = read.Value(QStringLiteral("image_path"));
-    const QString path = stored.isEmpty() ? QString() : m_doc.ResolveProjectPath(stored);
+    const QString path = CMoxDoc::NamesNoFile(stored) ? QString() : m_doc.ResolveProjectPath(stored);
     if (path.isEmpty() || !CPictureCache::Shared().Load(path, *image))
         image->CKitImage::Destroy();
     picture.m_path = stored;
