@@ -5,7 +5,6 @@
 #include "codegen/ApplicationData.h"
 #include "codegen/ElementQueries.h"
 #include "codegen/GenContext.h"
-#include "codegen/GeneratedNames.h"
 #include "model/MoxDoc.h"
 #include "model/PropertyErrors.h"
 #include "model/SchemaNames.h"
@@ -13,7 +12,6 @@
 #include "platform/TextUtil.h"
 
 #include <cstdint>
-#include <limits>
 
 namespace {
 
