@@ -705,23 +705,34 @@ private:
         return n > 0 && !lost;
     }
 
+    // in through iconv from its initial state, then the flush back to it; false on any error.
+    // beforeFlush and total count the output bytes before the flush and in all.
+    static bool ConvertAlone(iconv_t cd, const char* in, size_t inLeft, char* out, size_t room, size_t& beforeFlush,
+                             size_t& total)
+    {
+        char* source = const_cast<char*>(in);
+        char* o = out;
+        size_t oLeft = room;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &source, &inLeft, &o, &oLeft) == size_t(-1))
+            return false;
+        beforeFlush = room - oLeft;
+        if (iconv(cd, nullptr, nullptr, &o, &oLeft) == size_t(-1))
+            return false;
+        total = room - oLeft;
+        return true;
+    }
+
     // c alone through iconv, as WideCharToMultiByte writes it; shifts is set when the page
     // needs bytes at the end to return to its initial state.
     static bool EncodeOne(iconv_t cd, char16_t c, std::string& bytes, bool& shifts)
     {
         char buf[32];
-        char* in = reinterpret_cast<char*>(&c);
-        size_t inLeft = sizeof(c);
-        char* o = buf;
-        size_t oLeft = sizeof(buf);
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &in, &inLeft, &o, &oLeft) == size_t(-1))
+        size_t written = 0, total = 0;
+        if (!ConvertAlone(cd, reinterpret_cast<const char*>(&c), sizeof(c), buf, sizeof(buf), written, total))
             return false;
-        const size_t written = sizeof(buf) - oLeft;
-        if (iconv(cd, nullptr, nullptr, &o, &oLeft) == size_t(-1))
-            return false;
-        shifts = sizeof(buf) - oLeft != written;
-        bytes.assign(buf, sizeof(buf) - oLeft);
+        shifts = total != written;
+        bytes.assign(buf, total);
         return true;
     }
 
@@ -729,17 +740,10 @@ private:
     static bool DecodeOne(iconv_t cd, const std::string& bytes, std::u16string& decoded, bool& held)
     {
         char16_t buf[16];
-        char* in = const_cast<char*>(bytes.data());
-        size_t inLeft = bytes.size();
-        char* o = reinterpret_cast<char*>(buf);
-        size_t oLeft = sizeof(buf);
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &in, &inLeft, &o, &oLeft) == size_t(-1))
+        size_t before = 0, total = 0;
+        if (!ConvertAlone(cd, bytes.data(), bytes.size(), reinterpret_cast<char*>(buf), sizeof(buf), before, total))
             return false;
-        const size_t before = sizeof(buf) - oLeft;
-        if (iconv(cd, nullptr, nullptr, &o, &oLeft) == size_t(-1))
-            return false;
-        decoded.assign(buf, (sizeof(buf) - oLeft) / sizeof(char16_t));
+        decoded.assign(buf, total / sizeof(char16_t));
         held = before == 0 && !decoded.empty();
         return true;
     }
