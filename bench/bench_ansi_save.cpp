@@ -1,6 +1,7 @@
-// Saving a large project without declaration through the ANSI page (932 and 1258): the save
-// with the check that the loader reads it back, the same save without that check, and the two
-// ways of checking alone (the page's tables, and decoding the whole file again as before).
+// Saving a large project without declaration through the ANSI page (932 and 1258), in memory so
+// that no disk write sways the figure: the whole save's conversion, its check that the loader
+// reads the bytes back, the page's tables alone within that check, and the check as it once was
+// (decoding the whole file again). The share of the check in the save is printed at the end.
 
 #include "platform/CodePage.h"
 #include "xml/IndexedXml.h"
@@ -79,16 +80,17 @@ struct CFixture
         text = MakeProjectText(PageText(page));
         xml.SetDocumentText(CXmlTextRef(text));
         xml.SetFlags(XDOC_ANSI_DETECTED);
-        path = dir.filePath("project.xml");
-        xml.SaveFile(path);
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
+        CXmlFile(QString()).EncodeDocument(xml, bytes);
+        // The bytes must keep the page, as the loader reads them from a file.
+        QTemporaryDir dir;
+        QFile file(dir.filePath("project.xml"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return;
+        file.close();
         CIndexedXml back;
-        keptPage = back.LoadFile(path) && (back.GetFlags() & XDOC_ANSI_DETECTED) && back.GetDocumentText() == text;
+        keptPage =
+            back.LoadFile(file.fileName()) && (back.GetFlags() & XDOC_ANSI_DETECTED) && back.GetDocumentText() == text;
     }
-    QTemporaryDir dir;
-    QString path;
     QString text;
     QByteArray bytes;
     CIndexedXml xml;
@@ -105,35 +107,49 @@ CFixture& Fixture(unsigned page)
     return *fixture;
 }
 
-// range(0): the page; range(1): 1 with the read-back check, 0 without.
-void BM_SaveThroughAnsiPage(benchmark::State& state)
+// The fixture of the page of range(0).
+CFixture& Fixture(benchmark::State& state)
 {
     CFixture& fixture = Fixture(unsigned(state.range(0)));
-    if (!fixture.keptPage) {
+    if (!fixture.keptPage)
         state.SkipWithError("the save does not keep the page");
-        return;
+    return fixture;
+}
+
+// The save without its write to disk: conversion and check.
+void BM_Save(benchmark::State& state)
+{
+    CFixture& fixture = Fixture(state);
+    for (auto _ : state) {
+        QByteArray bytes;
+        if (!CXmlFile(QString()).EncodeDocument(fixture.xml, bytes))
+            state.SkipWithError("the save failed");
+        benchmark::DoNotOptimize(bytes.data());
     }
-    CXmlFile::s_checkAnsiReadBack = state.range(1) != 0;
-    for (auto _ : state)
-        if (!fixture.xml.SaveFile(fixture.path))
-            state.SkipWithError("SaveFile failed");
-    CXmlFile::s_checkAnsiReadBack = true;
     state.SetBytesProcessed(int64_t(state.iterations()) * fixture.bytes.size());
 }
 
-// The check alone, from the page's tables.
-void BM_TableCheck(benchmark::State& state)
+// The save's check alone: how the loader reads the bytes, then the page's tables.
+void BM_Check(benchmark::State& state)
 {
-    CFixture& fixture = Fixture(unsigned(state.range(0)));
+    CFixture& fixture = Fixture(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadsBackThroughAnsiPage(fixture.bytes, fixture.text));
+}
+
+// The page's tables alone.
+void BM_TableScan(benchmark::State& state)
+{
+    CFixture& fixture = Fixture(state);
     const auto* units = reinterpret_cast<const char16_t*>(fixture.text.utf16());
     for (auto _ : state)
         benchmark::DoNotOptimize(RoundTrips(CP_ACP, units, int(fixture.text.size())));
 }
 
-// The check as it was: the written bytes decoded again and compared with the text.
+// The check as it once was: the written bytes decoded again and compared with the text.
 void BM_FullDecodeCheck(benchmark::State& state)
 {
-    CFixture& fixture = Fixture(unsigned(state.range(0)));
+    CFixture& fixture = Fixture(state);
     const QByteArray& bytes = fixture.bytes;
     for (auto _ : state) {
         QString decoded;
@@ -142,56 +158,67 @@ void BM_FullDecodeCheck(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_SaveThroughAnsiPage)
-    ->ArgNames({"page", "check"})
-    ->Args({932, 0})
-    ->Args({932, 1})
-    ->Args({1258, 0})
-    ->Args({1258, 1})
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_TableCheck)->ArgName("page")->Arg(932)->Arg(1258)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FullDecodeCheck)->ArgName("page")->Arg(932)->Arg(1258)->Unit(benchmark::kMillisecond)->UseRealTime();
+void PageArgs(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("page")->Arg(932)->Arg(1258)->Repetitions(9)->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_Save)->Apply(PageArgs);
+BENCHMARK(BM_Check)->Apply(PageArgs);
+BENCHMARK(BM_TableScan)->Apply(PageArgs);
+BENCHMARK(BM_FullDecodeCheck)->Apply(PageArgs);
 
 class CShareReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        // The median of repeated runs where there is one: the machine may be busy.
+        // The median of the repetitions, and how far they spread (cv: deviation over mean).
         for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate)
+                continue;
             const std::string key = run.run_name.function_name + "/" + run.run_name.args;
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration && !times.count(key))
-                times[key] = run.GetAdjustedRealTime();
-            else if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[key] = run.GetAdjustedRealTime();
+            if (run.aggregate_name == "median")
+                medians[key] = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "cv")
+                spreads[key] = run.real_accumulated_time;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // What the check adds to the save, and what decoding the file again would add.
+    // What the check takes of the save, and what decoding the file again would take.
     void PrintShares(unsigned page) const
     {
-        const std::string p = std::to_string(page);
-        const auto without = times.find("BM_SaveThroughAnsiPage/page:" + p + "/check:0");
-        const auto with = times.find("BM_SaveThroughAnsiPage/page:" + p + "/check:1");
-        const auto table = times.find("BM_TableCheck/page:" + p);
-        const auto decode = times.find("BM_FullDecodeCheck/page:" + p);
-        if (without == times.end() || with == times.end() || without->second <= 0)
+        const std::string args = "page:" + std::to_string(page);
+        const double save = Median("BM_Save", args);
+        if (save <= 0)
             return;
-        std::printf("page %-5s save %.1f ms without the check, %.1f ms with it: %+.1f %%", p.c_str(), without->second,
-                    with->second, 100.0 * (with->second - without->second) / without->second);
-        if (table != times.end())
-            std::printf("; the tables alone %.2f ms (%.1f %%)", table->second, 100.0 * table->second / without->second);
-        if (decode != times.end())
-            std::printf("; decoding the file again %.1f ms (%.1f %%)", decode->second,
-                        100.0 * decode->second / without->second);
+        std::printf("page %-5u save %.2f ms (cv %.1f %%)", page, save, Spread("BM_Save", args));
+        for (const auto& [name, what] : {std::pair{"BM_Check", "the check"}, std::pair{"BM_TableScan", "its tables"},
+                                         std::pair{"BM_FullDecodeCheck", "decoding the file again"}}) {
+            const double t = Median(name, args);
+            if (t > 0)
+                std::printf("; %s %.2f ms, %.1f %% of the save (cv %.1f %%)", what, t, 100.0 * t / save,
+                            Spread(name, args));
+        }
         std::printf("\n");
     }
 
-    std::map<std::string, double> times;
+private:
+    double Median(const std::string& name, const std::string& args) const
+    {
+        const auto found = medians.find(name + "/" + args);
+        return found == medians.end() ? 0 : found->second;
+    }
+    double Spread(const std::string& name, const std::string& args) const
+    {
+        const auto found = spreads.find(name + "/" + args);
+        return found == spreads.end() ? 0 : 100.0 * found->second;
+    }
+
+    std::map<std::string, double> medians;
+    std::map<std::string, double> spreads;
 };
 
 } // namespace

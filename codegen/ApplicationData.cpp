@@ -8,17 +8,11 @@
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
 #include "model/ValueHelpers.h"
+#include "platform/FileAccess.h"
 #include "platform/ImageKit.h"
 #include "platform/TextUtil.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -173,45 +167,6 @@ bool PackMonoBitmap(const CKitImage* image, int width, int height, std::vector<u
 }
 
 namespace {
-// The system's text for an error number, to follow a colon.
-QString SystemErrorText(int error)
-{
-    QString text = QString::fromLocal8Bit(std::strerror(error)).trimmed();
-    if (!text.isEmpty())
-        text[0] = text[0].toLower();
-    return text;
-}
-
-// Why the system cannot reach or read file, from its own error number; "" when it can read it.
-QString UnreadableFileReason(const QString& file)
-{
-    const QByteArray encoded = QFile::encodeName(file);
-    struct stat info = {};
-    if (::stat(encoded.constData(), &info) != 0) {
-        const int error = errno;
-        switch (error) {
-        case ENOENT:
-        case ENOTDIR: return QStringLiteral("does not exist");
-        case EACCES: return QStringLiteral("cannot be reached: permission to enter a folder on its path is denied");
-        case ELOOP: return QStringLiteral("cannot be reached: its path is a loop of symbolic links");
-        default: return QStringLiteral("cannot be reached: ") + SystemErrorText(error);
-        }
-    }
-    if (S_ISDIR(info.st_mode))
-        return QStringLiteral("is a folder");
-    if (!S_ISREG(info.st_mode))
-        return QStringLiteral("is not a regular file");
-    // Non-blocking, in case a pipe took the file's place since the stat.
-    const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        return error == EACCES || error == EPERM ? QStringLiteral("cannot be read")
-                                                 : QStringLiteral("cannot be read: ") + SystemErrorText(error);
-    }
-    ::close(fd);
-    return QString();
-}
-
 // Why the picture of an image, stored as storedPath and found at file ("" for a relative path of a
 // project never saved), cannot be opened: one sentence naming the path.
 QString UnopenedPictureReason(const QString& storedPath, const QString& file, const CKitImage& image)
@@ -372,8 +327,8 @@ bool CApplicationDataWriter::WriteBitmapPropTable(bool dynamic, QString& out)
 
 bool CheckNameXY(const CGenContext& context, const QString& name, const QString& x, const QString& y)
 {
-    const bool invalid = name.isEmpty() || x.isEmpty() || y.isEmpty();
-    if (!invalid && Wtoi(x) >= 0 && Wtoi(y) >= 0)
+    // A negative position never gets here in a run: the value rules refuse it first.
+    if (!name.isEmpty() && !x.isEmpty() && !y.isEmpty() && Wtoi(x) >= 0 && Wtoi(y) >= 0)
         return true;
     // The pictures, fills and texts share these tables' check; names are one per project, so the
     // element's noted faults are found by its name.
@@ -383,9 +338,7 @@ bool CheckNameXY(const CGenContext& context, const QString& name, const QString&
                 return false;
         }
     }
-    context.Report(name
-                   + (invalid ? QStringLiteral(" Name,X,Y is invalid! Please check it. ")
-                              : QStringLiteral(" position X,Y < 0! Please check it. ")));
+    context.Report(name + QStringLiteral(" Name,X,Y is invalid! Please check it. "));
     return false;
 }
 

@@ -6,15 +6,13 @@
 #include "codegen/ApplicationDataTable.h"
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
+#include "model/ValueRules.h"
 #include "platform/TextUtil.h"
 
 namespace {
 const QString kText = QStringLiteral("text");
 const QString kTrue = QStringLiteral("true");
 const QString kFalse = QStringLiteral("false");
-
-// Longer slots are refused: no display text needs them, and the array would not fit in memory.
-constexpr int32_t kMaxSlotLength = 65535;
 
 // Keys of the character data and of the text tables, in the order their values come.
 const QStringList kCharKeys{QStringLiteral("NumberChars"), QStringLiteral("teststring"),
@@ -69,12 +67,13 @@ template <size_t N> QString FlagOf(const FlagName (&flags)[N], const QString& va
     return QString::fromLatin1(otherwise);
 }
 
-// An editable text's slot length: NumberChars, when it is given and neither negative (slots
-// would overlap) nor too long.
+// An editable text's slot length: NumberChars, when it is given and in its rule's range (a
+// negative one would make slots overlap, a longer one an array that does not fit in memory).
 bool ReadSlotLength(const QString& numberChars, int32_t& length)
 {
+    static const CValueRange range = FindValueRule(kText, QStringLiteral("NumberChars"))->range;
     length = Wtoi(numberChars);
-    return !numberChars.isEmpty() && length >= 0 && length <= kMaxSlotLength;
+    return !numberChars.isEmpty() && length >= range.min && length <= range.max;
 }
 } // namespace
 
@@ -101,21 +100,15 @@ QString TextToCharArray(const QString& text, int count, bool scroll)
 bool GetTextAnchorXY(const QString& alignment, const QString& width, const QString& x, const QString& y,
                      uint32_t& anchorX, uint32_t& anchorY)
 {
-    // Unsigned 32-bit arithmetic, as the device computes it.
-    const uint32_t left = uint32_t(Wtoi(x));
-    const uint32_t w = uint32_t(Wtoi(width));
-    anchorY = uint32_t(Wtoi(y));
-    if (alignment == QLatin1String("Left")) {
-        anchorX = left;
-    } else if (alignment == QLatin1String("Center")) {
-        anchorX = left + w / 2;
-    } else if (alignment == QLatin1String("Right")) {
-        anchorX = left + w - 1;
-    } else {
+    // The device's unsigned 32-bit coordinates; the value rules keep the anchor within them.
+    int64_t anchor = 0;
+    if (!TextAnchorX(alignment, width, x, anchor)) {
         anchorX = 0;
         anchorY = 0;
         return false;
     }
+    anchorX = uint32_t(anchor);
+    anchorY = uint32_t(Wtoi(y));
     return true;
 }
 

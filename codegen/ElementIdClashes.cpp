@@ -5,7 +5,8 @@
 #include "codegen/ElementIdHeader.h"
 #include "codegen/ElementQueries.h"
 #include "codegen/GeneratedNames.h"
-#include "codegen/ReservedNames.h"
+#include "model/ReservedNames.h"
+#include "model/ValueRules.h"
 #include "model/MoxDoc.h"
 #include "model/PropertyErrors.h"
 #include "model/SchemaNames.h"
@@ -81,22 +82,22 @@ public:
         CheckGlyphArrays();
     }
 
-    // A called function is declared by the files: no keyword, no name C99 or the engine's
-    // header already gives a meaning, and no name the files define.
+    // A called function is declared by the files: no name the files define. What it must be
+    // alone (an identifier that is no keyword and no name C or the engine keeps) the value
+    // rules judge.
     void CheckCalledFunctions()
     {
         const QString key = QStringLiteral("call_function");
+        const CValueRule& rule = *FindValueRule(kSetActionType, key);
         const CElementRows table =
             QueryElementRows(m_context, kSetActionType, {kName, QStringLiteral("elem_type"), key});
         for (const QStringList& row : table.rows) {
             const QString& function = row[2];
-            if (SetActionKindOfText(row[1]) != SET_ACTION_CALL_FUNC || !IsIdentifierText(function))
+            if (SetActionKindOfText(row[1]) != SET_ACTION_CALL_FUNC || !ValueRefusal(rule, function).isEmpty()
+                || !(m_owners.contains(function) || IsGlyphArray(function)))
                 continue;
-            const QString refusal = CalledFunctionRefusal(function);
-            if (refusal.isEmpty())
-                continue;
-            m_context.Report(kSetActionType + u' ' + row[0] + u' ' + key + QStringLiteral(" \"") + function
-                             + QStringLiteral("\" ") + refusal);
+            m_context.Report(RefusalSentence(kSetActionType + u' ' + row[0] + u' ' + key, function,
+                                             QStringLiteral("is a name the generated files define!")));
             m_ok = false;
         }
     }
@@ -104,22 +105,6 @@ public:
     bool IsOk() const { return m_ok; }
 
 private:
-    // Why function cannot be declared, empty when it can: a name C or the engine's header keeps
-    // is named so even where the files use it too.
-    QString CalledFunctionRefusal(const QString& function) const
-    {
-        if (IsCKeyword(function))
-            return QStringLiteral("is a C keyword!");
-        switch (ReservedNameKind(function)) {
-        case EReservedName::Standard: return QStringLiteral("is a name C reserves!");
-        case EReservedName::Engine: return QStringLiteral("is a name the engine defines!");
-        case EReservedName::None: break;
-        }
-        if (m_owners.contains(function) || IsGlyphArray(function))
-            return QStringLiteral("is a name the generated files define!");
-        return QString();
-    }
-
     void ReportClash(const CGeneratedIdentifier& first, const CGeneratedIdentifier& id)
     {
         if (first.type == id.type && first.name == id.name)

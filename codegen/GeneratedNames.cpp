@@ -1,5 +1,6 @@
 #include "codegen/GeneratedNames.h"
 
+#include "model/ReservedNames.h"
 #include "model/SchemaNames.h"
 #include "platform/TextUtil.h"
 
@@ -91,81 +92,6 @@ const char* const kTableNames[] = {
     kHmiSetActionTable,
 };
 
-// Every name the device's engine header defines: the types, flags and macros the files use,
-// its guard, and the types it keeps for itself. An element or function of one of these names
-// would be declared twice in a build. NULL comes to the files through the header's includes.
-const char* const kEngineNames[] = {
-    "HMI_ENGINE_H",
-    "DISPLAY_SEGMENT_ROM",
-    "DISPLAY_SEGMENT_RAM",
-    "NULL",
-    "TRUE",
-    "FALSE",
-    "BOOL",
-    "INT8",
-    "UINT8",
-    "INT16",
-    "UINT16",
-    "INT32",
-    "UINT32",
-    "float_32",
-    "HMI_ELEMENT_ID",
-    "HMI_CHAR_STR",
-    "HMI_OBJECT_PROP_STR",
-    "HMI_OBJECT_TABLE_STR",
-    "HMI_COORDINATE_STR",
-    "HMI_BITMAP_STR",
-    "HMI_FILL_PAGE_STR",
-    "HMI_TEXT_PROP_STR",
-    "HMI_TEXT_XY_STR",
-    "HMI_TEXT_PROP_ALIGN_LEFT",
-    "HMI_TEXT_PROP_ALIGN_CENTRE",
-    "HMI_TEXT_PROP_ALIGN_RIGHT",
-    "HMI_TEXT_PROP_SCROLABLE",
-    "HMI_TEXT_PROP_DRAW_NORMAL",
-    "HMI_TEXT_PROP_DRAW_TRANSP",
-    "HMI_TEXT_PROP_DRAW_REVERSE",
-    "HMI_DYN_CONTAINER_DATA_STR",
-    "HMI_CONTAINER_STR",
-    "HMI_PAGE_TABLE_STR",
-    "HMI_PAGE_ID_STR",
-    "HMI_LAYER_TABLE_STR",
-    "HMI_FONT_STR",
-    "HMI_FONT_CHAR_PROP",
-    "HMI_FONT_RANGE_STR",
-    "HMI_STAND_EVENT_PROP_STR",
-    "HMI_EVENT_ACTION_RES_STR",
-    "HMI_DURATION_STATIC_PROP_STR",
-    "HMI_REPEAT_ONETIME_PROP_STR",
-    "HMI_DURATION_PROP_STR",
-    "HMI_TIMER_ACTION_STR",
-    "HMI_SET_PAIR_STR",
-    "HMI_SET_POS_STR",
-    "HMI_SET_DELTA_POS_STR",
-    "HMI_SET_W_H_STR",
-    "HMI_SET_DELTA_W_H_STR",
-    "HMI_SET_DYN_CONTAINER_STR",
-    "HMI_SET_PAGE_ON_OFF_STR",
-    "HMI_SET_EDIT_TEXT_STR",
-    "HMI_SET_TEXT_SCROLL_STEP_STR",
-    "HMI_SET_COLOR_STR",
-    "HMI_SET_SEND_EVENT_STR",
-    "HMI_SET_CALL_FUNC_STR",
-    "HMI_SET_ACTION_PROP_STR",
-    "HMI_ACTION_STR",
-    "HMI_EVENT_STR",
-    "HMI_EVENT_ACTION_STR",
-};
-
-const char* const kKeywords[] = {
-    "auto",       "break",     "case",           "char",          "const",    "continue", "default",  "do",
-    "double",     "else",      "enum",           "extern",        "float",    "for",      "goto",     "if",
-    "inline",     "int",       "long",           "register",      "restrict", "return",   "short",    "signed",
-    "sizeof",     "static",    "struct",         "switch",        "typedef",  "union",    "unsigned", "void",
-    "volatile",   "while",     "_Alignas",       "_Alignof",      "_Atomic",  "_Bool",    "_Complex", "_Generic",
-    "_Imaginary", "_Noreturn", "_Static_assert", "_Thread_local",
-};
-
 } // namespace
 
 QString ElementId(const QString& name) { return ToUpperAscii(DataName(name)); }
@@ -220,29 +146,9 @@ const QStringList& FixedGeneratedNames()
             all << ActivePageIdName(layer);
         for (const CFontConstant& constant : kFontConstants)
             all << QString::fromLatin1(constant.name);
-        for (const char* name : kEngineNames)
+        for (const char* name : EngineNames())
             all << QString::fromLatin1(name);
         return all;
     }();
     return names;
-}
-
-bool IsEngineName(const QString& name)
-{
-    static const QSet<QString> names = [] {
-        QSet<QString> all;
-        for (const char* engineName : kEngineNames)
-            all.insert(QString::fromLatin1(engineName));
-        return all;
-    }();
-    return names.contains(name);
-}
-
-bool IsCKeyword(const QString& text)
-{
-    for (const char* keyword : kKeywords) {
-        if (text == QLatin1String(keyword))
-            return true;
-    }
-    return false;
 }

@@ -133,10 +133,3 @@ std::span<const CFontConstant> FontHeaderConstants();
 // macros: guards, the EXTERN block, table names, the font header's constants, and every name
 // of the engine's header.
 const QStringList& FixedGeneratedNames();
-
-// Whether the engine's header defines name (its types, flags, macros and guard): the one list
-// the element names and the called functions are both checked against.
-bool IsEngineName(const QString& name);
-
-// The keywords of C (C89 to C11): no generated name or called function may be one.
-bool IsCKeyword(const QString& text);

@@ -15,62 +15,6 @@
 
 namespace {
 
-// What a switch or choice must hold: the writers select elements by it, so an element whose
-// value is neither would be left out of one table and named by another.
-enum class CChoiceRule
-{
-    Switch, // "true" or "false"
-    Option, // one of the property's own options
-    Layer   // one of the enabled layers, whose macro the header defines
-};
-
-struct CReadChoice
-{
-    const char16_t* type;
-    const char16_t* key;
-    CChoiceRule rule;
-};
-
-// Every switch and choice a writer selects elements by or turns into a flag.
-const CReadChoice kReadChoices[] = {
-    {u"container", u"static_mode", CChoiceRule::Switch},
-    {u"text", u"static_mode", CChoiceRule::Switch},
-    {u"text", u"dynamic_xy", CChoiceRule::Switch},
-    {u"text", u"textscrollmode", CChoiceRule::Switch},
-    {u"text", u"alignment", CChoiceRule::Option},
-    {u"text", u"drawMode", CChoiceRule::Option},
-    {u"image", u"static_mode", CChoiceRule::Switch},
-    {u"image", u"dynamic_xy", CChoiceRule::Switch},
-    {u"fill_rect", u"static_mode", CChoiceRule::Switch},
-    {u"fill_rect", u"fill_mode", CChoiceRule::Option},
-    {u"stand_event", u"event", CChoiceRule::Option},
-    {u"set_action", u"elem_type", CChoiceRule::Option},
-    {u"page", u"layer", CChoiceRule::Layer},
-};
-
-bool IsReadChoice(const QString& type, const QString& key)
-{
-    for (const CReadChoice& choice : kReadChoices) {
-        if (type == QStringView(choice.type) && key == QStringView(choice.key))
-            return true;
-    }
-    return false;
-}
-
-// The refusal of a choice's value; empty when it holds one of the values the rule takes.
-QString ChoiceRefusal(CChoiceRule rule, const CPropertyRecord& property)
-{
-    switch (rule) {
-    case CChoiceRule::Switch:
-        return IsSwitchText(property.mapped) ? QString() : QStringLiteral("is not true or false!");
-    case CChoiceRule::Option:
-        return property.options.contains(property.mapped) ? QString() : QStringLiteral("is none of its options!");
-    case CChoiceRule::Layer:
-        return property.mapped.isEmpty() ? QStringLiteral("is none of the enabled layers!") : QString();
-    }
-    return QString();
-}
-
 class CValueChecker
 {
 public:
@@ -86,7 +30,7 @@ public:
         if (!rule)
             return;
         if (value.isEmpty() && !HasProperty(type, row, key)) {
-            if (!IsReadChoice(type, key))
+            if (!rule->selects && !rule->mayLack)
                 RefuseMissing(type, name, key);
             return;
         }
@@ -119,21 +63,27 @@ public:
     }
 
     // Every element's switches and choices, each as the writers' selections read it.
-    void CheckChoices()
+    void CheckSelections()
     {
-        for (const CReadChoice& choice : kReadChoices) {
-            const QString type = Text(choice.type);
-            const QString key = Text(choice.key);
+        QStringList layers;
+        m_context.Doc().GetEnabledLayers(layers);
+        for (const CValueRule& rule : ValueRules()) {
+            if (!rule.selects)
+                continue;
+            const QString type = Text(rule.type);
+            const QString key = Text(rule.key);
             const CElementRecords& records = m_context.ElementRecords(type);
             const qsizetype column = records.Column(key);
             for (qsizetype row = 0; row < records.names.size(); ++row) {
                 const CPropertyRecord& property = records.At(row, column);
-                // A layer is shown as stored: the index no enabled layer has.
-                const QString& shown = choice.rule == CChoiceRule::Layer ? property.stored : property.mapped;
-                if (!property.exists)
+                if (!property.exists) {
                     RefuseMissing(type, records.names[row], key);
-                else
-                    Refuse(type, records.names[row], key, shown, ChoiceRefusal(choice.rule, property));
+                    continue;
+                }
+                const bool layer = rule.kind == CValueKind::Layer;
+                const QString refusal = ValueRefusal(rule, property.mapped, layer ? layers : property.options);
+                // A layer is shown as stored: the index no enabled layer has.
+                Refuse(rule, records.names[row], layer ? property.stored : property.mapped, refusal);
             }
         }
     }
@@ -144,13 +94,14 @@ public:
         QStringList types;
         for (const CValueRule& rule : ValueRules()) {
             const QString type = Text(rule.type);
-            if (type != kSetActionType && type != kStandEventType && type != kProjectType && !types.contains(type))
+            if (!rule.selects && type != kSetActionType && type != kStandEventType && type != kProjectType
+                && !types.contains(type))
                 types << type;
         }
         for (const QString& type : types) {
             QStringList keys;
             for (const CValueRule& rule : ValueRules()) {
-                if (type == QStringView(rule.type))
+                if (!rule.selects && type == QStringView(rule.type))
                     keys << Text(rule.key);
             }
             const QString switchKey = QStringLiteral("static_mode");
@@ -200,22 +151,18 @@ public:
     // fit the same field as the position.
     void CheckTextAnchors()
     {
-        const CElementRows table = QueryElementRows(
-            m_context, kTextType, {kName, QStringLiteral("alignment"), QStringLiteral("width"), QStringLiteral("x")});
-        const CValueRule& position = *FindValueRule(kTextType, QStringLiteral("x"));
+        const QString x = QStringLiteral("x");
+        const QString width = QStringLiteral("width");
+        const QString alignment = QStringLiteral("alignment");
+        const CElementRows table = QueryElementRows(m_context, kTextType, {kName, alignment, width, x});
         for (const QStringList& row : table.rows) {
-            uint32_t x = 0, y = 0;
-            const bool named = m_context.FaultNoted(kTextType, row[0], QStringLiteral("x"))
-                || m_context.FaultNoted(kTextType, row[0], QStringLiteral("width"))
-                || m_context.FaultNoted(kTextType, row[0], QStringLiteral("alignment"));
-            if (named || row[3].isEmpty() || Wtoi(row[3]) < 0
-                || !GetTextAnchorXY(row[1], row[2], row[3], QStringLiteral("0"), x, y) || x <= position.range.max)
+            if (m_context.FaultNoted(kTextType, row[0], x) || m_context.FaultNoted(kTextType, row[0], width)
+                || m_context.FaultNoted(kTextType, row[0], alignment))
                 continue;
-            m_context.ReportFault(
-                kTextType, row[0], QStringLiteral("x"),
-                QStringLiteral("text %1 x \"%2\" with its width and alignment puts the text's "
-                               "anchor at %3, outside %4 to %5!")
-                    .arg(row[0], row[3], FormatInt(x), FormatInt(position.range.min), FormatInt(position.range.max)));
+            const QString refusal = TextAnchorRefusal(row[0], row[1], row[2], row[3]);
+            if (refusal.isEmpty())
+                continue;
+            m_context.ReportFault(kTextType, row[0], x, refusal);
             m_safe = false;
         }
     }
@@ -265,26 +212,20 @@ private:
 
     void RefuseMissing(const QString& type, const QString& name, const QString& key)
     {
-        m_context.ReportFault(type, name, key,
-                              type + u' ' + name + QStringLiteral(" has no ") + key + QStringLiteral(" property!"));
+        m_context.ReportFault(type, name, key, MissingValueMessage(type, name, key));
         m_safe = false;
     }
 
     void Refuse(const CValueRule& rule, const QString& name, const QString& value)
     {
-        const QString refusal = ValueRefusal(rule, value);
-        if (refusal.isEmpty())
-            return;
-        m_context.ReportFault(Text(rule.type), name, Text(rule.key), ValueRefusalMessage(rule, name, value, refusal));
-        m_safe = false;
+        Refuse(rule, name, value, ValueRefusal(rule, value));
     }
 
-    void Refuse(const QString& type, const QString& name, const QString& key, const QString& value,
-                const QString& refusal)
+    void Refuse(const CValueRule& rule, const QString& name, const QString& value, const QString& refusal)
     {
         if (refusal.isEmpty())
             return;
-        m_context.ReportFault(type, name, key, RefusalSentence(type + u' ' + name + u' ' + key, value, refusal));
+        m_context.ReportFault(Text(rule.type), name, Text(rule.key), ValueRefusalMessage(rule, name, value, refusal));
         m_safe = false;
     }
 
@@ -300,7 +241,7 @@ bool CheckValueSafety(const CGenContext& context)
 {
     CValueChecker checker(context);
     checker.CheckNames();
-    checker.CheckChoices();
+    checker.CheckSelections();
     checker.CheckPlainTypes();
     checker.CheckStandEventElements();
     checker.CheckSetActionValues();

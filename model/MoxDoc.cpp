@@ -3,6 +3,7 @@
 
 #include "model/ActionManager.h"
 #include "model/NamedFont.h"
+#include "platform/FileAccess.h"
 #include "platform/MessageSink.h"
 
 #include <QCoreApplication>
@@ -123,9 +124,13 @@ bool CMoxDoc::OnNewDocument()
 
 bool CMoxDoc::OnOpenDocument(const QString& path)
 {
+    // Asked before the load, so that a pipe or device is refused without waiting on it.
+    QString why = UnreadableFileReason(path);
     CIndexedXml project;
-    if (!LoadProjectFile(project, path)) {
-        ShowMessage(QStringLiteral("Cannot open \"%1\": it is not a readable project file.").arg(path));
+    if (why.isEmpty() && !LoadProjectFile(project, path))
+        why = QStringLiteral("is not a readable project file");
+    if (!why.isEmpty()) {
+        ShowMessage(QStringLiteral("Cannot open \"%1\": it %2.").arg(path, why));
         return false;
     }
     // A program started with a project file has no templates yet; elements added later need them.

@@ -298,6 +298,12 @@ public:
     // The first rule that applies decides; records the name a refusal's message shows.
     int ValidatePropertyValue(const QString& type, const QString& name, const QString& key, const QString& kind,
                               const QString& newValue, const QString& oldValue);
+    // The one check of every path that stores a value (the grid, the preview's drag, the
+    // choosers): values for keys of the element, judged as Generate judges the project, each by
+    // the table of value rules (a choice against its options or the enabled layers), then a
+    // text's anchor with the element's other values. PROP_ERR_NONE, or PROP_ERR_VALUE_RULE with
+    // the refusal's sentence as GetErrorName.
+    int CheckValueRules(const QString& type, const QString& name, const QStringList& keys, const QStringList& values);
     bool IsNameUnused(const QString& name);
     static QString GetErrorText(const QString& name, int code);
     QString GetErrorName() const { return m_errorName; }

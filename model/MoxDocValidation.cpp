@@ -84,7 +84,7 @@ bool IsFiniteFloatText(const QString& text)
 bool IsUnderflowingFloatText(const QString& text)
 {
     // The digits before the exponent: one that is not 0 makes a number that is not 0.
-    const qsizetype exponent = text.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    const qsizetype exponent = text.indexOf(u'e', 0, Qt::CaseInsensitive);
     const QStringView digits = QStringView(text).left(exponent < 0 ? text.size() : exponent);
     const bool nonzero = std::any_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     double value = 0;
@@ -243,14 +243,45 @@ int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, con
     const int layerCode = LayerSizeLimitCode(key, newValue);
     if (layerCode != PROP_ERR_NONE)
         return layerCode;
-    if (rule) {
-        const QString refusal = ValueRefusal(*rule, newValue);
+    const int ruleCode = CheckValueRules(type, name, {key}, {newValue});
+    if (ruleCode != PROP_ERR_NONE)
+        return ruleCode;
+    return CheckElementRelations(type, name, key, kind, newValue);
+}
+
+int CMoxDoc::CheckValueRules(const QString& type, const QString& name, const QStringList& keys,
+                             const QStringList& values)
+{
+    m_errorName.clear();
+    for (qsizetype i = 0; i < keys.size() && i < values.size(); ++i) {
+        const CValueRule* rule = FindValueRule(type, keys[i]);
+        if (!rule)
+            continue;
+        QStringList options;
+        if (rule->kind == CValueKind::Option)
+            GetPropertyList(type, name, keys[i], options);
+        else if (rule->kind == CValueKind::Layer)
+            GetEnabledLayers(options);
+        const QString refusal = ValueRefusal(*rule, values[i], options);
         if (!refusal.isEmpty()) {
-            m_errorName = ValueRefusalMessage(*rule, name, newValue, refusal);
+            m_errorName = ValueRefusalMessage(*rule, name, values[i], refusal);
             return PROP_ERR_VALUE_RULE;
         }
     }
-    return CheckElementRelations(type, name, key, kind, newValue);
+    if (type != kTextType)
+        return PROP_ERR_NONE;
+    // The anchor joins three values: the ones not being set are the element's own.
+    const QString anchorKeys[] = {QStringLiteral("alignment"), QStringLiteral("width"), QStringLiteral("x")};
+    if (std::none_of(std::begin(anchorKeys), std::end(anchorKeys), [&](const QString& k) { return keys.contains(k); }))
+        return PROP_ERR_NONE;
+    QString anchor[3];
+    for (int k = 0; k < 3; ++k) {
+        const qsizetype given = keys.indexOf(anchorKeys[k]);
+        anchor[k] =
+            given >= 0 && given < values.size() ? values[given] : GetElementProperty(type, name, anchorKeys[k], kValue);
+    }
+    m_errorName = TextAnchorRefusal(name, anchor[0], anchor[1], anchor[2]);
+    return m_errorName.isEmpty() ? PROP_ERR_NONE : PROP_ERR_VALUE_RULE;
 }
 
 // The option list a choice kind is stored against; false for kinds stored as text.

@@ -1,6 +1,8 @@
 #include "model/ValueRules.h"
 
 #include "model/PropertyErrors.h"
+#include "model/ReservedNames.h"
+#include "model/ValueHelpers.h"
 #include "platform/TextUtil.h"
 
 #include <limits>
@@ -17,16 +19,39 @@ constexpr CValueRange kLayerSize{0, MAX_LAYER_SIZE};
 constexpr CValueRange kFramesPerSecond{0, 255};
 constexpr CValueRange kNone{0, 0};
 
+// A device colour component, and a font's character set, are 8 bits.
+constexpr CValueRange kByte{0, 255};
+
 constexpr CValueRule LayerSize(const char16_t* key, const char16_t* layer, const char16_t* field)
 {
     return {u"proj", key, CValueKind::Whole, kLayerSize, layer, field, true};
 }
 
+constexpr CValueRule Selection(const char16_t* type, const char16_t* key, CValueKind kind)
+{
+    return {type, key, kind, kNone, nullptr, nullptr, false, true};
+}
+
 // The keys of a set action count only for the kinds whose table reads them, and a stand event's
 // element only for the kinds that have one: Generate decides which it reads.
 constexpr CValueRule kValueRules[] = {
+    // What the writers select elements by or turn into a flag: an element whose value is none
+    // of these would be left out of one table and named by another.
+    Selection(u"container", u"static_mode", CValueKind::Switch),
+    Selection(u"text", u"static_mode", CValueKind::Switch),
+    Selection(u"text", u"dynamic_xy", CValueKind::Switch),
+    Selection(u"text", u"textscrollmode", CValueKind::Switch),
+    Selection(u"text", u"alignment", CValueKind::Option),
+    Selection(u"text", u"drawMode", CValueKind::Option),
+    Selection(u"image", u"static_mode", CValueKind::Switch),
+    Selection(u"image", u"dynamic_xy", CValueKind::Switch),
+    Selection(u"fill_rect", u"static_mode", CValueKind::Switch),
+    Selection(u"fill_rect", u"fill_mode", CValueKind::Option),
+    Selection(u"stand_event", u"event", CValueKind::Option),
+    Selection(u"set_action", u"elem_type", CValueKind::Option),
+    Selection(u"page", u"layer", CValueKind::Layer),
+    // The values the writers put into the files.
     {u"page", u"priority", CValueKind::Whole, kPagePriority},
-    {u"page", u"layer", CValueKind::Identifier, kNone},
     {u"image", u"x", CValueKind::Whole, kPosition},
     {u"image", u"y", CValueKind::Whole, kPosition},
     {u"image", u"image_path", CValueKind::Rendered, kNone},
@@ -34,17 +59,20 @@ constexpr CValueRule kValueRules[] = {
     {u"fill_rect", u"y", CValueKind::Whole, kPosition},
     {u"fill_rect", u"width", CValueKind::Whole, kUInt16},
     {u"fill_rect", u"height", CValueKind::Whole, kUInt16},
-    {u"fill_rect", u"drawColor", CValueKind::Rendered, kNone},
+    {u"fill_rect", u"drawColor", CValueKind::Colour, kNone},
     {u"text", u"x", CValueKind::Whole, kPosition},
     {u"text", u"y", CValueKind::Whole, kPosition},
     {u"text", u"width", CValueKind::Whole, kUInt16},
     {u"text", u"NumberChars", CValueKind::Whole, kUInt16},
     {u"text", u"fontID", CValueKind::Identifier, kNone},
     {u"text", u"teststring", CValueKind::Rendered, kNone},
-    {u"text", u"drawColor", CValueKind::Rendered, kNone},
-    {u"container", u"widget_index", CValueKind::Rendered, kNone},
+    {u"text", u"drawColor", CValueKind::Colour, kNone},
+    // The child a dynamic container shows first; one it does not have is written as none.
+    {u"container", u"widget_index", CValueKind::Whole, kInt32, nullptr, nullptr, true},
     {u"timer_action", u"start", CValueKind::Decimal, kNone},
     {u"timer_action", u"duration", CValueKind::Decimal, kNone},
+    // The character set the font's glyphs are rendered in; a font without one takes the default.
+    {u"font", u"gdi_char_set", CValueKind::Whole, kByte, nullptr, nullptr, false, false, true},
     {u"stand_event", u"execute_elem", CValueKind::Identifier, kNone},
     {u"set_action", u"set_elem", CValueKind::Identifier, kNone},
     {u"set_action", u"set_new_x", CValueKind::Whole, kInt32},
@@ -59,9 +87,9 @@ constexpr CValueRule kValueRules[] = {
     {u"set_action", u"set_screen_on_off", CValueKind::Switch, kNone},
     {u"set_action", u"set_text_buffer", CValueKind::Rendered, kNone},
     {u"set_action", u"set_text_scroll_step", CValueKind::Whole, kInt32},
-    {u"set_action", u"set_for_color", CValueKind::Rendered, kNone},
+    {u"set_action", u"set_for_color", CValueKind::Colour, kNone},
     {u"set_action", u"send_event", CValueKind::Identifier, kNone},
-    {u"set_action", u"call_function", CValueKind::Identifier, kNone},
+    {u"set_action", u"call_function", CValueKind::Function, kNone},
     // The project's settings the element-ID header writes.
     {u"proj", u"frame_per_second", CValueKind::Whole, kFramesPerSecond, u"", u"Frames per second"},
     LayerSize(u"layer1_width", u"Layer 1", u"width"),
@@ -95,6 +123,35 @@ QString WholeRefusal(const QString& value, CValueRange range)
     return QString();
 }
 
+QString FunctionRefusal(const QString& value)
+{
+    if (!IsIdentifierText(value))
+        return QStringLiteral("is not a C identifier!");
+    if (IsCKeyword(value))
+        return QStringLiteral("is a C keyword!");
+    switch (ReservedNameKind(value)) {
+    case EReservedName::Standard: return QStringLiteral("is a name C reserves!");
+    case EReservedName::Engine: return QStringLiteral("is a name the engine defines!");
+    case EReservedName::None: break;
+    }
+    return QString();
+}
+
+// The components the device reads of a colour, each as a whole number in 8 bits; a colour of
+// fewer than three parts is read as black, as it always was.
+QString ColourRefusal(const QString& value)
+{
+    QStringList parts;
+    if (!SplitString(value, parts) || parts.size() < 3)
+        return QString();
+    for (qsizetype i = 0; i < 3; ++i) {
+        const int32_t component = Wtoi(parts[i]);
+        if (component < kByte.min || component > kByte.max)
+            return QStringLiteral("has a component outside 0 to 255!");
+    }
+    return QString();
+}
+
 QString Owner(const CValueRule& rule, const QString& elementName)
 {
     return rule.owner ? QString::fromUtf16(rule.owner) : QString::fromUtf16(rule.type) + u' ' + elementName;
@@ -115,15 +172,25 @@ const CValueRule* FindValueRule(const QString& type, const QString& key)
     return nullptr;
 }
 
-QString ValueRefusal(const CValueRule& rule, const QString& value)
+bool IsChoiceKind(CValueKind kind)
 {
-    if (value.isEmpty() && !rule.required && rule.kind != CValueKind::Switch)
+    return kind == CValueKind::Switch || kind == CValueKind::Option || kind == CValueKind::Layer;
+}
+
+QString ValueRefusal(const CValueRule& rule, const QString& value, const QStringList& options)
+{
+    if (value.isEmpty() && !rule.required && !IsChoiceKind(rule.kind))
         return QString();
     switch (rule.kind) {
     case CValueKind::Whole: return WholeRefusal(value, rule.range);
     case CValueKind::Decimal: return DecimalConstantRefusal(value);
     case CValueKind::Identifier: return IsIdentifierText(value) ? QString() : QStringLiteral("is not a C identifier!");
+    case CValueKind::Function: return FunctionRefusal(value);
     case CValueKind::Switch: return IsSwitchText(value) ? QString() : QStringLiteral("is not true or false!");
+    case CValueKind::Option: return options.contains(value) ? QString() : QStringLiteral("is none of its options!");
+    case CValueKind::Layer:
+        return options.contains(value) ? QString() : QStringLiteral("is none of the enabled layers!");
+    case CValueKind::Colour: return ColourRefusal(value);
     case CValueKind::Rendered: return QString();
     }
     return QString();
@@ -148,9 +215,42 @@ QString ValueRefusalMessage(const CValueRule& rule, const QString& elementName, 
     return RefusalSentence(ValueSubject(rule, elementName), value, refusal);
 }
 
+QString MissingValueMessage(const QString& type, const QString& elementName, const QString& key)
+{
+    return type + u' ' + elementName + QStringLiteral(" has no ") + key + QStringLiteral(" property!");
+}
+
 QString MissingValueMessage(const CValueRule& rule, const QString& elementName)
 {
     return Owner(rule, elementName) + QStringLiteral(" has no ") + Field(rule) + QStringLiteral(" property!");
+}
+
+bool TextAnchorX(const QString& alignment, const QString& width, const QString& x, int64_t& anchor)
+{
+    const int64_t left = Wtoi(x);
+    const int64_t w = Wtoi(width);
+    if (alignment == u"Left")
+        anchor = left;
+    else if (alignment == u"Center")
+        anchor = left + w / 2;
+    else if (alignment == u"Right")
+        anchor = left + w - 1;
+    else
+        return false;
+    return true;
+}
+
+QString TextAnchorRefusal(const QString& name, const QString& alignment, const QString& width, const QString& x)
+{
+    const CValueRule& position = *FindValueRule(QStringLiteral("text"), QStringLiteral("x"));
+    const CValueRule& size = *FindValueRule(QStringLiteral("text"), QStringLiteral("width"));
+    int64_t anchor = 0;
+    if (x.isEmpty() || !ValueRefusal(position, x).isEmpty() || !ValueRefusal(size, width).isEmpty()
+        || !TextAnchorX(alignment, width, x, anchor) || (anchor >= position.range.min && anchor <= position.range.max))
+        return QString();
+    return QStringLiteral("text %1 x \"%2\" with its width and alignment puts the text's anchor at %3, outside %4 "
+                          "to %5!")
+        .arg(name, x, FormatInt(anchor), FormatInt(position.range.min), FormatInt(position.range.max));
 }
 
 int FramesPerSecondOf(const QString& value)

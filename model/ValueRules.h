@@ -1,10 +1,13 @@
 #pragma once
 // What a value must be to stand in the generated files as the value it claims to be: a number
-// that fits its field, a C decimal constant, a C identifier, a switch. One table holds the rule
-// of every property Generate writes; the grid checks an edit against it and Generate checks the
-// whole project against it, so the two refuse the same values in the same words.
+// that fits its field, a C decimal constant, a C identifier, a switch or choice, a colour. One
+// table holds the rule of every property Generate writes or selects elements by; every path that
+// stores a value (the grid, the preview's drag, the choosers) asks CMoxDoc::CheckValueRules, and
+// Generate checks the whole project against the same table, so they refuse the same values in
+// the same words.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <span>
@@ -13,8 +16,12 @@ enum class CValueKind
 {
     Whole,      // digits, optionally led by '-', whose value lies in the field's range
     Decimal,    // a finite C decimal constant that C does not read as 0 when it is not 0
-    Identifier, // a C identifier: an element, layer, font or function name
+    Identifier, // a C identifier: an element, layer or font name
+    Function,   // a C identifier the files may declare: no keyword, no name C or the engine keeps
     Switch,     // "true" or "false", upper-cased into the file
+    Option,     // one of the property's own options
+    Layer,      // one of the enabled layers, whose macro the header defines
+    Colour,     // "red,green,blue", each component that is read in 0 to 255
     Rendered    // turned into numbers or character codes first, so any text is safe
 };
 
@@ -37,6 +44,12 @@ struct CValueRule
     // Empty or missing, the value is refused: it would otherwise be written as 0. Without it an
     // empty value is left to the writers, which read it as 0 (a number) or refuse it there.
     bool required = false;
+    // The writers select every element of the type by it (a switch or choice), whatever its
+    // other values: Generate checks it on every element, and names it missing when it is.
+    bool selects = false;
+    // A property a project may lack: the reader then takes the template's default, so only a
+    // value that is there is judged.
+    bool mayLack = false;
 };
 
 // Every property whose value a writer puts into the generated files, and the field it fills.
@@ -46,10 +59,13 @@ std::span<const CValueRule> ValueRules();
 const CValueRule* FindValueRule(const QString& type, const QString& key);
 
 // Why value cannot stand in rule's field ("is outside 0 to 65535!", "is not a number!", ...);
-// empty when it can. An empty value passes unless the rule requires one or is a switch.
-QString ValueRefusal(const CValueRule& rule, const QString& value);
+// empty when it can. An empty value passes unless the rule requires one or is a choice. options
+// are what an Option or Layer rule takes: the property's own options or the enabled layers.
+QString ValueRefusal(const CValueRule& rule, const QString& value, const QStringList& options = {});
 
 bool IsSwitchText(const QString& value);
+// Switch, Option and Layer: a value of a fixed set, where empty is none of them.
+bool IsChoiceKind(CValueKind kind);
 
 // The name of the value in messages: "image logo x", "Layer 1 width", "Frames per second".
 QString ValueSubject(const CValueRule& rule, const QString& elementName);
@@ -59,9 +75,19 @@ QString RefusalSentence(const QString& subject, const QString& value, const QStr
 QString ValueRefusalMessage(const CValueRule& rule, const QString& elementName, const QString& value,
                             const QString& refusal);
 
-// The message of a property the rule requires that is not there at all: "<owner> has no <field>
-// property!".
+// The message of a property that is not there at all: "<type> <element> has no <key> property!",
+// or with the rule's owner and field.
+QString MissingValueMessage(const QString& type, const QString& elementName, const QString& key);
 QString MissingValueMessage(const CValueRule& rule, const QString& elementName);
+
+// A text's anchor, where the device places it: x, x + width / 2 or x + width - 1 by its
+// alignment, read as the writers read them; false for an alignment of none of these.
+bool TextAnchorX(const QString& alignment, const QString& width, const QString& x, int64_t& anchor);
+
+// Why a text's x, width and alignment cannot stand together: the anchor leaves the positions'
+// field. The whole sentence, naming the text and its x; empty when they can, or when x or
+// width is refused on its own.
+QString TextAnchorRefusal(const QString& name, const QString& alignment, const QString& width, const QString& x);
 
 // The frames per second the device runs at from the project's setting, which the table keeps in
 // 0 to 255: empty or 0 is the default.

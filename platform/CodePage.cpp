@@ -857,6 +857,8 @@ bool RoundTrips(unsigned codePage, const char16_t* src, int srcLength)
     return RoundTripsWhole(page, src, srcLength);
 }
 
+bool RoundTripsAllItWrites(unsigned codePage) { return HasOwnConverter(ResolveCodePage(codePage)); }
+
 unsigned AnsiCodePage() { return g_ansiCodePage; }
 
 bool IsCodePageAvailable(unsigned codePage) { return codePage == CP_ACP || IsUsable(codePage); }

@@ -37,6 +37,13 @@ int Utf8ToUtf16InPlace(const char* src, int n, char16_t* out);
 // True when iconv can convert this code page here; other pages behave as code page 0.
 bool IsCodePageAvailable(unsigned codePage);
 
+// True when the page (0 or one this system cannot convert: the ANSI page) reads every character
+// it writes without the default character back as itself, whatever stands around it: the pages
+// converted here rather than by iconv (1252, ISO-8859-1, UTF-8, UTF-16, UTF-32). Sound text (no
+// lone surrogate, which these write as U+FFFD) that such a page writes without loss needs no
+// RoundTrips.
+bool RoundTripsAllItWrites(unsigned codePage);
+
 // True when src converted to codePage (WideCharToMultiByte) reads back as src
 // (MultiByteToWideChar). Decided without converting, from tables the page's first question
 // builds, where the page writes each character in bytes of its own; other pages convert.

@@ -16,12 +16,44 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <optional>
+
 namespace {
 
 const char* const kOrganisation = "Local AppWizard-Generated Applications";
 const char* const kTemplateFiles[] = {"xmlBaseElement.xml", "hmi_prj_stand.xml"};
 const QString kAnsiCodePageKey = QStringLiteral("AnsiCodePage");
 constexpr unsigned kDefaultAnsiCodePage = 1252;
+// Code page numbers are 16-bit.
+constexpr unsigned kMaxCodePage = 0xFFFF;
+
+// The page a profile value names: decimal digits only, blanks around them allowed, at most
+// kMaxCodePage. A sign, a blank among the digits or a larger number names none; a larger number
+// must not wrap round to a page it does not name.
+std::optional<unsigned> ProfileCodePage(const QString& value)
+{
+    const QString digits = value.trimmed();
+    if (digits.isEmpty())
+        return std::nullopt;
+    unsigned page = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        page = page * 10 + (c.unicode() - u'0');
+        if (page > kMaxCodePage)
+            return std::nullopt;
+    }
+    return page;
+}
+
+// The value as the profile holds it, for a message: a value with commas is read as a list,
+// whose items come back parted as they are usually written.
+QString ProfileText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
 
 } // namespace
 
@@ -52,17 +84,17 @@ void CMoxApp::ReadProfile()
 void CMoxApp::LoadAnsiCodePage()
 {
     const QVariant value = QSettings().value(kAnsiCodePageKey, kDefaultAnsiCodePage);
-    bool isNumber = false;
-    const unsigned codePage = value.toUInt(&isNumber);
-    if (isNumber && SetAnsiCodePage(codePage))
+    const QString text = ProfileText(value);
+    const std::optional<unsigned> codePage = ProfileCodePage(text);
+    if (codePage && SetAnsiCodePage(*codePage))
         return;
     // A page whose bytes are all ASCII would make files the loader takes for UTF-8.
     SetAnsiCodePage(kDefaultAnsiCodePage);
     ShowMessage(QStringLiteral("The ANSI code page \"%1\" in the profile (AnsiCodePage) cannot be used: it must be "
-                               "a code page this system converts that writes ASCII as itself and every other "
-                               "character with bytes from 0x80 up. Code page %2 is used instead.")
-                    .arg(value.toString())
-                    .arg(kDefaultAnsiCodePage));
+                               "the number (digits only, at most %2) of a code page this system converts that "
+                               "writes ASCII as itself and every other character with bytes from 0x80 up. Code "
+                               "page %3 is used instead.")
+                    .arg(text, QString::number(kMaxCodePage), QString::number(kDefaultAnsiCodePage)));
 }
 
 bool CMoxApp::CheckTemplateFiles(const CMoxDoc& doc)

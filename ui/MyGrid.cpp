@@ -581,9 +581,22 @@ bool CMyGrid::EditFontCell(int)
         {"underline", underline},
         {"BGColor", ColourText(font.colour)},
     };
+    QStringList keys;
+    QStringList values;
+    for (const auto& [key, text] : properties) {
+        keys << QString::fromLatin1(key);
+        values << text;
+    }
+    // All or none: a value the rules refuse (a character set kept from a hand-edited file) keeps
+    // the font as it was.
+    const int code = m_doc.CheckValueRules(element.type, element.name, keys, values);
+    if (code != PROP_ERR_NONE) {
+        ShowMessage(CMoxDoc::GetErrorText(m_doc.GetErrorName(), code));
+        return false;
+    }
     const QString valueField = QStringLiteral("value");
-    for (const auto& [key, text] : properties)
-        m_doc.SetElementProperty(element.type, element.name, QString::fromLatin1(key), valueField, text);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        m_doc.SetElementProperty(element.type, element.name, keys[i], valueField, values[i]);
     const QString fontName = m_doc.GetElementProperty(element.type, element.name, QStringLiteral("name"), valueField);
     m_doc.ReplaceFont(fontName, font.faceName, size, bold, charSet, QString(), italic, strikeout, underline);
     // Written past the grid's commit, so the flag is set here or the change goes unsaved.

@@ -4,11 +4,11 @@
 #include "xml/IndexedXml.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
 
 #include <cstdint>
-#include <cstring>
 
 // Code pages of the engine beyond Windows' own: UTF-32 named "UTF-32..." (case-sensitive).
 constexpr int32_t XCP_UTF32 = 65005;
@@ -44,6 +44,33 @@ private:
     static int32_t ByteOrderedPage(const QString& encoding);
 };
 
+// How the loader reads a file, decided from its bytes alone. The loader follows it, and a save
+// asks it how the loader will read the bytes the save writes, so that the two never differ.
+struct CFileReading
+{
+    // The encoding the text is read in: the mark's, the declared one, that of 16- or 32-bit units
+    // without mark, or UTF-8 for 8-bit text without either that is valid UTF-8; empty for the
+    // ANSI page.
+    QString encoding;
+    // Bytes of the byte-order mark before the text.
+    int markLength = 0;
+    // 2 or 4 for 16- or 32-bit units, otherwise 1.
+    int unitSize = 1;
+    bool bigEndian = false;
+    // 8-bit text without mark and 8-bit encoding declared: its bytes tell UTF-8 from the ANSI page.
+    bool detected = false;
+    // The document flags the load sets: the mark's, XDOC_8BIT_DECLARED_WIDE, XDOC_ANSI_DETECTED.
+    uint32_t flags = 0;
+};
+
+CFileReading ReadingOfFile(QByteArrayView bytes);
+
+// True when the loader reads bytes, text written through the ANSI page without mark, back as the
+// text: it takes them for the ANSI page's (or for ASCII), drops no zero byte, and the page reads
+// back what it wrote. The check of a save through the ANSI page, a function of its own so that a
+// benchmark can time it apart from the save.
+bool ReadsBackThroughAnsiPage(QByteArrayView bytes, const QString& text);
+
 class CEncodingProbe;
 
 // The file of one LoadFile or SaveFile, with the log it writes on the way.
@@ -60,28 +87,23 @@ public:
     // replaces the old one only when everything was written: a failed save keeps the old file.
     bool WriteText(const CIndexedXml& doc);
 
+    // The bytes WriteText would write for doc, checks included, without touching the file.
+    bool EncodeDocument(const CIndexedXml& doc, QByteArray& bytes);
+
     const QString& Log() const { return m_log; }
 
     // Files whose text would pass this size are refused.
     static constexpr int64_t kMaxFileSize = int64_t(1) << 30;
-
-    // Whether a save through the ANSI page checks that the loader reads it back; benchmarks
-    // turn the check off to measure what it costs.
-    static inline bool s_checkAnsiReadBack = true;
 
 private:
     struct CByteSpan
     {
         char* bytes;
         int64_t length;
-        bool StartsWith(const char* prefix, int n) const
-        {
-            return length >= n && std::memcmp(bytes, prefix, size_t(n)) == 0;
-        }
     };
 
     bool DecodeUnits(CByteSpan data, bool bigEndian, int unitSize, QString& buffer, QString& text);
-    bool DecodeBytes(CByteSpan data, QString& buffer, QString& text, uint32_t& flags);
+    bool DecodeBytes(CByteSpan data, bool detected, QString& buffer, QString& text);
     bool EncodeText(const QString& text, uint32_t flags, QByteArray& bytes);
     bool EncodeWithReferences(const QString& text, CEncodingProbe& probe, bool asciiForm, QByteArray& bytes);
     // A save refused for what the file's form cannot hold, at offset of the text, in the markup

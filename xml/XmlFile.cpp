@@ -89,15 +89,6 @@ uint32_t LoadUnit(const unsigned char* p, int unitSize, bool bigEndian)
     return v;
 }
 
-// The program's own converters (1252, ISO-8859-1) read back whatever they write; the others may
-// write a look-alike of a character (932 writes the yen sign as a backslash).
-bool UsesOwnConverter(const QString& encoding)
-{
-    const unsigned page = unsigned(CXmlConverter::CodePageOf(encoding));
-    const unsigned resolved = page == CP_ACP || !IsCodePageAvailable(page) ? AnsiCodePage() : page;
-    return resolved == 1252 || resolved == 28591;
-}
-
 } // namespace
 
 // How an 8-bit encoding writes characters: whether it writes ASCII as itself, which ASCII
@@ -108,7 +99,8 @@ public:
     explicit CEncodingProbe(const QString& encoding) : m_encoding(encoding)
     {
         const unsigned page = unsigned(CXmlConverter::CodePageOf(encoding));
-        m_ownConverter = UsesOwnConverter(encoding);
+        // The others may write a look-alike of a character (932 writes the yen sign as a backslash).
+        m_ownConverter = RoundTripsAllItWrites(page);
         QString ascii;
         for (char16_t c = 0; c < 0x80; ++c) {
             char16_t back[4] = {};
@@ -466,40 +458,23 @@ private:
 };
 
 // True when bytes (8-bit, without zero bytes) decode in encoding (empty for the ANSI page) as text.
-bool DecodesAs(const QByteArray& bytes, const QString& encoding, const QString& text)
+bool DecodesAs(QByteArrayView bytes, const QString& encoding, const QString& text)
 {
     if (bytes.contains('\0'))
         return false;
     QString decoded;
-    CXmlConverter converter(QStringLiteral("UTF-16"), encoding, bytes.constData(), bytes.size());
+    CXmlConverter converter(QStringLiteral("UTF-16"), encoding, bytes.data(), bytes.size());
     return converter.ConvertToText(decoded) && decoded == text;
 }
 
-// The encoding the loader finds declared in bytes (8-bit, no mark): it reads their head as UTF-8.
-QString DeclaredInHead(QByteArrayView bytes)
+// True when the loader reads bytes (8-bit, no mark) back as text: it goes by the declaration of
+// encoding it finds, and decoding gives the text.
+bool ReadsBackAs(QByteArrayView bytes, const QString& encoding, const QString& text)
 {
-    const int head = int(std::min<qsizetype>(bytes.size(), kHeadLength));
-    QString headText(head, Qt::Uninitialized);
-    headText.truncate(
-        MultiByteToWideChar(CP_UTF8, bytes.data(), head, reinterpret_cast<char16_t*>(headText.data()), head));
-    return ReadEncodingDeclaration(CXmlTextRef(headText));
+    const CFileReading reading = ReadingOfFile(bytes);
+    return reading.markLength == 0 && reading.unitSize == 1 && !reading.detected && reading.encoding == encoding
+        && DecodesAs(bytes, encoding, text);
 }
-
-// True when the loader reads bytes (8-bit, no mark) back as text: it finds the declaration in
-// the head, and decoding gives the text.
-bool ReadsBackAs(const QByteArray& bytes, const QString& encoding, const QString& text)
-{
-    return DeclaredInHead(bytes) == encoding && DecodesAs(bytes, encoding, text);
-}
-
-// How the loader reads bytes that have neither mark nor declaration: it drops zero bytes, reads
-// what is then strictly valid UTF-8 as UTF-8, and anything else through the ANSI page.
-enum class CUndeclaredReading
-{
-    Ascii, // valid UTF-8 without a byte from 0x80 up
-    Utf8,
-    AnsiPage
-};
 
 bool HasByteFrom0x80(QByteArrayView bytes)
 {
@@ -518,38 +493,101 @@ bool HasByteFrom0x80(QByteArrayView bytes)
     return false;
 }
 
-CUndeclaredReading UndeclaredReading(QByteArrayView bytes)
-{
-    if (bytes.contains('\0')) {
-        QByteArray kept = bytes.toByteArray();
-        kept.removeIf([](char b) { return b == 0; });
-        return UndeclaredReading(kept);
-    }
-    if (!HasByteFrom0x80(bytes))
-        return CUndeclaredReading::Ascii;
-    return IsValidUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), int32_t(bytes.size()))
-        ? CUndeclaredReading::Utf8
-        : CUndeclaredReading::AnsiPage;
-}
+bool IsUtf8Continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-// True when the loader reads bytes, text written through the ANSI page without mark or
-// declaration, back as the text; reading is how it reads them. The page's tables decide
-// without decoding the bytes again.
-bool ReadsBackUndeclared(QByteArrayView bytes, CUndeclaredReading reading, const QString& text)
+// Whether the bytes are strictly valid UTF-8 once their zero bytes are dropped, as the loader
+// drops them before it looks.
+bool IsValidUtf8WithoutZeros(QByteArrayView bytes)
 {
-    // Zero bytes are dropped; and where the head taken as UTF-8 shows a declaration (a Shift-JIS
-    // trail byte reads as '\\' there, which parts words), the loader goes by that.
-    if (bytes.contains('\0') || !DeclaredInHead(bytes).isEmpty())
-        return false;
-    switch (reading) {
-    case CUndeclaredReading::Ascii: return QLatin1StringView(bytes) == text;
-    case CUndeclaredReading::Utf8: return QString::fromUtf8(bytes) == text;
-    case CUndeclaredReading::AnsiPage: break;
+    if (!bytes.contains('\0') && bytes.size() <= INT32_MAX)
+        return IsValidUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), int32_t(bytes.size()));
+    // The kept bytes go through a buffer, checked in pieces cut before a byte that continues no
+    // character: the cut then parts no character, valid or not. A character's bytes are at most
+    // four, so such a byte lies among the last four, or they are not UTF-8.
+    unsigned char piece[4096];
+    int used = 0;
+    for (const char b : bytes) {
+        if (b == 0)
+            continue;
+        piece[used++] = static_cast<unsigned char>(b);
+        if (used < int(sizeof(piece)))
+            continue;
+        int cut = used - 1;
+        while (cut >= used - 4 && IsUtf8Continuation(piece[cut]))
+            --cut;
+        if (cut < used - 4 || !IsValidUtf8(piece, cut))
+            return false;
+        std::memmove(piece, piece + cut, size_t(used - cut));
+        used -= cut;
     }
-    return text.size() <= INT_MAX && RoundTrips(CP_ACP, Chars(text), int(text.size()));
+    return IsValidUtf8(piece, used);
 }
 
 } // namespace
+
+// ---- How the loader reads a file ------------------------------------------------------
+
+CFileReading ReadingOfFile(QByteArrayView bytes)
+{
+    CFileReading reading;
+    for (const CByteOrderMark& mark : kByteOrderMarks)
+        if (bytes.startsWith(QByteArrayView(mark.bytes, mark.length))) {
+            reading.encoding = QLatin1String(mark.encoding);
+            reading.markLength = mark.length;
+            reading.unitSize = mark.unitSize;
+            reading.bigEndian = mark.bigEndian;
+            reading.flags = mark.flag;
+            return reading;
+        }
+    // No mark: the declaration, read from the head taken as UTF-8.
+    const int head = int(std::min<qsizetype>(bytes.size(), kHeadLength));
+    QString headText(head, Qt::Uninitialized);
+    headText.truncate(
+        MultiByteToWideChar(CP_UTF8, bytes.data(), head, reinterpret_cast<char16_t*>(headText.data()), head));
+    const QString declared = ReadEncodingDeclaration(CXmlTextRef(headText));
+    if (declared.isEmpty()) {
+        for (const CUnmarkedForm& form : kUnmarkedForms)
+            if (bytes.startsWith(QByteArrayView(form.bytes, form.length))) {
+                reading.encoding = QLatin1String(form.encoding);
+                reading.unitSize = form.unitSize;
+                reading.bigEndian = form.bigEndian;
+                return reading;
+            }
+    } else if (IsWideEncoding(declared)) {
+        reading.flags |= XDOC_8BIT_DECLARED_WIDE;
+    } else {
+        reading.encoding = declared;
+        return reading;
+    }
+    // 8-bit text of no encoding of its own: UTF-8 when the bytes are strictly valid UTF-8,
+    // otherwise the ANSI page, whose bytes all survive a save.
+    reading.detected = true;
+    if (IsValidUtf8WithoutZeros(bytes))
+        reading.encoding = QStringLiteral("UTF-8");
+    else
+        reading.flags |= XDOC_ANSI_DETECTED;
+    return reading;
+}
+
+bool ReadsBackThroughAnsiPage(QByteArrayView bytes, const QString& text)
+{
+    const CFileReading reading = ReadingOfFile(bytes);
+    const bool throughPage = (reading.flags & XDOC_ANSI_DETECTED) != 0;
+    // Bytes all ASCII read as UTF-8 read as the page reads them; those beyond ASCII as other
+    // characters, and a mark or a declaration (a Shift-JIS trail byte reads as '\\' in the head
+    // taken as UTF-8, and parts words there) makes the loader read another encoding.
+    if (!throughPage && !(reading.detected && !HasByteFrom0x80(bytes)))
+        return false;
+    if (RoundTripsAllItWrites(CP_ACP))
+        return true;
+    // Zero bytes are dropped; the page may have written a look-alike of a character (932 writes
+    // the yen sign as a backslash; 1258 reads a letter and a written accent back as one).
+    if (bytes.contains('\0'))
+        return false;
+    if (!throughPage)
+        return QLatin1StringView(bytes) == text;
+    return text.size() <= INT_MAX && RoundTrips(CP_ACP, Chars(text), int(text.size()));
+}
 
 // ---- CXmlConverter --------------------------------------------------------------------
 
@@ -834,39 +872,17 @@ bool CXmlFile::ReadText(QString& text, uint32_t& flags)
         return false;
     }
     file.close();
-    const CByteSpan data{bytes, m_fileSize};
-
-    for (const CByteOrderMark& mark : kByteOrderMarks) {
-        if (!data.StartsWith(mark.bytes, mark.length))
-            continue;
-        flags |= mark.flag;
-        m_encoding = QLatin1String(mark.encoding);
-        m_unitSize = mark.unitSize;
-        m_position = mark.length;
+    const CFileReading reading = ReadingOfFile(QByteArrayView(bytes, m_fileSize));
+    flags |= reading.flags;
+    m_encoding = reading.encoding;
+    m_unitSize = reading.unitSize;
+    m_position = reading.markLength;
+    if (reading.markLength > 0)
         LogEntry("bom", QString(), 0);
-        const CByteSpan rest{bytes + m_position, m_fileSize - m_position};
-        if (mark.unitSize > 1)
-            return DecodeUnits(rest, mark.bigEndian, mark.unitSize, buffer, text);
-        return DecodeBytes(rest, buffer, text, flags);
-    }
-
-    // No mark: the declaration, read from the head taken as UTF-8.
-    const int head = int(std::min<int64_t>(m_fileSize, kHeadLength));
-    QString headText(head, Qt::Uninitialized);
-    headText.truncate(MultiByteToWideChar(CP_UTF8, bytes, head, reinterpret_cast<char16_t*>(headText.data()), head));
-    m_encoding = ReadEncodingDeclaration(CXmlTextRef(headText));
-    if (m_encoding.isEmpty()) {
-        for (const CUnmarkedForm& form : kUnmarkedForms)
-            if (data.StartsWith(form.bytes, form.length)) {
-                m_encoding = QLatin1String(form.encoding);
-                m_unitSize = form.unitSize;
-                return DecodeUnits(data, form.bigEndian, form.unitSize, buffer, text);
-            }
-    } else if (IsWideEncoding(m_encoding)) {
-        m_encoding.clear();
-        flags |= XDOC_8BIT_DECLARED_WIDE;
-    }
-    return DecodeBytes(data, buffer, text, flags);
+    const CByteSpan rest{bytes + m_position, m_fileSize - m_position};
+    if (reading.unitSize > 1)
+        return DecodeUnits(rest, reading.bigEndian, reading.unitSize, buffer, text);
+    return DecodeBytes(rest, reading.detected, buffer, text);
 }
 
 // 16- or 32-bit units: zero units are removed, big-endian units are swapped. 16-bit units
@@ -909,9 +925,9 @@ bool CXmlFile::DecodeUnits(CByteSpan data, bool bigEndian, int unitSize, QString
     return true;
 }
 
-// 8-bit units: zero bytes are removed; an unknown encoding is UTF-8 when the bytes are
-// strictly valid UTF-8, otherwise the ANSI page, whose bytes all survive a save.
-bool CXmlFile::DecodeBytes(CByteSpan data, QString& buffer, QString& text, uint32_t& flags)
+// 8-bit units in m_encoding (empty for the ANSI page): zero bytes are removed; detected tells that
+// the bytes chose the encoding.
+bool CXmlFile::DecodeBytes(CByteSpan data, bool detected, QString& buffer, QString& text)
 {
     char* const begin = data.bytes;
     char* const end = begin + data.length;
@@ -921,13 +937,8 @@ bool CXmlFile::DecodeBytes(CByteSpan data, QString& buffer, QString& text, uint3
         LogEntry("nulls_removed", QString(), XLOG_COUNT, end - kept);
         length = kept - begin;
     }
-    if (m_encoding.isEmpty()) {
-        if (IsValidUtf8(reinterpret_cast<const unsigned char*>(begin), int32_t(length)))
-            m_encoding = QStringLiteral("UTF-8");
-        else
-            flags |= XDOC_ANSI_DETECTED;
+    if (detected)
         LogEntry("utf8_detection", QString(), 0);
-    }
     if (CXmlConverter::CodePageOf(m_encoding) == int32_t(CP_UTF8)) {
         const int units = Utf8ToUtf16InPlace(begin, int(length), reinterpret_cast<char16_t*>(buffer.data()));
         buffer.truncate(units);
@@ -1046,19 +1057,10 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     const qsizetype start = bytes.size();
     bytes.resize(start + qsizetype(size));
     converter.Convert(bytes.data() + start);
-    if (m_encoding.isEmpty()) {
-        // Through the ANSI page: the save must read back as the loader will read it.
-        const QByteArrayView written = QByteArrayView(bytes).sliced(start);
-        const CUndeclaredReading reading = UndeclaredReading(written);
-        // Bytes beyond ASCII that pass for UTF-8 would load as UTF-8 and read as other
-        // characters: written as UTF-8 instead, as text the page lacks is.
-        if (reading == CUndeclaredReading::Utf8)
-            return EncodeText(text, flags & ~XDOC_ANSI_DETECTED, bytes);
-        // The page's converter may have written a look-alike of a character (932 writes the yen
-        // sign as a backslash; 1258 reads a letter and a written accent back as one): UTF-8 instead.
-        if (s_checkAnsiReadBack && !UsesOwnConverter(m_encoding) && !ReadsBackUndeclared(written, reading, source))
-            return EncodeText(text, flags & ~XDOC_ANSI_DETECTED, bytes);
-    }
+    // Through the ANSI page the save must read back as the loader will read it; where it would
+    // not, UTF-8 instead, as for text the page lacks.
+    if (m_encoding.isEmpty() && !ReadsBackThroughAnsiPage(QByteArrayView(bytes).sliced(start), source))
+        return EncodeText(text, flags & ~XDOC_ANSI_DETECTED, bytes);
     // A stateful encoding may still write what the loader reads otherwise (an escape sequence
     // the text held as characters): then the ASCII form.
     if (probe && !probe->HasOwnConverter() && !ReadsBackAs(bytes, m_encoding, source)) {
@@ -1127,11 +1129,16 @@ bool CXmlFile::RefuseUnencodable(const char* entry, const QString& element, int6
     return false;
 }
 
-bool CXmlFile::WriteText(const CIndexedXml& doc)
+bool CXmlFile::EncodeDocument(const CIndexedXml& doc, QByteArray& bytes)
 {
     m_doc = &doc;
+    return EncodeText(doc.GetDocumentText(), doc.GetFlags(), bytes);
+}
+
+bool CXmlFile::WriteText(const CIndexedXml& doc)
+{
     QByteArray bytes;
-    if (!EncodeText(doc.GetDocumentText(), doc.GetFlags(), bytes))
+    if (!EncodeDocument(doc, bytes))
         return false;
     CWriteFailure failure;
     if (!WriteWholeFile(m_path, bytes, &failure)) {

@@ -106,7 +106,7 @@ TEST_F(AppDataTest, CheckNameXYNamesTheElement)
     EXPECT_FALSE(CheckNameXY(gen, "d", "1", "-5x"));
     EXPECT_EQ(sink.messages,
               QStringList({"b Name,X,Y is invalid! Please check it. ", " Name,X,Y is invalid! Please check it. ",
-                           "c position X,Y < 0! Please check it. ", "d position X,Y < 0! Please check it. "}));
+                           "c Name,X,Y is invalid! Please check it. ", "d Name,X,Y is invalid! Please check it. "}));
 }
 
 TEST_F(AppDataTest, SamePathGivesOneArrayAndAnAlias)
@@ -266,7 +266,7 @@ TEST_F(AppDataTest, CoordinateTablesNameEveryBadEntry)
     EXPECT_TRUE(out.contains("{5,6}")) << out.toStdString();
     EXPECT_FALSE(out.contains("hmi_i2")) << out.toStdString();
     EXPECT_EQ(sink.messages,
-              QStringList({"i2 position X,Y < 0! Please check it. ", "i4 position X,Y < 0! Please check it. "}));
+              QStringList({"i2 Name,X,Y is invalid! Please check it. ", "i4 Name,X,Y is invalid! Please check it. "}));
 }
 
 // ==== fills ====
@@ -313,7 +313,7 @@ TEST_F(AppDataTest, NegativeFillPositionEmptiesOnlyTheCoordinateTable)
     EXPECT_TRUE(Writer().WriteFillPropTable(false, props));
     EXPECT_TRUE(coords.endsWith("=\r\n{\r\n};\r\n"));
     EXPECT_TRUE(props.contains("\t {100,20,255}\r\n"));
-    EXPECT_EQ(sink.messages, QStringList{"f1 position X,Y < 0! Please check it. "});
+    EXPECT_EQ(sink.messages, QStringList{"f1 Name,X,Y is invalid! Please check it. "});
 }
 
 // ==== containers and pages ====

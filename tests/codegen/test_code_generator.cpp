@@ -598,7 +598,7 @@ std::vector<CHostileCase> HostileCases()
              b.Set("text", "t1", "alignment", "Right");
              b.Set("text", "t1", "width", "0");
          },
-         {"text t1 x \"0\" with its width and alignment puts the text's anchor at 4294967295, outside 0 to 65535!"}},
+         {"text t1 x \"0\" with its width and alignment puts the text's anchor at -1, outside 0 to 65535!"}},
         // The run shows no page at 255 or more; the device keeps the priority in 8 bits.
         {"a priority beyond its field",
          set("page", "main", "priority", "40000"),

@@ -7,6 +7,7 @@
 #include "codegen/FontWriter.h"
 #include "codegen/GenContext.h"
 #include "codegen/GeneratedNames.h"
+#include "model/ReservedNames.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 #include "ProjectBuilder.h"
 
 #include "codegen/GeneratedNames.h"
-#include "codegen/ReservedNames.h"
+#include "model/ReservedNames.h"
 
 #include <QDir>
 #include <QRegularExpression>

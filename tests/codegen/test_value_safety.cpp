@@ -113,6 +113,12 @@ TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
     b.Add("set_action", "inc", {{"elem_type", "Set position inc"}, {"set_elem", "t1"}});
     b.Add("set_action", "step", {{"elem_type", "Set text scroll step"}, {"set_elem", "t1"}});
     b.Add("set_action", "pg", {{"elem_type", "Set page on/off"}, {"set_elem", "p1"}});
+    b.Add("text", "tc", {{"alignment", "Center"}, {"width", "40"}, {"x", "65500"}});
+    b.Add("text", "tr", {{"alignment", "Right"}, {"width", "0"}, {"x", "5"}});
+    b.Add("container", "dyn", {{"static_mode", "false"}});
+    b.Add("container", "kid");
+    b.Link("container", "dyn", "container", "kid");
+    b.Add("font", "f1");
     struct Case
     {
         const char* type;
@@ -120,8 +126,10 @@ TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
         const char* key;
         const char* kind;
         std::string value;
-        const char* refusal; // empty: taken
+        const char* refusal;            // empty: taken
+        const char* sentence = nullptr; // the whole refusal, where it is not the value's own
     };
+    const char* const anchorBeyond = "text tc x \"65500\" with its width and alignment puts the text's anchor at ";
     const std::string tiny = "0." + std::string(400, '0') + "1";
     const Case cases[] = {
         // Whole numbers in their ranges: a page's priority, positions, sizes, counts, set values.
@@ -149,6 +157,37 @@ TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
         {"set_action", "fn", "call_function", "edit", "_done", ""},
         {"set_action", "pg", "set_screen_on_off", "check", "1", "is not true or false!"},
         {"set_action", "pg", "set_screen_on_off", "check", "false", ""},
+        // A called function is declared by the files: no keyword, no name C or the engine keeps.
+        {"set_action", "fn", "call_function", "edit", "int", "is a C keyword!"},
+        {"set_action", "fn", "call_function", "edit", "while", "is a C keyword!"},
+        {"set_action", "fn", "call_function", "edit", "log", "is a name C reserves!"},
+        {"set_action", "fn", "call_function", "edit", "printf", "is a name C reserves!"},
+        {"set_action", "fn", "call_function", "edit", "UINT8", "is a name the engine defines!"},
+        {"set_action", "fn", "call_function", "edit", "logo", ""},
+        // Choices hold one of their options: the project stores the position, which one past the
+        // options keeps as its number.
+        {"text", "t1", "alignment", "combo", "5", "is none of its options!"},
+        {"text", "t1", "alignment", "combo", "Center", ""},
+        // A centred or right-aligned text's anchor stays in 0 to 65535, whichever value moves it.
+        {"text", "tc", "x", "number", "65515", ""},
+        {"text", "tc", "x", "number", "65535", "",
+         "text tc x \"65535\" with its width and alignment puts the "
+         "text's anchor at 65555, outside 0 to 65535!"},
+        {"text", "tc", "width", "number", "80", "", "65540, outside 0 to 65535!"},
+        {"text", "tc", "alignment", "combo", "Right", "", "65539, outside 0 to 65535!"},
+        {"text", "tr", "x", "number", "0", "",
+         "text tr x \"0\" with its width and alignment puts the text's "
+         "anchor at -1, outside 0 to 65535!"},
+        // A dynamic container's first child is named by a whole number, never read as 0.
+        {"container", "dyn", "widget_index", "number", "-", "is not a number!"},
+        {"container", "dyn", "widget_index", "number", "abc", "is not a number!"},
+        {"container", "dyn", "widget_index", "number", "", "is not a number!"},
+        // A font's character set and a colour's components are 8 bits: nothing wraps.
+        {"font", "f1", "gdi_char_set", "int", "384", "is outside 0 to 255!"},
+        {"font", "f1", "gdi_char_set", "int", "128", ""},
+        {"text", "t1", "drawColor", "buttonColor", "256,0,0", "has a component outside 0 to 255!"},
+        {"fill_rect", "fill", "drawColor", "buttonColor", "0,-1,0", "has a component outside 0 to 255!"},
+        {"fill_rect", "fill", "drawColor", "buttonColor", "255,128,0", ""},
         // The project's settings: the frame rate in 8 bits, 0 for the default, and layer sizes.
         {"proj", "proj", "frame_per_second", "number", "300", "is outside 0 to 255!"},
         {"proj", "proj", "frame_per_second", "number", "-1", "is outside 0 to 255!"},
@@ -164,14 +203,18 @@ TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
         const QString value = QString::fromStdString(c.value);
         const std::string subject =
             subjects.count(c.key) ? subjects.at(c.key) : std::string(c.type) + ' ' + c.name + ' ' + c.key;
-        const QString expected =
+        QString expected =
             *c.refusal ? QString::fromStdString(subject + " \"" + c.value + "\" " + c.refusal) : QString();
+        if (c.sentence)
+            expected = QString::fromUtf8(c.sentence).startsWith(u"text ")
+                ? QString::fromUtf8(c.sentence)
+                : QString::fromUtf8(anchorBeyond) + QString::fromUtf8(c.sentence);
         const std::string row = std::string(c.name) + ' ' + c.key + " = " + c.value;
         const QString old = doc.GetElementValue(c.type, c.name, c.key);
         ASSERT_NE(old, value) << row;
         // The grid: refused in Generate's words, or stored.
         const int code = doc.ApplyPropertyEdit(c.type, c.name, c.key, c.kind, value, old);
-        EXPECT_EQ(code, *c.refusal ? PROP_ERR_VALUE_RULE : PROP_ERR_NONE) << row;
+        EXPECT_EQ(code, expected.isEmpty() ? PROP_ERR_NONE : PROP_ERR_VALUE_RULE) << row;
         EXPECT_EQ(code == PROP_ERR_NONE ? QString() : CMoxDoc::GetErrorText(doc.GetErrorName(), code), expected) << row;
         // Generate, on the project holding the value.
         b.Set(c.type, c.name, c.key, value);

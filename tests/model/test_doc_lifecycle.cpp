@@ -10,6 +10,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
 
 class DocLifecycleTest : public MoxDocFixtureTest
@@ -28,17 +32,46 @@ TEST_F(DocLifecycleTest, OpenSetsPathFontsAndTemplates)
     EXPECT_FALSE(doc.GetElementTemplate("text", "t", false).isEmpty());
 }
 
-TEST_F(DocLifecycleTest, FailedOpenChangesNothing)
+// A file that cannot be opened says why: the system's reason when it cannot be reached or read,
+// else that it is no project; the open project stays as it was.
+TEST_F(DocLifecycleTest, FailedOpenSaysWhyAndChangesNothing)
 {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Waiting on a pipe that nobody writes would hang the open.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.xml")).constData(), 0600), 0);
+    struct Case
+    {
+        QString path, why;
+    };
+    std::vector<Case> cases = {
+        {ModelFixture("malformed.xml"), "is not a readable project file"},
+        {ModelFixture("not_a_project.xml"), "is not a readable project file"},
+        {ModelFixture("does_not_exist.xml"), "does not exist"},
+        {ModelFixture("no_such_folder/project.xml"), "does not exist"},
+        {ModelFixture("templates"), "is a folder"},
+        {dir.filePath("pipe.xml"), "is not a regular file"},
+    };
+    // Root passes every permission.
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QFile::copy(ModelFixture("project.xml"), dir.filePath("locked.xml")));
+        ASSERT_TRUE(QFile::setPermissions(dir.filePath("locked.xml"), QFileDevice::WriteOwner));
+        ASSERT_TRUE(QDir(dir.path()).mkdir("shut"));
+        ASSERT_TRUE(QFile::setPermissions(dir.filePath("shut"), QFileDevice::ReadOwner));
+        cases.push_back({dir.filePath("locked.xml"), "cannot be read"});
+        cases.push_back({dir.filePath("shut/project.xml"),
+                         "cannot be reached: permission to enter a folder on its path is denied"});
+    }
     doc.SetTabMode(TAB_APPLICATION);
     doc.SetAppSelection({"proj", "proj", "pages", "pages", "page", "page1"}, false);
     doc.SetModifiedFlag(true);
     const QString text = Project().GetDocumentText();
     const QString templates = doc.GetTemplatesXml().GetDocumentText();
-    for (const char* file : {"malformed.xml", "not_a_project.xml", "does_not_exist.xml"}) {
+    for (const Case& c : cases) {
+        const std::string file = c.path.toStdString();
         sink.messages.clear();
-        EXPECT_FALSE(doc.OnOpenDocument(ModelFixture(file))) << file;
-        EXPECT_EQ(sink.messages.size(), 1) << file;
+        EXPECT_FALSE(doc.OnOpenDocument(c.path)) << file;
+        EXPECT_EQ(sink.messages, QStringList{"Cannot open \"" + c.path + "\": it " + c.why + "."}) << file;
         EXPECT_EQ(Project().GetDocumentText(), text);
         EXPECT_EQ(doc.GetTemplatesXml().GetDocumentText(), templates);
         EXPECT_EQ(doc.GetPathName(), ModelFixture("project.xml"));
@@ -47,6 +80,9 @@ TEST_F(DocLifecycleTest, FailedOpenChangesNothing)
         EXPECT_EQ(doc.GetFontCount(), 2);
         EXPECT_TRUE(doc.IsModified());
     }
+    // The folder opens again so that the temporary folder can be removed.
+    QFile::setPermissions(dir.filePath("shut"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST(DocTemplatesMissing, OpenSucceedsAndNamesTheMissingFile)

@@ -280,8 +280,6 @@ TEST_F(ValidationTest, ChoiceKindsStoreTheOptionPosition)
     };
     const Case cases[] = {
         {"text", "text1", "alignment", "combo", "Right", "2"},
-        {"text", "text1", "alignment", "combo", "Diagonal", "0"}, // not an option: the first one
-        {"text", "text1", "alignment", "combo", "right", "0"},    // exact comparison
         {"config", "Color_Depth", "color_depth_colors", "combo", "16", "2"},
         {"text", "text1", "nolist", "combo", "A", "0"},
         {"text", "text1", "fontID", "comboFontID", "font_b", "1"},
@@ -295,6 +293,12 @@ TEST_F(ValidationTest, ChoiceKindsStoreTheOptionPosition)
     }
     EXPECT_EQ(doc.GetElementProperty("page", "page1", "layer", "value"), QStringLiteral("layer4"));
     EXPECT_EQ(observer.Numbers(), QList<int>(static_cast<qsizetype>(std::size(cases)), HINT_PROPERTY_CHANGED));
+    // A text that is none of the options, compared exactly, is refused and the stored choice stays.
+    for (const char* other : {"Diagonal", "right"}) {
+        EXPECT_EQ(doc.ApplyPropertyEdit("text", "text1", "alignment", "combo", other, "Right"), PROP_ERR_VALUE_RULE);
+        EXPECT_EQ(doc.GetErrorName(), QStringLiteral("text text1 alignment \"%1\" is none of its options!").arg(other));
+        EXPECT_EQ(doc.GetElementValue("text", "text1", "alignment"), QStringLiteral("2"));
+    }
 }
 
 TEST_F(ValidationTest, RenameFollowsSelectionReferencesAndSendsHint8)

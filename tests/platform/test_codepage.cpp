@@ -234,6 +234,36 @@ TEST(CodePage, RoundTripsAsConvertingBothWays)
     }
 }
 
+// A page that needs no RoundTrips reads back every character it writes without loss; pages
+// with look-alikes or joins (932 writes the yen sign as '\\', 1258 joins a letter and an accent)
+// need it. Code page 0 and a page this system lacks stand for the ANSI page.
+TEST(CodePage, RoundTripsAllItWritesOnlyWhereEveryWrittenCharacterComesBack)
+{
+    for (const unsigned page : {1252u, 28591u, 65001u}) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(RoundTripsAllItWrites(page));
+        for (uint32_t u = 1; u < 0x10000; ++u) {
+            if (u >= 0xD800 && u <= 0xDFFF)
+                continue;
+            const std::u16string c(1, char16_t(u));
+            bool lost = false;
+            const std::string bytes = ToBytes(page, c, &lost);
+            if (!lost) {
+                ASSERT_EQ(ToWide(page, bytes), c) << u;
+            }
+        }
+    }
+    for (const unsigned page : {932u, 936u, 950u, 1255u, 1258u})
+        EXPECT_FALSE(RoundTripsAllItWrites(page)) << page;
+    ASSERT_FALSE(IsCodePageAvailable(57002));
+    CAnsiPageScope ansi(932);
+    EXPECT_FALSE(RoundTripsAllItWrites(CP_ACP));
+    EXPECT_FALSE(RoundTripsAllItWrites(57002));
+    ansi.Set(1252);
+    EXPECT_TRUE(RoundTripsAllItWrites(CP_ACP));
+    EXPECT_TRUE(RoundTripsAllItWrites(57002));
+}
+
 // The characters of page that come back alone.
 std::vector<char16_t> CharactersThatComeBack(unsigned page)
 {

@@ -220,23 +220,59 @@ TEST_F(CUiTest, GenerateCommandsRunTheDocumentsGeneratorAndCtrlGIsBound)
 TEST_F(CUiTest, AnsiCodePageComesFromTheProfile)
 {
     EXPECT_EQ(AnsiCodePage(), 1252u);
-    QSettings().setValue("AnsiCodePage", 936);
-    CMoxApp::LoadAnsiCodePage();
-    EXPECT_EQ(AnsiCodePage(), 936u);
     QSettings().remove("AnsiCodePage");
     CMoxApp::LoadAnsiCodePage();
     EXPECT_EQ(AnsiCodePage(), 1252u);
     EXPECT_TRUE(Messages().messages.isEmpty());
 
-    // A page whose bytes are all ASCII, or no page at all, leaves 1252 and says so once.
-    for (const char* value : {"65000", "50220", "20106", "0", "abc"}) {
+    // A value names a page by its digits alone, blanks around them allowed. A page whose bytes
+    // are all ASCII, or no page at all, leaves 1252 and says so once, quoting what was written.
+    // A value with commas is a list to the profile, as QSettings reads "1252, 932".
+    const struct
+    {
+        QVariant value;
+        unsigned page; // 0: refused
+        const char* quoted = "";
+    } cases[] = {
+        {936, 936},
+        {"932", 932},
+        {" 932\t", 932},
+        {"0932", 932},
+        {"65000", 0, "65000"},
+        {"50220", 0, "50220"},
+        {"20106", 0, "20106"},
+        {"0", 0, "0"},
+        {"", 0, ""},
+        {"abc", 0, "abc"},
+        {"4294968228", 0, "4294968228"}, // 932 modulo 2^32
+        {"66468", 0, "66468"},           // 932 modulo 2^16
+        {"99999999999999999999932", 0, "99999999999999999999932"},
+        {"+932", 0, "+932"},
+        {"-932", 0, "-932"},
+        {-932, 0, "-932"},
+        {"9 32", 0, "9 32"},
+        {"932;", 0, "932;"},
+        {QString::fromUtf16(u"\uFF19\uFF13\uFF12"), 0, "\xEF\xBC\x99\xEF\xBC\x93\xEF\xBC\x92"},
+        {QStringList{"1252", "932"}, 0, "1252, 932"},
+        {"%1 %2", 0, "%1 %2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
         Messages().messages.clear();
-        ASSERT_TRUE(SetAnsiCodePage(936));
-        QSettings().setValue("AnsiCodePage", value);
+        ASSERT_TRUE(SetAnsiCodePage(949));
+        QSettings().setValue("AnsiCodePage", c.value);
         CMoxApp::LoadAnsiCodePage();
-        EXPECT_EQ(AnsiCodePage(), 1252u) << value;
-        ASSERT_EQ(Messages().messages.size(), 1) << value;
-        EXPECT_TRUE(Messages().messages[0].startsWith(QStringLiteral("The ANSI code page \"%1\"").arg(value)))
+        EXPECT_EQ(AnsiCodePage(), c.page ? c.page : 1252u);
+        if (c.page) {
+            EXPECT_TRUE(Messages().messages.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(Messages().messages.size(), 1);
+        EXPECT_TRUE(Messages().messages[0].startsWith(
+            QStringLiteral("The ANSI code page \"%1\" in the profile (AnsiCodePage) cannot be used: ")
+                .arg(QString::fromUtf8(c.quoted))))
+            << Messages().messages[0].toStdString();
+        EXPECT_TRUE(Messages().messages[0].endsWith(QStringLiteral("Code page 1252 is used instead.")))
             << Messages().messages[0].toStdString();
     }
     QSettings().remove("AnsiCodePage");

@@ -366,6 +366,52 @@ TEST_F(PreviewCanvasTest, ThePickersOpenInTheFolderOfTheRowsValueElseInTheProjec
     EXPECT_EQ(Scripted().pickerFolders, QStringList{QDir::homePath()});
 }
 
+// The font chooser's answer reaches the project whole or not at all: a character set the value
+// rules refuse (one kept from a hand-edited file) stores none of the chosen font.
+TEST_F(PreviewCanvasTest, AChosenFontTheValueRulesRefuseStoresNothing)
+{
+    Frame()->resize(1000, 720);
+    Frame()->show();
+    ShowTab(TAB_RESOURCE);
+    ClickTreeItem(TAB_RESOURCE, "font_main");
+    CMyGrid* grid = Grid(TAB_RESOURCE);
+    ASSERT_EQ(grid->FilledFor(), (CGridElement{"font", "font_main"}));
+    const int fontRow = RowTitled(grid, "Font type");
+    ASSERT_GT(fontRow, 0);
+    Doc()->SetModifiedFlag(false);
+    const auto stored = [] {
+        QStringList values;
+        for (const char* key : {"font_name", "font_size", "font_height", "font_bold", "gdi_char_set", "BGColor"})
+            values << Doc()->GetElementValue("font", "font_main", key);
+        return values.join('|');
+    };
+    ASSERT_EQ(stored(), "DejaVu Sans|12|16|false|0|0,0,0");
+    CChosenFont font;
+    font.faceName = QStringLiteral("DejaVu Serif");
+    font.pointSize = 14;
+    font.height = 19;
+    font.weight = kChosenFontBold;
+    font.charSet = 384;
+    font.colour = QColor(1, 2, 3);
+
+    Scripted().fonts << font;
+    ClickCell(grid, fontRow, GRID_COL_VALUE);
+    EXPECT_EQ(Scripted().calls, QStringList{"ChooseFont"});
+    EXPECT_EQ(Messages().messages, QStringList{"font font_main gdi_char_set \"384\" is outside 0 to 255!"});
+    EXPECT_EQ(stored(), "DejaVu Sans|12|16|false|0|0,0,0");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(grid->item(RowTitled(grid, "Font name"), GRID_COL_VALUE)->text(), "DejaVu Sans");
+
+    // The largest character set is taken with the rest of the font.
+    Messages().messages.clear();
+    font.charSet = 255;
+    Scripted().fonts << font;
+    ClickCell(grid, fontRow, GRID_COL_VALUE);
+    EXPECT_TRUE(Messages().messages.isEmpty()) << Messages().messages.join('\n').toStdString();
+    EXPECT_EQ(stored(), "DejaVu Serif|14|19|true|255|1,2,3");
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
 TEST_F(SelectElementInProject, ScreenshotsOfTheRangeAndElementDialogs)
 {
     CFontRangeSelectDlg ranges({{"32", "126"}, {"160", "255"}});

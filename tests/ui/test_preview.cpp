@@ -47,6 +47,77 @@ TEST_F(PreviewCanvasTest, DraggingASelectedFillWritesItsGeometryBack)
     EXPECT_EQ(fills[0]->m_tracker->m_style & kTrackerSelectedStyles, kTrackerSelectedStyles);
 }
 
+TEST_F(PreviewCanvasTest, ADragStopsAtTheCanvasLeftAndTopEdges)
+{
+    CPreviewDlg* preview = ShowPage("p1");
+    ASSERT_NE(preview, nullptr);
+    Click(preview, {15, 15});
+    const auto stored = [] {
+        QStringList values;
+        for (const char* key : {"x", "y", "width", "height"})
+            values << Doc()->GetElementValue("fill_rect", "f_back", key);
+        return values.join(',');
+    };
+    const auto fillRect = [preview] {
+        QList<CElementImage*> fills;
+        CollectMatching(preview->EditScene(), "fill_rect", "f_back", fills);
+        return fills.size() == 1 ? fills[0]->m_tracker->m_rect : CTrackRect{};
+    };
+
+    // The left handle dragged past the edge: the left edge stops at 0, the right one stays.
+    Drag(preview, {7, 25}, {-30, 25});
+    EXPECT_EQ(stored(), "0,10,60,30");
+
+    // Moved past the top left corner: the fill stops in the corner and keeps its size, and the
+    // frame the user drags stops there before the release.
+    Mouse(preview, QEvent::MouseButtonPress, {15, 15});
+    Mouse(preview, QEvent::MouseMove, {-20, -40});
+    EXPECT_EQ(fillRect(), (CTrackRect{0, 0, 60, 30}));
+    preview->grab().save(OutputPath("preview_drag_at_edge.png"));
+    Mouse(preview, QEvent::MouseButtonRelease, {-20, -40});
+    EXPECT_EQ(stored(), "0,0,60,30");
+    EXPECT_EQ(fillRect(), (CTrackRect{0, 0, 60, 30}));
+    EXPECT_EQ(PixelOf(preview, {0, 0}), qRgb(200, 40, 40));
+    EXPECT_EQ(PixelOf(preview, {59, 29}), qRgb(200, 40, 40));
+    EXPECT_TRUE(Messages().messages.isEmpty()) << Messages().messages.join('\n').toStdString();
+    preview->grab().save(OutputPath("preview_dragged_to_edge.png"));
+}
+
+// A right-aligned text at the left edge shrunk to no width would put its anchor at -1: the
+// drag stores nothing, says why, and the canvas shows the text as it is.
+TEST_F(PreviewCanvasTest, ADragTheValueRulesRefuseStoresNothingAndSaysWhy)
+{
+    ASSERT_TRUE(Doc()->SetElementProperty("text", "t_top", "x", "value", "0"));
+    ASSERT_TRUE(Doc()->SetElementProperty("text", "t_top", "alignment", "value", "2"));
+    Doc()->SetModifiedFlag(false);
+    CPreviewDlg* preview = ShowPage("p1");
+    ASSERT_NE(preview, nullptr);
+    Click(preview, {50, 25});
+    QList<CElementImage*> texts;
+    CollectMatching(preview->EditScene(), "text", "t_top", texts);
+    ASSERT_EQ(texts.size(), 1);
+    const CTrackRect before = texts[0]->m_rect;
+    ASSERT_EQ(before.left, 0);
+    ASSERT_EQ(before.right, 100);
+    m_hints.hints.clear();
+
+    // The bottom right corner dragged past the left edge: the width stops at 0.
+    Drag(preview, {before.right + 3, before.bottom + 3}, {-30, before.bottom + 3});
+    EXPECT_EQ(Messages().messages,
+              QStringList{"text t_top x \"0\" with its width and alignment puts the text's anchor at -1, outside 0 "
+                          "to 65535!"});
+    EXPECT_EQ(Doc()->GetElementValue("text", "t_top", "x"), "0");
+    EXPECT_EQ(Doc()->GetElementValue("text", "t_top", "width"), "100");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(HintsNumbered(HINT_GEOMETRY_CHANGED).isEmpty());
+    texts.clear();
+    CollectMatching(preview->EditScene(), "text", "t_top", texts);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0]->m_rect, before);
+    EXPECT_EQ(texts[0]->m_tracker->m_rect, before);
+    preview->grab().save(OutputPath("preview_drag_refused.png"));
+}
+
 TEST_F(PreviewCanvasTest, ClickSelectsTheUppermostElementAndAPlainClickMovesNothing)
 {
     CPreviewDlg* preview = ShowPage("p1");

@@ -75,6 +75,48 @@ TEST(RectTrackerTest, DraggingMovesOrResizesAndEscPutsTheRectangleBack)
     EXPECT_FALSE(tracker.EndTrack({210, 210}));
 }
 
+// Limits as an element's value rules give them: left and top in 0..1000, sizes up to 500.
+TEST(RectTrackerTest, LimitsStopTheFrameWhileItIsDragged)
+{
+    const CTrackAxisLimits axis{0, 1000, 500};
+    struct Case
+    {
+        const char* what;
+        CTrackRect start;
+        QPoint press;
+        QPoint to;
+        CTrackRect expected;
+    };
+    const Case cases[] = {
+        {"move past the top left keeps the size", {10, 10, 60, 40}, {30, 25}, {-20, -40}, {0, 0, 50, 30}},
+        {"move past the largest start", {990, 10, 1040, 40}, {1000, 25}, {1100, 25}, {1000, 10, 1050, 40}},
+        {"left edge past 0 stops there", {10, 10, 60, 40}, {7, 25}, {-30, 25}, {0, 10, 60, 40}},
+        {"top edge past 0 stops there", {10, 10, 60, 40}, {35, 7}, {35, -30}, {10, 0, 60, 40}},
+        {"right edge crossing the left and past 0", {10, 10, 60, 40}, {62, 25}, {-30, 25}, {0, 10, 10, 40}},
+        {"top left corner crossing the bottom right", {10, 10, 60, 40}, {7, 7}, {100, 90}, {60, 40, 103, 93}},
+        {"right edge past the largest size", {10, 10, 60, 40}, {62, 25}, {800, 25}, {10, 10, 510, 40}},
+        {"left edge past the largest size", {600, 10, 700, 40}, {597, 25}, {-30, 25}, {200, 10, 700, 40}},
+        {"left edge short of a far right edge", {990, 10, 1040, 40}, {987, 25}, {1020, 25}, {1000, 10, 1040, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRectTracker tracker = Selected(c.start);
+        tracker.m_limits = {axis, axis};
+        ASSERT_TRUE(tracker.BeginTrack(c.press));
+        tracker.ContinueTrack(c.to);
+        // The frame the user sees stops already, before the release.
+        EXPECT_EQ(tracker.m_rect.Normalized(), c.expected);
+        EXPECT_TRUE(tracker.EndTrack(c.to));
+        EXPECT_EQ(tracker.m_rect, c.expected);
+    }
+
+    // Held at the edge, a further drag changes nothing.
+    CRectTracker tracker = Selected({0, 0, 50, 30});
+    tracker.m_limits = {axis, axis};
+    ASSERT_TRUE(tracker.BeginTrack({20, 15}));
+    EXPECT_FALSE(tracker.EndTrack({-40, -40}));
+}
+
 TEST(RectTrackerTest, SceneWalksFindTheTopmostAndMarkOnlyTheSelected)
 {
     CElementImage root;

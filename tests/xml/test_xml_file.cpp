@@ -122,6 +122,14 @@ TEST_F(XmlFile, DetectionWithoutMarkOrDeclaration)
     } cases[] = {
         {"utf-16le without mark, ascii", Utf16(u"<a>b</a>", false), u"<a>b</a>", true},
         {"8-bit zero bytes removed", std::string("<a>\0b</a>", 9), u"<a>b</a>", true},
+        // Zero bytes are dropped before the bytes are taken for UTF-8 or not; past 4 KiB, and
+        // within a character where that boundary falls.
+        {"utf-8 parted by zero bytes",
+         "<a>" + std::string(4092, 'x') + std::string("\xC3\0\xA9\0\xF0\x9F\0\x98\x80</a>", 13),
+         u"<a>" + std::u16string(4092, u'x') + u"\u00E9\U0001F600</a>", true},
+        {"a lone utf-8 continuation byte among zero bytes: ANSI page",
+         "<a>" + std::string(4092, 'x') + std::string("\0\xA9\0</a>", 7),
+         u"<a>" + std::u16string(4092, u'x') + u"\u00A9</a>", true},
         {"not '<', not utf-8: ANSI page", "x\xE9", u"x\u00E9", false},
         {"not '<', utf-8", "x\xC3\xA9", u"x\u00E9", false},
         {"html meta charset",
@@ -380,14 +388,6 @@ TEST_F(XmlFile, TextReadThroughAnsiPageIsSavedSoThatItReadsBackTheSame)
         {"1255 holds a point after a space", u"<a>\u05D0 \u05B7</a>", XDOC_ANSI_DETECTED, "<a>\xE0 \xC7</a>", 1255},
         {"1255 joins a letter and a point", u"<a>\u05D0\u05B7</a>", XDOC_ANSI_DETECTED, "<a>\xD7\x90\xD6\xB7</a>",
          1255},
-        // The loader looks for a declaration in the head read as UTF-8, where the trail byte of
-        // U+30BD, '\\', parts "charset" from the character before it.
-        {"932 bytes whose head declares an encoding",
-         u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; \u30BDcharset=utf-8\"/></head></html>",
-         XDOC_ANSI_DETECTED,
-         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; \xE3\x82\xBD"
-         "charset=utf-8\"/></head></html>",
-         932},
     };
     CAnsiPageScope page;
     for (const auto& c : cases) {
@@ -404,8 +404,39 @@ TEST_F(XmlFile, TextReadThroughAnsiPageIsSavedSoThatItReadsBackTheSame)
     }
 }
 
+// The loader looks for a declaration in the head read as UTF-8, where a trail byte '\\' of the
+// page parts "charset" from the character before it: such text is saved as UTF-8 instead.
+TEST_F(XmlFile, TrailByteThatShowsADeclarationSavesAsUtf8)
+{
+    const struct
+    {
+        unsigned page;
+        char16_t c;
+    } cases[] = {{932, u'\u30BD'}, {936, u'\u4E57'}, {950, u'\u529F'}};
+    CAnsiPageScope page;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(page.Set(c.page));
+        char inPage[4];
+        bool lost = false;
+        ASSERT_EQ(WideCharToMultiByte(CP_ACP, &c.c, 1, inPage, 4, &lost), 2);
+        ASSERT_EQ(inPage[1], '\\');
+        const QString text = QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                            "%1charset=utf-8\"/></head></html>")
+                                 .arg(QChar(c.c));
+        CIndexedXml xml{CXmlTextRef(text)};
+        xml.SetFlags(XDOC_ANSI_DETECTED);
+        ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
+        EXPECT_EQ(Read(Path("out.xml")), text.toUtf8().toStdString());
+        CIndexedXml back;
+        back.LoadFile(Path("out.xml"));
+        EXPECT_EQ(back.GetDocumentText(), text);
+    }
+}
+
 // An undeclared file in the ANSI page opens and saves byte for byte and reads back the same,
-// whichever page the program takes; a page it refuses leaves 1252.
+// whichever page the program takes; so does one whose head declares UTF-16 or UTF-32, which the
+// loader disregards in 8-bit text. A page the program refuses leaves 1252.
 TEST_F(XmlFile, UndeclaredFileSavedThroughTheAnsiPageReadsBackIdentical)
 {
     const struct
@@ -435,28 +466,34 @@ TEST_F(XmlFile, UndeclaredFileSavedThroughTheAnsiPageReadsBackIdentical)
         {20127, u"caf\u00E9", false},
         {57002, u"caf\u00E9", false},
     };
+    const char* const heads[] = {"", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n",
+                                 "<?xml version=\"1.0\" encoding=\"utf-32be\"?>\r\n"};
     CAnsiPageScope page;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.page);
-        EXPECT_EQ(page.Set(c.page), c.taken);
-        EXPECT_EQ(AnsiCodePage(), c.taken ? c.page : 1252u);
-        const QString sample = QString::fromUtf16(c.sample);
-        const QString text = "<a t=\"" + sample + "\">" + sample + "</a>";
-        std::string bytes(size_t(text.size()) * 4, '\0');
-        bool lost = false;
-        bytes.resize(size_t(WideCharToMultiByte(CP_ACP, reinterpret_cast<const char16_t*>(text.utf16()),
-                                                int(text.size()), bytes.data(), int(bytes.size()), &lost)));
-        ASSERT_FALSE(lost);
-        CIndexedXml xml;
-        ASSERT_TRUE(xml.LoadFile(Write("page.xml", bytes)));
-        EXPECT_TRUE(xml.GetFlags() & XDOC_ANSI_DETECTED);
-        ASSERT_EQ(xml.GetDocumentText(), text);
-        ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
-        EXPECT_EQ(Read(Path("out.xml")), bytes);
-        CIndexedXml back;
-        ASSERT_TRUE(back.LoadFile(Path("out.xml")));
-        EXPECT_EQ(back.GetDocumentText(), text);
-        page.Set(1252);
+        for (const char* head : heads) {
+            SCOPED_TRACE(std::to_string(c.page) + " " + head);
+            EXPECT_EQ(page.Set(c.page), c.taken);
+            EXPECT_EQ(AnsiCodePage(), c.taken ? c.page : 1252u);
+            const QString sample = QString::fromUtf16(c.sample);
+            const QString text = head + ("<a t=\"" + sample + "\">" + sample + "</a>");
+            std::string bytes(size_t(text.size()) * 4, '\0');
+            bool lost = false;
+            bytes.resize(size_t(WideCharToMultiByte(CP_ACP, reinterpret_cast<const char16_t*>(text.utf16()),
+                                                    int(text.size()), bytes.data(), int(bytes.size()), &lost)));
+            ASSERT_FALSE(lost);
+            const uint32_t flags = XDOC_ANSI_DETECTED | (*head ? XDOC_8BIT_DECLARED_WIDE : 0);
+            CIndexedXml xml;
+            ASSERT_TRUE(xml.LoadFile(Write("page.xml", bytes)));
+            EXPECT_EQ(xml.GetFlags() & (XDOC_ANSI_DETECTED | XDOC_8BIT_DECLARED_WIDE), flags);
+            ASSERT_EQ(xml.GetDocumentText(), text);
+            ASSERT_TRUE(xml.SaveFile(Path("out.xml")));
+            EXPECT_EQ(Read(Path("out.xml")), bytes);
+            CIndexedXml back;
+            ASSERT_TRUE(back.LoadFile(Path("out.xml")));
+            EXPECT_EQ(back.GetFlags() & (XDOC_ANSI_DETECTED | XDOC_8BIT_DECLARED_WIDE), flags);
+            EXPECT_EQ(back.GetDocumentText(), text);
+            page.Set(1252);
+        }
     }
 }
 

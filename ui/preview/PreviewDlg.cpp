@@ -308,19 +308,28 @@ void CPreviewDlg::OnEditPress(QPoint point)
 void CPreviewDlg::OnEditRelease(QPoint point)
 {
     CElementImage* image = TrackedImage();
+    const QStringList path = m_trackPath;
     m_trackPath.clear();
     if (image == nullptr)
         return;
     const bool moved = image->m_tracker->EndTrack(point);
+    const CTrackRect tracked = image->m_tracker->m_rect;
+    // The frame goes back to the stored geometry until the document takes the new one: a refused
+    // drag leaves the canvas as the project is.
+    image->m_tracker->m_rect = image->m_rect;
     update();
-    if (!moved || image->m_tracker->m_rect == image->m_rect)
+    if (!moved || tracked == image->m_rect)
         return;
-    image->m_rect = image->m_tracker->m_rect;
     const QString type = image->m_type;
     const QString name = image->m_name;
     CSceneBuilder builder(m_doc);
-    if (builder.WriteBackGeometry(type, name, image->m_rect))
-        builder.NotifyGeometryChanged(type, name);
+    if (!builder.WriteBackGeometry(type, name, tracked))
+        return;
+    if (CElementImage* stored = FindByPath(m_editScene.get(), path); stored != nullptr && stored->m_tracker) {
+        stored->m_rect = tracked;
+        stored->m_tracker->m_rect = tracked;
+    }
+    builder.NotifyGeometryChanged(type, name);
 }
 
 CElementImage* CPreviewDlg::TrackedImage() const

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -31,6 +32,31 @@ constexpr std::array<Qt::CursorShape, 9> kHandleCursors = {
 };
 
 QRect ToQRect(const CTrackRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// One axis of a tracked rectangle, start and end as the drag left them (end may have crossed
+// start), kept within limits. In 64 bits: the unbounded limits are the ends of int.
+void LimitAxis(int& start, int& end, bool startMoves, bool endMoves, const CTrackAxisLimits& limits)
+{
+    if (!startMoves && !endMoves)
+        return;
+    if (startMoves && endMoves) {
+        const int64_t low = std::min(start, end);
+        const int64_t shift = std::clamp<int64_t>(low, limits.minStart, limits.maxStart) - low;
+        start = int(start + shift);
+        end = int(end + shift);
+        return;
+    }
+    int& moving = startMoves ? start : end;
+    const int64_t fixed = startMoves ? end : start;
+    // Whichever side of the fixed edge the moving one ends on, the rectangle's start stays in
+    // range and its length within bounds. A fixed edge already out of range is left to the
+    // value rules.
+    int64_t value = std::max<int64_t>(moving, std::max<int64_t>(limits.minStart, fixed - limits.maxLength));
+    value = std::min<int64_t>(value, fixed + limits.maxLength);
+    if (value < fixed)
+        value = std::min<int64_t>(value, limits.maxStart);
+    moving = int(value);
+}
 
 } // namespace
 
@@ -180,6 +206,8 @@ void CRectTracker::ContinueTrack(QPoint point)
         m_rect.top += dy;
     if (edges.bottom)
         m_rect.bottom += dy;
+    LimitAxis(m_rect.left, m_rect.right, edges.left, edges.right, m_limits.horizontal);
+    LimitAxis(m_rect.top, m_rect.bottom, edges.top, edges.bottom, m_limits.vertical);
 }
 
 bool CRectTracker::EndTrack(QPoint point)

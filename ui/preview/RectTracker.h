@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <Qt>
 
+#include <limits>
+
 class QPainter;
 
 struct CTrackRect
@@ -25,6 +27,22 @@ struct CTrackRect
     CTrackRect Normalized() const;
     CTrackRect Inflated(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
     bool operator==(const CTrackRect&) const = default;
+};
+
+// Where tracking may take one axis of the rectangle: the range its start edge (left or top)
+// keeps to and the length it may grow to. A move keeps the length and stops the start edge at
+// its range; a resize stops the moving edge where the rectangle would leave them.
+struct CTrackAxisLimits
+{
+    int minStart = std::numeric_limits<int>::min();
+    int maxStart = std::numeric_limits<int>::max();
+    int maxLength = std::numeric_limits<int>::max();
+};
+
+struct CTrackLimits
+{
+    CTrackAxisLimits horizontal;
+    CTrackAxisLimits vertical;
 };
 
 class CRectTracker
@@ -74,6 +92,8 @@ public:
     CTrackRect m_rect;
     unsigned m_style = 0;
     int m_handleSize = 6;
+    // Applied while tracking, so the frame the user drags stops where the element must.
+    CTrackLimits m_limits;
 
 private:
     bool HasHandles() const { return (m_style & (resizeInside | resizeOutside)) != 0; }

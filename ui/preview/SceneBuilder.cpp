@@ -3,9 +3,12 @@
 #include "model/CursorGuard.h"
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
+#include "model/PropertyErrors.h"
 #include "model/SchemaNames.h"
 #include "model/ValueHelpers.h"
+#include "model/ValueRules.h"
 #include "platform/Fonts.h"
+#include "platform/MessageSink.h"
 #include "platform/PictureCache.h"
 #include "platform/TextUtil.h"
 #include "ui/preview/ElementImage.h"
@@ -109,6 +112,30 @@ const QStringList kEmptyTypes = {QStringLiteral("Spline"), QStringLiteral("confi
                                  QStringLiteral("pages")};
 
 QString PathKey(const QString& type, const QString& name) { return type + QLatin1Char('/') + name; }
+
+int ClampToInt(int64_t value)
+{
+    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// How far a drag may take one axis of an element of type: the start within the range of its
+// position key, the length within that of its size key; a key without a whole-number rule
+// leaves it open.
+CTrackAxisLimits AxisLimits(const QString& type, const QString& positionKey, const QString& sizeKey)
+{
+    CTrackAxisLimits limits;
+    if (const CValueRule* position = FindValueRule(type, positionKey);
+        position && position->kind == CValueKind::Whole) {
+        limits.minStart = ClampToInt(position->range.min);
+        limits.maxStart = ClampToInt(position->range.max);
+    }
+    if (const CValueRule* size = FindValueRule(type, sizeKey); size && size->kind == CValueKind::Whole)
+        limits.maxLength = ClampToInt(size->range.max);
+    return limits;
+}
+
+const QStringList kGeometryKeys = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
+                                   QStringLiteral("height")};
 
 } // namespace
 
@@ -274,6 +301,8 @@ void CSceneBuilder::MakeElementTracker(CElementImage* image, const QString& type
         // Draws nothing until the preview marks it selected.
         image->m_tracker = std::make_unique<CRectTracker>(image->m_rect, CRectTracker::solidLine);
         image->m_tracker->m_style &= ~kTrackerClearedStyles;
+        image->m_tracker->m_limits = {AxisLimits(type, QStringLiteral("x"), QStringLiteral("width")),
+                                      AxisLimits(type, QStringLiteral("y"), QStringLiteral("height"))};
     }
 }
 
@@ -342,12 +371,16 @@ bool CSceneBuilder::WriteBackGeometry(const QString& type, const QString& name, 
     CCursorGuard guard(m_doc.GetProjectXml());
     if (m_doc.FindEntity(type, name, true) != type)
         return false;
-    const QStringList keys = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
-                              QStringLiteral("height")};
     const QStringList values = {FormatInt(rect.left), FormatInt(rect.top), FormatInt(rect.Width()),
                                 FormatInt(rect.Height())};
+    // The drag meets the rules the grid and Generate judge by: a refused geometry stays unstored.
+    const int code = m_doc.CheckValueRules(type, name, kGeometryKeys, values);
+    if (code != PROP_ERR_NONE) {
+        ShowMessage(CMoxDoc::GetErrorText(m_doc.GetErrorName(), code));
+        return false;
+    }
     m_doc.SetModifiedFlag();
-    return m_doc.SetAttrValues(keys, values);
+    return m_doc.SetAttrValues(kGeometryKeys, values);
 }
 
 void CSceneBuilder::NotifyGeometryChanged(const QString& type, const QString& name)

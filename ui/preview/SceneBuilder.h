@@ -35,7 +35,8 @@ public:
     bool FillPreviewItem(const QString& type, const QString& name, CElementImage* image);
 
     // Stores x, y, width and height of the rectangle in the element; false when the element
-    // is missing or of another type.
+    // is missing or of another type, or when the value rules refuse the geometry (the user is
+    // told why, and nothing is stored).
     bool WriteBackGeometry(const QString& type, const QString& name, const CTrackRect& rect);
     // Tells the views that the element's geometry changed.
     void NotifyGeometryChanged(const QString& type, const QString& name);
