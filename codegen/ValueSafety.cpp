@@ -2,14 +2,12 @@
 
 #include "codegen/ActionDataKinds.h"
 #include "codegen/ActionDataText.h"
-#include "codegen/ApplicationData.h"
 #include "codegen/ElementQueries.h"
 #include "codegen/GenContext.h"
 #include "model/MoxDoc.h"
 #include "model/PropertyErrors.h"
 #include "model/SchemaNames.h"
 #include "model/ValueRules.h"
-#include "platform/TextUtil.h"
 
 #include <cstdint>
 
