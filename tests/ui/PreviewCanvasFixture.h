@@ -68,6 +68,21 @@ protected:
         QCoreApplication::sendEvent(widget, &press);
     }
     static QRgb PixelOf(QWidget* widget, QPoint point) { return widget->grab().toImage().pixel(point); }
+    // The element's stored "x,y,width,height".
+    static QString StoredGeometry(const QString& type, const QString& name)
+    {
+        QStringList values;
+        for (const char* key : {"x", "y", "width", "height"})
+            values << Doc()->GetElementValue(type, name, QLatin1String(key));
+        return values.join(',');
+    }
+    // The frame of the element's tracker in the canvas's scene.
+    static CTrackRect TrackerRect(const CPreviewDlg* preview, const QString& type, const QString& name)
+    {
+        QList<CElementImage*> found;
+        CollectMatching(preview->EditScene(), type, name, found);
+        return found.size() == 1 && found[0]->m_tracker ? found[0]->m_tracker->m_rect : CTrackRect{};
+    }
 
     // Where the tests leave their screenshots.
     static QString OutputPath(const QString& file)

@@ -52,17 +52,8 @@ TEST_F(PreviewCanvasTest, ADragStopsAtTheCanvasLeftAndTopEdges)
     CPreviewDlg* preview = ShowPage("p1");
     ASSERT_NE(preview, nullptr);
     Click(preview, {15, 15});
-    const auto stored = [] {
-        QStringList values;
-        for (const char* key : {"x", "y", "width", "height"})
-            values << Doc()->GetElementValue("fill_rect", "f_back", key);
-        return values.join(',');
-    };
-    const auto fillRect = [preview] {
-        QList<CElementImage*> fills;
-        CollectMatching(preview->EditScene(), "fill_rect", "f_back", fills);
-        return fills.size() == 1 ? fills[0]->m_tracker->m_rect : CTrackRect{};
-    };
+    const auto stored = [] { return StoredGeometry("fill_rect", "f_back"); };
+    const auto fillRect = [preview] { return TrackerRect(preview, "fill_rect", "f_back"); };
 
     // The left handle dragged past the edge: the left edge stops at 0, the right one stays.
     Drag(preview, {7, 25}, {-30, 25});
@@ -81,6 +72,45 @@ TEST_F(PreviewCanvasTest, ADragStopsAtTheCanvasLeftAndTopEdges)
     EXPECT_EQ(PixelOf(preview, {59, 29}), qRgb(200, 40, 40));
     EXPECT_TRUE(Messages().messages.isEmpty()) << Messages().messages.join('\n').toStdString();
     preview->grab().save(OutputPath("preview_dragged_to_edge.png"));
+}
+
+// A fill an earlier build's drag left at x -25: a click, in it or on its left handle, and a drag
+// brought back to where it began store nothing; a real move pulls it in.
+TEST_F(PreviewCanvasTest, AClickLeavesAnElementOutOfRangeAsStoredAndAMovePullsItIn)
+{
+    ASSERT_TRUE(Doc()->SetElementProperty("fill_rect", "f_back", "x", "value", "-25"));
+    Doc()->SetModifiedFlag(false);
+    CPreviewDlg* preview = ShowPage("p1");
+    ASSERT_NE(preview, nullptr);
+    const CTrackRect atStart{-25, 10, 25, 40};
+    ASSERT_EQ(TrackerRect(preview, "fill_rect", "f_back"), atStart);
+    preview->grab().save(OutputPath("preview_out_of_range_before.png"));
+
+    Click(preview, {5, 15}); // selects it
+    QStringList path;
+    Doc()->GetAppSelPath(path);
+    ASSERT_EQ(path.last(), "f_back");
+    Click(preview, {5, 15});
+    Click(preview, {-28, 25}); // the left handle
+    Mouse(preview, QEvent::MouseButtonPress, {5, 15});
+    Mouse(preview, QEvent::MouseMove, {40, 30});
+    Mouse(preview, QEvent::MouseMove, {5, 15});
+    Mouse(preview, QEvent::MouseButtonRelease, {5, 15});
+    EXPECT_EQ(StoredGeometry("fill_rect", "f_back"), "-25,10,50,30");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(HintsNumbered(HINT_GEOMETRY_CHANGED).isEmpty());
+    EXPECT_TRUE(Messages().messages.isEmpty()) << Messages().messages.join('\n').toStdString();
+    EXPECT_EQ(TrackerRect(preview, "fill_rect", "f_back"), atStart);
+    EXPECT_EQ(PixelOf(preview, {0, 20}), qRgb(200, 40, 40));
+    EXPECT_NE(PixelOf(preview, {30, 20}), qRgb(200, 40, 40));
+    preview->grab().save(OutputPath("preview_out_of_range_clicked.png"));
+
+    Drag(preview, {5, 15}, {5, 25});
+    EXPECT_EQ(StoredGeometry("fill_rect", "f_back"), "0,20,50,30");
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(TrackerRect(preview, "fill_rect", "f_back"), (CTrackRect{0, 20, 50, 50}));
+    EXPECT_EQ(PixelOf(preview, {45, 45}), qRgb(200, 40, 40));
+    preview->grab().save(OutputPath("preview_out_of_range_moved.png"));
 }
 
 // A right-aligned text at the left edge shrunk to no width would put its anchor at -1: the

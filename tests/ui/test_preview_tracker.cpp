@@ -75,7 +75,8 @@ TEST(RectTrackerTest, DraggingMovesOrResizesAndEscPutsTheRectangleBack)
     EXPECT_FALSE(tracker.EndTrack({210, 210}));
 }
 
-// Limits as an element's value rules give them: left and top in 0..1000, sizes up to 500.
+// Limits as an element's value rules give them: left and top in 0..1000, sizes up to 500. Rows
+// whose press and release meet leave the rectangle as it was, also out of range.
 TEST(RectTrackerTest, LimitsStopTheFrameWhileItIsDragged)
 {
     const CTrackAxisLimits axis{0, 1000, 500};
@@ -97,6 +98,14 @@ TEST(RectTrackerTest, LimitsStopTheFrameWhileItIsDragged)
         {"right edge past the largest size", {10, 10, 60, 40}, {62, 25}, {800, 25}, {10, 10, 510, 40}},
         {"left edge past the largest size", {600, 10, 700, 40}, {597, 25}, {-30, 25}, {200, 10, 700, 40}},
         {"left edge short of a far right edge", {990, 10, 1040, 40}, {987, 25}, {1020, 25}, {1000, 10, 1040, 40}},
+        {"left edge across a far right edge", {990, 10, 1040, 40}, {987, 25}, {1100, 25}, {1000, 10, 1040, 40}},
+        {"top edge across a far bottom edge", {10, 990, 60, 1040}, {35, 987}, {35, 1100}, {10, 1000, 60, 1040}},
+        {"click inside a frame left of 0", {-25, 10, 25, 40}, {0, 25}, {0, 25}, {-25, 10, 25, 40}},
+        {"click on the left handle left of 0", {-25, 10, 25, 40}, {-28, 25}, {-28, 25}, {-25, 10, 25, 40}},
+        {"click on the top left corner above 0", {10, -25, 60, 5}, {7, -28}, {7, -28}, {10, -25, 60, 5}},
+        {"click on the left handle of a frame too wide", {10, 10, 610, 40}, {7, 25}, {7, 25}, {10, 10, 610, 40}},
+        {"real move of a frame left of 0 pulls it in", {-25, 10, 25, 40}, {0, 25}, {0, 35}, {0, 20, 50, 50}},
+        {"left edge of a frame left of 0 stops at 0", {-25, 10, 25, 40}, {-28, 25}, {-20, 25}, {0, 10, 25, 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,7 +115,7 @@ TEST(RectTrackerTest, LimitsStopTheFrameWhileItIsDragged)
         tracker.ContinueTrack(c.to);
         // The frame the user sees stops already, before the release.
         EXPECT_EQ(tracker.m_rect.Normalized(), c.expected);
-        EXPECT_TRUE(tracker.EndTrack(c.to));
+        EXPECT_EQ(tracker.EndTrack(c.to), !(c.expected == c.start));
         EXPECT_EQ(tracker.m_rect, c.expected);
     }
 
@@ -115,6 +124,21 @@ TEST(RectTrackerTest, LimitsStopTheFrameWhileItIsDragged)
     tracker.m_limits = {axis, axis};
     ASSERT_TRUE(tracker.BeginTrack({20, 15}));
     EXPECT_FALSE(tracker.EndTrack({-40, -40}));
+
+    // A frame out of range, dragged and brought back to where the drag began: the frame stops in
+    // range while it is away and comes back with the pointer.
+    tracker = Selected({-25, 10, 25, 40});
+    tracker.m_limits = {axis, axis};
+    ASSERT_TRUE(tracker.BeginTrack({0, 25}));
+    tracker.ContinueTrack({-10, 25});
+    EXPECT_EQ(tracker.m_rect, (CTrackRect{0, 10, 50, 40}));
+    EXPECT_FALSE(tracker.EndTrack({0, 25}));
+    EXPECT_EQ(tracker.m_rect, (CTrackRect{-25, 10, 25, 40}));
+    // A rectangle stored inside out stays so at a click.
+    tracker = Selected({60, 10, 10, 40});
+    ASSERT_TRUE(tracker.BeginTrack({30, 25}));
+    EXPECT_FALSE(tracker.EndTrack({30, 25}));
+    EXPECT_EQ(tracker.m_rect, (CTrackRect{60, 10, 10, 40}));
 }
 
 TEST(RectTrackerTest, SceneWalksFindTheTopmostAndMarkOnlyTheSelected)

@@ -53,7 +53,10 @@ void LimitAxis(int& start, int& end, bool startMoves, bool endMoves, const CTrac
     // value rules.
     int64_t value = std::max<int64_t>(moving, std::max<int64_t>(limits.minStart, fixed - limits.maxLength));
     value = std::min<int64_t>(value, fixed + limits.maxLength);
-    if (value < fixed)
+    // The lower edge is the rectangle's start: the moving edge stops at the largest start while
+    // it is the lower one, and so does a start edge dragged across an end lying past the largest
+    // start, which would otherwise become a start out of range.
+    if (value < fixed || (startMoves && fixed > limits.maxStart))
         value = std::min<int64_t>(value, limits.maxStart);
     moving = int(value);
 }
@@ -206,6 +209,10 @@ void CRectTracker::ContinueTrack(QPoint point)
         m_rect.top += dy;
     if (edges.bottom)
         m_rect.bottom += dy;
+    // Where the pointer leaves the rectangle as the user had it, there is no drag: a click, or
+    // a drag back to its start, must not pull an element stored out of range into it.
+    if (m_rect == m_rectAtStart)
+        return;
     LimitAxis(m_rect.left, m_rect.right, edges.left, edges.right, m_limits.horizontal);
     LimitAxis(m_rect.top, m_rect.bottom, edges.top, edges.bottom, m_limits.vertical);
 }
@@ -216,6 +223,9 @@ bool CRectTracker::EndTrack(QPoint point)
         return false;
     ContinueTrack(point);
     m_hitTracked = hitNothing;
+    // A click leaves the rectangle exactly as it was, even one stored with a negative width.
+    if (m_rect == m_rectAtStart)
+        return false;
     m_rect = m_rect.Normalized();
     return !(m_rect == m_rectAtStart);
 }

@@ -31,7 +31,8 @@ struct CTrackRect
 
 // Where tracking may take one axis of the rectangle: the range its start edge (left or top)
 // keeps to and the length it may grow to. A move keeps the length and stops the start edge at
-// its range; a resize stops the moving edge where the rectangle would leave them.
+// its range; a resize stops the moving edge where the rectangle would leave them. They apply
+// only once the drag changes the rectangle: a click leaves it as it was, even out of range.
 struct CTrackAxisLimits
 {
     int minStart = std::numeric_limits<int>::min();
@@ -81,8 +82,8 @@ public:
     void Draw(QPainter& painter) const;
 
     // Tracking: begins at a press on the tracker (false when the press hits nothing), follows
-    // the mouse, and ends at the release with true when the rectangle changed. Cancel puts the
-    // rectangle back as it was at the press.
+    // the mouse, and ends at the release with true when the rectangle changed (a click changes
+    // nothing). Cancel puts the rectangle back as it was at the press.
     bool BeginTrack(QPoint point);
     void ContinueTrack(QPoint point);
     bool EndTrack(QPoint point);
