@@ -3,61 +3,24 @@
 #include "codegen/GenContext.h"
 #include "codegen/GeneratedNames.h"
 #include "model/MoxDoc.h"
+#include "model/ValueRules.h"
 
 namespace {
 
-constexpr CSetActionKey kElem = {u"set_elem"};
-
 const std::array<CSetActionKindInfo, SET_ACTION_KIND_COUNT> kKinds = {{
-    {u"HMI_SET_POS_STR", kHmiSetPosPropTable, u"HMI_SET_POS_NUMBER", 4, {{kElem, {u"set_new_x"}, {u"set_new_y"}}}},
-    {u"HMI_SET_DELTA_POS_STR",
-     kHmiSetDeltaPosPropTable,
-     u"HMI_SET_DELTA_POS_NUMBER",
-     4,
-     {{kElem, {u"delta_x"}, {u"delta_y"}}}},
-    {u"HMI_SET_W_H_STR",
-     kHmiSetWHPropTable,
-     u"HMI_SET_W_H_NUMBER",
-     4,
-     {{kElem, {u"set_new_width"}, {u"set_new_height"}}}},
-    {u"HMI_SET_DELTA_W_H_STR",
-     kHmiSetDeltaWHPropTable,
-     u"HMI_SET_DELTA_W_H_NUMBER",
-     4,
-     {{kElem, {u"delta_w"}, {u"delta_h"}}}},
-    {u"HMI_SET_DYN_CONTAINER_STR",
-     kHmiSetDynContainerPropTable,
-     u"HMI_SET_DYN_CONTAINER_NUMBER",
-     2,
-     {{kElem, {u"set_dyn_widget"}, {}}}},
-    {u"HMI_SET_PAGE_ON_OFF_STR",
-     kHmiSetPageOnOffPropTable,
-     u"HMI_SET_PAGE_ON_OFF_NUMBER",
-     2,
-     {{kElem, {u"set_screen_on_off"}, {}}}},
-    {u"HMI_SET_EDIT_TEXT_STR",
-     kHmiSetEditTextPropTable,
-     u"HMI_SET_EDIT_TEXT_NUMBER",
-     2,
-     {{kElem, {u"set_text_buffer"}, {}}}},
-    {u"HMI_SET_TEXT_SCROLL_STEP_STR",
-     kHmiSetTextScrollStepPropTable,
-     u"HMI_SET_TEXT_SCROLL_STEP_NUMBER",
-     2,
-     {{kElem, {u"set_text_scroll_step"}, {}}}},
-    {u"HMI_SET_COLOR_STR", kHmiSetForColorPropTable, u"HMI_SET_FOR_COLOR_NUMBER", 2, {{kElem, {u"set_for_color"}, {}}}},
-    {u"", kHmiSetBckColorPropTable, u"HMI_SET_BCK_COLOR_NUMBER", 0, {}},
-    {u"", kHmiSetBtnStatusPropTable, u"HMI_SET_BTN_STATUS_NUMBER", 0, {}},
-    {u"HMI_SET_SEND_EVENT_STR",
-     kHmiSetSendEventPropTable,
-     u"HMI_SET_SEND_EVENT_NUMBER",
-     1,
-     {{{u"send_event"}, {}, {}}}},
-    {u"HMI_SET_CALL_FUNC_STR",
-     kHmiSetCallFuncPropTable,
-     u"HMI_SET_CALL_FUNC_NUMBER",
-     1,
-     {{{u"call_function"}, {}, {}}}},
+    {u"HMI_SET_POS_STR", kHmiSetPosPropTable, u"HMI_SET_POS_NUMBER", 4},
+    {u"HMI_SET_DELTA_POS_STR", kHmiSetDeltaPosPropTable, u"HMI_SET_DELTA_POS_NUMBER", 4},
+    {u"HMI_SET_W_H_STR", kHmiSetWHPropTable, u"HMI_SET_W_H_NUMBER", 4},
+    {u"HMI_SET_DELTA_W_H_STR", kHmiSetDeltaWHPropTable, u"HMI_SET_DELTA_W_H_NUMBER", 4},
+    {u"HMI_SET_DYN_CONTAINER_STR", kHmiSetDynContainerPropTable, u"HMI_SET_DYN_CONTAINER_NUMBER", 2},
+    {u"HMI_SET_PAGE_ON_OFF_STR", kHmiSetPageOnOffPropTable, u"HMI_SET_PAGE_ON_OFF_NUMBER", 2},
+    {u"HMI_SET_EDIT_TEXT_STR", kHmiSetEditTextPropTable, u"HMI_SET_EDIT_TEXT_NUMBER", 2},
+    {u"HMI_SET_TEXT_SCROLL_STEP_STR", kHmiSetTextScrollStepPropTable, u"HMI_SET_TEXT_SCROLL_STEP_NUMBER", 2},
+    {u"HMI_SET_COLOR_STR", kHmiSetForColorPropTable, u"HMI_SET_FOR_COLOR_NUMBER", 2},
+    {u"", kHmiSetBckColorPropTable, u"HMI_SET_BCK_COLOR_NUMBER", 0},
+    {u"", kHmiSetBtnStatusPropTable, u"HMI_SET_BTN_STATUS_NUMBER", 0},
+    {u"HMI_SET_SEND_EVENT_STR", kHmiSetSendEventPropTable, u"HMI_SET_SEND_EVENT_NUMBER", 1},
+    {u"HMI_SET_CALL_FUNC_STR", kHmiSetCallFuncPropTable, u"HMI_SET_CALL_FUNC_NUMBER", 1},
 }};
 
 } // namespace
@@ -75,16 +38,19 @@ int SetActionKindOfText(const QString& text)
     return -1;
 }
 
+QStringList SetActionKindKeys(int kind)
+{
+    if (!HasSetActionTable(kind))
+        return {};
+    return KeysReadWhen(QStringLiteral("set_action"), QStringLiteral("elem_type"), SetActionKindText(kind));
+}
+
 bool GetSetActionAttributes(int kind, QStringList& keys, QStringList& filters)
 {
     filters << QStringLiteral("elem_type");
     if (!HasSetActionTable(kind))
         return false;
-    keys << QStringLiteral("name");
-    for (const CSetActionKey& key : kKinds[kind].keys) {
-        if (key.key)
-            keys << QString::fromUtf16(key.key);
-    }
+    keys << QStringLiteral("name") << SetActionKindKeys(kind);
     filters << SetActionKindText(kind);
     return true;
 }
@@ -102,10 +68,10 @@ CElementRows QueryElementRows(const CGenContext& context, const QString& type, c
 QStringList SetActionQueryKeys()
 {
     QStringList keys = {QStringLiteral("name"), QStringLiteral("elem_type")};
-    for (const CSetActionKindInfo& info : kKinds) {
-        for (const CSetActionKey& key : info.keys) {
-            if (key.key && !keys.contains(QStringView(key.key)))
-                keys << QString::fromUtf16(key.key);
+    for (int kind = 0; kind < SET_ACTION_KIND_COUNT; ++kind) {
+        for (const QString& key : SetActionKindKeys(kind)) {
+            if (!keys.contains(key))
+                keys << key;
         }
     }
     return keys;

@@ -26,19 +26,12 @@ enum SET_ACTION_KIND
     SET_ACTION_CALL_FUNC = 12
 };
 
-// A key a set-action kind's table reads; the pre-write check names the rule its value must pass.
-struct CSetActionKey
-{
-    const char16_t* key;
-};
-
 struct CSetActionKindInfo
 {
-    const char16_t* type;              // C type of the kind's table; empty for kinds without one
-    const char* table;                 // name of the kind's table
-    const char16_t* countMacro;        // count macro of the element-ID header
-    int rowWidth;                      // items per row of the table
-    std::array<CSetActionKey, 3> keys; // after "name"; unused entries have a null key
+    const char16_t* type;       // C type of the kind's table; empty for kinds without one
+    const char* table;          // name of the kind's table
+    const char16_t* countMacro; // count macro of the element-ID header
+    int rowWidth;               // items per row of the table
 };
 
 // Indexed by SET_ACTION_KIND.
@@ -46,6 +39,9 @@ const std::array<CSetActionKindInfo, SET_ACTION_KIND_COUNT>& SetActionKinds();
 
 // Whether kind has a table (and so its set actions an identifier): 0 to 8, 11 and 12.
 bool HasSetActionTable(int kind);
+
+// The keys a kind's table reads after "name", in its order: the value rules' reading of the kind.
+QStringList SetActionKindKeys(int kind);
 
 // The kind of an elem_type option text; -1 for texts of no kind (simulator-only kinds).
 int SetActionKindOfText(const QString& text);

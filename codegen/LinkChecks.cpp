@@ -6,6 +6,7 @@
 #include "codegen/GenContext.h"
 #include "model/ModelTypes.h"
 #include "model/SchemaNames.h"
+#include "model/ValueRules.h"
 
 #include <QHash>
 #include <QSet>
@@ -22,17 +23,8 @@ constexpr qsizetype kMaxChildren = 65535;
 // The types whose elements can hold elements of their own type.
 const char* const kNestingTypes[] = {"container", "timer_action"};
 
-// The set-action keys that name an element, and the kinds whose tables paste them.
-struct CNamedElementKey
-{
-    const char16_t* key;
-    int kindMask;
-};
-const CNamedElementKey kSetActionElementKeys[] = {
-    {u"set_elem", 0x1FF}, // kinds 0 to 8 change an element
-    {u"set_dyn_widget", 1 << SET_ACTION_DYN_CONTAINER},
-    {u"send_event", 1 << SET_ACTION_SEND_EVENT},
-};
+// The set-action keys that name an element; the value rules say for which kinds each is read.
+const char16_t* const kSetActionElementKeys[] = {u"set_elem", u"set_dyn_widget", u"send_event"};
 
 class CLinkChecker
 {
@@ -132,13 +124,11 @@ public:
     // Control have none).
     void CheckStandEventElements()
     {
-        const CElementRows events = QueryElementRows(m_context, kStandEventType,
-                                                     {kName, QStringLiteral("event"), QStringLiteral("execute_elem")});
+        const QString key = QStringLiteral("execute_elem");
+        const CElementRows events = QueryElementRows(m_context, kStandEventType, {kName, QStringLiteral("event"), key});
         for (const QStringList& row : events.rows) {
-            const bool hasElement = row[1] != StandEventKindText(STAND_EVENT_RUN)
-                && row[1] != StandEventKindText(STAND_EVENT_PROGRAM_CONTROL);
-            if (hasElement && !row[2].isEmpty())
-                CheckNamedElement(kStandEventType, row[0], QStringLiteral("execute_elem"), row[2], true);
+            if (IsValueRead(kStandEventType, key, row[1]) && !row[2].isEmpty())
+                CheckNamedElement(kStandEventType, row[0], key, row[2], true);
         }
     }
 
@@ -148,13 +138,12 @@ public:
     {
         const CElementRows actions = QueryElementRows(m_context, kSetActionType, SetActionQueryKeys());
         for (const QStringList& row : actions.rows) {
-            const int kind = SetActionKindOfText(row[actions.Column(QStringLiteral("elem_type"))]);
-            if (!HasSetActionTable(kind))
-                continue;
-            for (const CNamedElementKey& key : kSetActionElementKeys) {
-                const qsizetype column = actions.Column(Text(key.key));
-                if ((key.kindMask & (1 << kind)) && column >= 0 && !row[column].isEmpty())
-                    CheckNamedElement(kSetActionType, row[0], Text(key.key), row[column], false);
+            const QString& kind = row[actions.Column(QStringLiteral("elem_type"))];
+            for (const char16_t* keyText : kSetActionElementKeys) {
+                const QString key = Text(keyText);
+                const qsizetype column = actions.Column(key);
+                if (column >= 0 && IsValueRead(kSetActionType, key, kind) && !row[column].isEmpty())
+                    CheckNamedElement(kSetActionType, row[0], key, row[column], false);
             }
         }
     }

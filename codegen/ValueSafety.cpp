@@ -9,6 +9,7 @@
 #include "model/SchemaNames.h"
 #include "model/ValueRules.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -29,10 +30,13 @@ public:
             return;
         if (value.isEmpty() && !HasProperty(type, row, key)) {
             if (!rule->selects && !rule->mayLack)
-                RefuseMissing(type, name, key);
+                RefuseMissing(*rule, name);
             return;
         }
-        Refuse(*rule, name, value);
+        QStringList children;
+        if (rule->kind == CValueKind::ChildIndex)
+            m_context.RelationChildren(type, name, children);
+        Refuse(*rule, name, value, ValueRefusal(*rule, value, children));
     }
 
     // Every element's name property is its tag: the writers know an element by its name, the
@@ -60,7 +64,8 @@ public:
         }
     }
 
-    // Every element's switches and choices, each as the writers' selections read it.
+    // Every element's switches and choices, each as the writers' selections read it. A choice of
+    // its own options is judged by the position stored, which the readers may take for another.
     void CheckSelections()
     {
         QStringList layers;
@@ -75,25 +80,29 @@ public:
             for (qsizetype row = 0; row < records.names.size(); ++row) {
                 const CPropertyRecord& property = records.At(row, column);
                 if (!property.exists) {
-                    RefuseMissing(type, records.names[row], key);
+                    RefuseMissing(rule, records.names[row]);
                     continue;
                 }
-                const bool layer = rule.kind == CValueKind::Layer;
-                const QString refusal = ValueRefusal(rule, property.mapped, layer ? layers : property.options);
-                // A layer is shown as stored: the index no enabled layer has.
-                Refuse(rule, records.names[row], layer ? property.stored : property.mapped, refusal);
+                // A layer and a choice are shown as stored: the index no enabled layer or option has.
+                if (rule.kind == CValueKind::Layer)
+                    Refuse(rule, records.names[row], property.stored, ValueRefusal(rule, property.mapped, layers));
+                else if (rule.kind == CValueKind::Option)
+                    Refuse(rule, records.names[row], property.stored,
+                           StoredChoiceRefusal(rule, property.stored, property.options));
+                else
+                    Refuse(rule, records.names[row], property.mapped, ValueRefusal(rule, property.mapped));
             }
         }
     }
 
-    // Every element of every type but the set actions and stand events: each key of its type.
-    void CheckPlainTypes()
+    // Every element's values but the project's settings, each while its element's choices have
+    // the writers read it.
+    void CheckElementValues()
     {
         QStringList types;
         for (const CValueRule& rule : ValueRules()) {
             const QString type = Text(rule.type);
-            if (!rule.selects && type != kSetActionType && type != kStandEventType && type != kProjectType
-                && !types.contains(type))
+            if (!rule.selects && type != kProjectType && !types.contains(type))
                 types << type;
         }
         for (const QString& type : types) {
@@ -102,45 +111,22 @@ public:
                 if (!rule.selects && type == QStringView(rule.type))
                     keys << Text(rule.key);
             }
-            const QString switchKey = QStringLiteral("static_mode");
-            const CElementRows table = QueryElementRows(m_context, type, QStringList{kName, switchKey} + keys);
+            // Each key's value in column k + 1, the choice deciding whether it is read after them.
+            QStringList queried = QStringList{kName} + keys;
+            QList<qsizetype> choices;
+            for (const QString& key : keys) {
+                const QString choice = ReadingChoice(type, key);
+                if (!choice.isEmpty() && !queried.contains(choice))
+                    queried << choice;
+                choices << (choice.isEmpty() ? -1 : queried.indexOf(choice));
+            }
+            const CElementRows table = QueryElementRows(m_context, type, queried);
             for (qsizetype r = 0; r < table.rows.size(); ++r) {
                 const QStringList& row = table.rows[r];
                 for (qsizetype k = 0; k < keys.size(); ++k) {
-                    // A container's first child is read only when the container is dynamic.
-                    if (type == kContainerType && keys[k] == u"widget_index" && row[1] != u"false")
-                        continue;
-                    Check(type, r, row[0], keys[k], row[k + 2]);
+                    if (choices[k] < 0 || IsValueRead(type, keys[k], row[choices[k]]))
+                        Check(type, r, row[0], keys[k], row[k + 1]);
                 }
-            }
-        }
-    }
-
-    // The element of a stand event is pasted for every kind but Run and Program Control.
-    void CheckStandEventElements()
-    {
-        const QString key = QStringLiteral("execute_elem");
-        const CElementRows table = QueryElementRows(m_context, kStandEventType, {kName, key, QStringLiteral("event")});
-        for (qsizetype r = 0; r < table.rows.size(); ++r) {
-            const QStringList& row = table.rows[r];
-            if (row[2] != StandEventKindText(STAND_EVENT_RUN)
-                && row[2] != StandEventKindText(STAND_EVENT_PROGRAM_CONTROL))
-                Check(kStandEventType, r, row[0], key, row[1]);
-        }
-    }
-
-    // Only the keys a set action's kind writes are looked at: the others stay unused.
-    void CheckSetActionValues()
-    {
-        const CElementRows table = QueryElementRows(m_context, kSetActionType, SetActionQueryKeys());
-        for (qsizetype r = 0; r < table.rows.size(); ++r) {
-            const QStringList& row = table.rows[r];
-            const int kind = SetActionKindOfText(row[1]);
-            if (!HasSetActionTable(kind))
-                continue;
-            for (const CSetActionKey& key : SetActionKinds()[kind].keys) {
-                if (key.key)
-                    Check(kSetActionType, r, row[0], Text(key.key), row[table.Column(Text(key.key))]);
             }
         }
     }
@@ -149,18 +135,19 @@ public:
     // fit the same field as the position.
     void CheckTextAnchors()
     {
-        const QString x = QStringLiteral("x");
-        const QString width = QStringLiteral("width");
-        const QString alignment = QStringLiteral("alignment");
-        const CElementRows table = QueryElementRows(m_context, kTextType, {kName, alignment, width, x});
+        QStringList keys;
+        for (const char16_t* key : kTextAnchorKeys)
+            keys << Text(key);
+        const CElementRows table = QueryElementRows(m_context, kTextType, QStringList{kName} + keys);
         for (const QStringList& row : table.rows) {
-            if (m_context.FaultNoted(kTextType, row[0], x) || m_context.FaultNoted(kTextType, row[0], width)
-                || m_context.FaultNoted(kTextType, row[0], alignment))
+            if (std::any_of(keys.begin(), keys.end(),
+                            [&](const QString& key) { return m_context.FaultNoted(kTextType, row[0], key); }))
                 continue;
             const QString refusal = TextAnchorRefusal(row[0], row[1], row[2], row[3]);
             if (refusal.isEmpty())
                 continue;
-            m_context.ReportFault(kTextType, row[0], x, refusal);
+            // The fault is the position's, the value the anchor is placed from.
+            m_context.ReportFault(kTextType, row[0], keys.last(), refusal);
             m_safe = false;
         }
     }
@@ -214,9 +201,10 @@ private:
         m_safe = false;
     }
 
-    void Refuse(const CValueRule& rule, const QString& name, const QString& value)
+    void RefuseMissing(const CValueRule& rule, const QString& name)
     {
-        Refuse(rule, name, value, ValueRefusal(rule, value));
+        m_context.ReportFault(Text(rule.type), name, Text(rule.key), MissingValueMessage(rule, name));
+        m_safe = false;
     }
 
     void Refuse(const CValueRule& rule, const QString& name, const QString& value, const QString& refusal)
@@ -240,9 +228,7 @@ bool CheckValueSafety(const CGenContext& context)
     CValueChecker checker(context);
     checker.CheckNames();
     checker.CheckSelections();
-    checker.CheckPlainTypes();
-    checker.CheckStandEventElements();
-    checker.CheckSetActionValues();
+    checker.CheckElementValues();
     checker.CheckProjectSettings();
     // After the values it is made of, leaving the texts whose own values were refused.
     checker.CheckTextAnchors();

@@ -253,32 +253,56 @@ int CMoxDoc::CheckValueRules(const QString& type, const QString& name, const QSt
                              const QStringList& values)
 {
     m_errorName.clear();
+    // What the rule of the value takes: a choice its options or the enabled layers, a child's
+    // index the element's children.
+    const auto refusalOf = [&](const CValueRule& rule, const QString& value) {
+        QStringList options;
+        if (rule.kind == CValueKind::Option)
+            GetPropertyList(type, name, QString::fromUtf16(rule.key), options);
+        else if (rule.kind == CValueKind::Layer)
+            GetEnabledLayers(options);
+        else if (rule.kind == CValueKind::ChildIndex)
+            GetRelationChildren(type, name, options);
+        const QString refusal = ValueRefusal(rule, value, options);
+        return refusal.isEmpty() ? QString() : ValueRefusalMessage(rule, name, value, refusal);
+    };
     for (qsizetype i = 0; i < keys.size() && i < values.size(); ++i) {
         const CValueRule* rule = FindValueRule(type, keys[i]);
-        if (!rule)
-            continue;
-        QStringList options;
-        if (rule->kind == CValueKind::Option)
-            GetPropertyList(type, name, keys[i], options);
-        else if (rule->kind == CValueKind::Layer)
-            GetEnabledLayers(options);
-        const QString refusal = ValueRefusal(*rule, values[i], options);
-        if (!refusal.isEmpty()) {
-            m_errorName = ValueRefusalMessage(*rule, name, values[i], refusal);
+        if (rule)
+            m_errorName = refusalOf(*rule, values[i]);
+        if (!m_errorName.isEmpty())
             return PROP_ERR_VALUE_RULE;
+    }
+    // A choice that makes values read judges them as the element holds them, as Generate would.
+    for (qsizetype i = 0; i < keys.size() && i < values.size(); ++i) {
+        QStringList read = KeysReadWhen(type, keys[i], values[i]);
+        read.removeIf([&](const QString& key) { return keys.contains(key); });
+        CValuePlaces places;
+        FindValuePlaces(type, name, read, places);
+        for (qsizetype k = 0; k < read.size(); ++k) {
+            const CValueRule* rule = FindValueRule(type, read[k]);
+            const int32_t place = places.values[static_cast<size_t>(k)];
+            if (!rule)
+                continue;
+            if (place == 0 && !rule->mayLack)
+                m_errorName = MissingValueMessage(*rule, name);
+            else if (place != 0)
+                m_errorName = refusalOf(*rule, ReadValueAt(place));
+            if (!m_errorName.isEmpty())
+                return PROP_ERR_VALUE_RULE;
         }
     }
     if (type != kTextType)
         return PROP_ERR_NONE;
     // The anchor joins three values: the ones not being set are the element's own.
-    const QString anchorKeys[] = {QStringLiteral("alignment"), QStringLiteral("width"), QStringLiteral("x")};
-    if (std::none_of(std::begin(anchorKeys), std::end(anchorKeys), [&](const QString& k) { return keys.contains(k); }))
+    const auto isSet = [&](const char16_t* key) { return keys.contains(QStringView(key)); };
+    if (std::none_of(kTextAnchorKeys.begin(), kTextAnchorKeys.end(), isSet))
         return PROP_ERR_NONE;
-    QString anchor[3];
-    for (int k = 0; k < 3; ++k) {
-        const qsizetype given = keys.indexOf(anchorKeys[k]);
-        anchor[k] =
-            given >= 0 && given < values.size() ? values[given] : GetElementProperty(type, name, anchorKeys[k], kValue);
+    QString anchor[std::size(kTextAnchorKeys)];
+    for (size_t k = 0; k < std::size(kTextAnchorKeys); ++k) {
+        const QString key = QString::fromUtf16(kTextAnchorKeys[k]);
+        const qsizetype given = keys.indexOf(key);
+        anchor[k] = given >= 0 && given < values.size() ? values[given] : GetElementProperty(type, name, key, kValue);
     }
     m_errorName = TextAnchorRefusal(name, anchor[0], anchor[1], anchor[2]);
     return m_errorName.isEmpty() ? PROP_ERR_NONE : PROP_ERR_VALUE_RULE;

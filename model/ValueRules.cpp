@@ -3,8 +3,10 @@
 #include "model/PropertyErrors.h"
 #include "model/ReservedNames.h"
 #include "model/ValueHelpers.h"
+#include "platform/Fonts.h"
 #include "platform/TextUtil.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -21,6 +23,12 @@ constexpr CValueRange kNone{0, 0};
 
 // A device colour component, and a font's character set, are 8 bits.
 constexpr CValueRange kByte{0, 255};
+// The heights a font is made for, a cell height or (below 0) a character height; 0 asks for the
+// default. A font's size is in points, which the font code turns into such a height at the
+// screen's resolution: the sizes whose height it makes.
+constexpr CValueRange kFontHeight{-kMaxFontHeight, kMaxFontHeight};
+constexpr CValueRange kFontPoints{-kMaxFontHeight * 72 / kScreenLogPixelsY, kMaxFontHeight * 72 / kScreenLogPixelsY};
+static_assert(kFontPoints.max * kScreenLogPixelsY == kMaxFontHeight * 72, "the largest size makes the largest height");
 
 constexpr CValueRule LayerSize(const char16_t* key, const char16_t* layer, const char16_t* field)
 {
@@ -32,8 +40,21 @@ constexpr CValueRule Selection(const char16_t* type, const char16_t* key, CValue
     return {type, key, kind, kNone, nullptr, nullptr, false, true};
 }
 
-// The keys of a set action count only for the kinds whose table reads them, and a stand event's
-// element only for the kinds that have one: Generate decides which it reads.
+// Empty, a colour has none of its three components, and would be written as black.
+constexpr CValueRule Colour(const char16_t* type, const char16_t* key)
+{
+    return {type, key, CValueKind::Colour, kNone, nullptr, nullptr, true};
+}
+
+// A font without the property takes the template's default.
+constexpr CValueRule FontNumber(const char16_t* key, CValueRange range)
+{
+    return {u"font", key, CValueKind::Whole, range, nullptr, nullptr, false, false, true};
+}
+
+// The keys of a set action count only for the kinds whose table reads them, a stand event's
+// element only for the events raised on one, a container's first child only when it is dynamic:
+// kValueUses says when each is read.
 constexpr CValueRule kValueRules[] = {
     // What the writers select elements by or turn into a flag: an element whose value is none
     // of these would be left out of one table and named by another.
@@ -59,20 +80,23 @@ constexpr CValueRule kValueRules[] = {
     {u"fill_rect", u"y", CValueKind::Whole, kPosition},
     {u"fill_rect", u"width", CValueKind::Whole, kUInt16},
     {u"fill_rect", u"height", CValueKind::Whole, kUInt16},
-    {u"fill_rect", u"drawColor", CValueKind::Colour, kNone},
+    Colour(u"fill_rect", u"drawColor"),
     {u"text", u"x", CValueKind::Whole, kPosition},
     {u"text", u"y", CValueKind::Whole, kPosition},
     {u"text", u"width", CValueKind::Whole, kUInt16},
     {u"text", u"NumberChars", CValueKind::Whole, kUInt16},
     {u"text", u"fontID", CValueKind::Identifier, kNone},
     {u"text", u"teststring", CValueKind::Rendered, kNone},
-    {u"text", u"drawColor", CValueKind::Colour, kNone},
+    Colour(u"text", u"drawColor"),
     // The child a dynamic container shows first; one it does not have is written as none.
-    {u"container", u"widget_index", CValueKind::Whole, kInt32, nullptr, nullptr, true},
+    {u"container", u"widget_index", CValueKind::ChildIndex, kInt32, nullptr, nullptr, true},
     {u"timer_action", u"start", CValueKind::Decimal, kNone},
     {u"timer_action", u"duration", CValueKind::Decimal, kNone},
-    // The character set the font's glyphs are rendered in; a font without one takes the default.
-    {u"font", u"gdi_char_set", CValueKind::Whole, kByte, nullptr, nullptr, false, false, true},
+    // The character set the font's glyphs are rendered in, the size they are rendered at, and the
+    // height the font chooser starts from.
+    FontNumber(u"gdi_char_set", kByte),
+    FontNumber(u"font_size", kFontPoints),
+    FontNumber(u"font_height", kFontHeight),
     {u"stand_event", u"execute_elem", CValueKind::Identifier, kNone},
     {u"set_action", u"set_elem", CValueKind::Identifier, kNone},
     {u"set_action", u"set_new_x", CValueKind::Whole, kInt32},
@@ -87,7 +111,7 @@ constexpr CValueRule kValueRules[] = {
     {u"set_action", u"set_screen_on_off", CValueKind::Switch, kNone},
     {u"set_action", u"set_text_buffer", CValueKind::Rendered, kNone},
     {u"set_action", u"set_text_scroll_step", CValueKind::Whole, kInt32},
-    {u"set_action", u"set_for_color", CValueKind::Colour, kNone},
+    Colour(u"set_action", u"set_for_color"),
     {u"set_action", u"send_event", CValueKind::Identifier, kNone},
     {u"set_action", u"call_function", CValueKind::Function, kNone},
     // The project's settings the element-ID header writes.
@@ -106,10 +130,55 @@ constexpr CValueRule kValueRules[] = {
     LayerSize(u"layer6_height", u"Layer 6", u"height"),
 };
 
-QString WholeRefusal(const QString& value, CValueRange range)
+// A choice and the values the writers read while it holds one option.
+struct CValueUse
+{
+    const char16_t* type;
+    const char16_t* choice;              // the key of the choice
+    const char16_t* option;              // the option it holds, as the writers select it
+    std::array<const char16_t*, 3> keys; // the values then read, in the writers' order; unused null
+};
+
+// The set actions' kinds and the stand events' events as the writers select them.
+constexpr CValueUse kValueUses[] = {
+    {u"container", u"static_mode", u"false", {u"widget_index"}},
+    {u"stand_event", u"event", u"Button Press", {u"execute_elem"}},
+    {u"stand_event", u"event", u"Button Up", {u"execute_elem"}},
+    {u"stand_event", u"event", u"Button Long Press", {u"execute_elem"}},
+    {u"stand_event", u"event", u"Button Repeat", {u"execute_elem"}},
+    {u"stand_event", u"event", u"Page On", {u"execute_elem"}},
+    {u"stand_event", u"event", u"Page Off", {u"execute_elem"}},
+    {u"set_action", u"elem_type", u"Set position", {u"set_elem", u"set_new_x", u"set_new_y"}},
+    {u"set_action", u"elem_type", u"Set position inc", {u"set_elem", u"delta_x", u"delta_y"}},
+    {u"set_action", u"elem_type", u"Set width and height", {u"set_elem", u"set_new_width", u"set_new_height"}},
+    {u"set_action", u"elem_type", u"Set W/H inc", {u"set_elem", u"delta_w", u"delta_h"}},
+    {u"set_action", u"elem_type", u"Set dynamic container", {u"set_elem", u"set_dyn_widget"}},
+    {u"set_action", u"elem_type", u"Set page on/off", {u"set_elem", u"set_screen_on_off"}},
+    {u"set_action", u"elem_type", u"Set text", {u"set_elem", u"set_text_buffer"}},
+    {u"set_action", u"elem_type", u"Set text scroll step", {u"set_elem", u"set_text_scroll_step"}},
+    {u"set_action", u"elem_type", u"Set foreground color", {u"set_elem", u"set_for_color"}},
+    {u"set_action", u"elem_type", u"Send event", {u"send_event"}},
+    {u"set_action", u"elem_type", u"Call Function", {u"call_function"}},
+};
+
+bool UseReads(const CValueUse& use, const QString& type, const QString& key)
+{
+    return type == QStringView(use.type)
+        && std::any_of(use.keys.begin(), use.keys.end(), [&](const char16_t* k) { return k && key == QStringView(k); });
+}
+
+// The number a Whole value names, or why it names none in range: not a number, or outside it.
+enum class EWholeFault
+{
+    None,
+    NotNumber,
+    Outside
+};
+
+EWholeFault WholeFault(const QString& value, CValueRange range)
 {
     if (!IsIntText(value) || value == u"-")
-        return QStringLiteral("is not a number!");
+        return EWholeFault::NotNumber;
     // Digits beyond any field's range need not be read: the leading zeros aside, more than
     // eleven of them cannot fit.
     const qsizetype sign = value.startsWith(u'-') ? 1 : 0;
@@ -118,8 +187,33 @@ QString WholeRefusal(const QString& value, CValueRange range)
         ++first;
     const bool huge = value.size() - first > 11;
     const int64_t number = huge ? 0 : value.mid(first).toLongLong() * (sign ? -1 : 1);
-    if (huge || number < range.min || number > range.max)
+    return huge || number < range.min || number > range.max ? EWholeFault::Outside : EWholeFault::None;
+}
+
+QString NotNumberRefusal() { return QStringLiteral("is not a number!"); }
+
+QString WholeRefusal(const QString& value, CValueRange range)
+{
+    switch (WholeFault(value, range)) {
+    case EWholeFault::NotNumber: return NotNumberRefusal();
+    case EWholeFault::Outside:
         return QStringLiteral("is outside %1 to %2!").arg(FormatInt(range.min), FormatInt(range.max));
+    case EWholeFault::None: break;
+    }
+    return QString();
+}
+
+// A number past the field's range can be no child's index: the refusal names the indexes the
+// children have.
+QString ChildIndexRefusal(const QString& value, CValueRange range, qsizetype children)
+{
+    switch (WholeFault(value, range)) {
+    case EWholeFault::NotNumber: return NotNumberRefusal();
+    case EWholeFault::Outside:
+        return children > 0 ? QStringLiteral("is outside 0 to %1, the indexes of its children!").arg(children - 1)
+                            : QStringLiteral("is no index of a child: it has none!");
+    case EWholeFault::None: break;
+    }
     return QString();
 }
 
@@ -137,19 +231,43 @@ QString FunctionRefusal(const QString& value)
     return QString();
 }
 
-// The components the device reads of a colour, each as a whole number in 8 bits; a colour of
-// fewer than three parts is read as black, as it always was.
+// A colour component without the blanks around it, which the readers skip.
+QString TrimmedComponent(const QString& part)
+{
+    qsizetype first = 0;
+    qsizetype end = part.size();
+    while (first < end && IsWtoiBlank(part[first].unicode()))
+        ++first;
+    while (end > first && IsWtoiBlank(part[end - 1].unicode()))
+        --end;
+    return part.mid(first, end - first);
+}
+
+// The components the device reads of a colour, red, green and blue, each a whole number in 8
+// bits: one of fewer components, or one that is not a number, would be read as black. Further
+// parts (an alpha value) are not read.
 QString ColourRefusal(const QString& value)
 {
     QStringList parts;
     if (!SplitString(value, parts) || parts.size() < 3)
-        return QString();
+        return QStringLiteral("has fewer than three components!");
     for (qsizetype i = 0; i < 3; ++i) {
-        const int32_t component = Wtoi(parts[i]);
-        if (component < kByte.min || component > kByte.max)
-            return QStringLiteral("has a component outside 0 to 255!");
+        switch (WholeFault(TrimmedComponent(parts[i]), kByte)) {
+        case EWholeFault::NotNumber: return QStringLiteral("has a component that is not a number!");
+        case EWholeFault::Outside: return QStringLiteral("has a component outside 0 to 255!");
+        case EWholeFault::None: break;
+        }
     }
     return QString();
+}
+
+QString NoneOfOptionsRefusal() { return QStringLiteral("is none of its options!"); }
+
+// The form every stored position of a choice has: digits alone.
+bool IsChoicePosition(const QString& stored)
+{
+    return !stored.isEmpty()
+        && std::all_of(stored.begin(), stored.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString Owner(const CValueRule& rule, const QString& elementName)
@@ -187,13 +305,58 @@ QString ValueRefusal(const CValueRule& rule, const QString& value, const QString
     case CValueKind::Identifier: return IsIdentifierText(value) ? QString() : QStringLiteral("is not a C identifier!");
     case CValueKind::Function: return FunctionRefusal(value);
     case CValueKind::Switch: return IsSwitchText(value) ? QString() : QStringLiteral("is not true or false!");
-    case CValueKind::Option: return options.contains(value) ? QString() : QStringLiteral("is none of its options!");
+    case CValueKind::Option: return options.contains(value) ? QString() : NoneOfOptionsRefusal();
     case CValueKind::Layer:
         return options.contains(value) ? QString() : QStringLiteral("is none of the enabled layers!");
     case CValueKind::Colour: return ColourRefusal(value);
+    case CValueKind::ChildIndex: return ChildIndexRefusal(value, rule.range, options.size());
     case CValueKind::Rendered: return QString();
     }
     return QString();
+}
+
+QString StoredChoiceRefusal(const CValueRule& rule, const QString& stored, const QStringList& options)
+{
+    if (!IsChoicePosition(stored))
+        return NoneOfOptionsRefusal();
+    const qsizetype position = Wtoi(stored);
+    return position < options.size() ? ValueRefusal(rule, options[position], options) : NoneOfOptionsRefusal();
+}
+
+QStringList KeysReadWhen(const QString& type, const QString& choice, const QString& option)
+{
+    QStringList keys;
+    for (const CValueUse& use : kValueUses) {
+        if (type != QStringView(use.type) || choice != QStringView(use.choice) || option != QStringView(use.option))
+            continue;
+        for (const char16_t* key : use.keys) {
+            if (key)
+                keys << QString::fromUtf16(key);
+        }
+    }
+    return keys;
+}
+
+QString ReadingChoice(const QString& type, const QString& key)
+{
+    for (const CValueUse& use : kValueUses) {
+        if (UseReads(use, type, key))
+            return QString::fromUtf16(use.choice);
+    }
+    return QString();
+}
+
+bool IsValueRead(const QString& type, const QString& key, const QString& option)
+{
+    bool decided = false;
+    for (const CValueUse& use : kValueUses) {
+        if (!UseReads(use, type, key))
+            continue;
+        if (option == QStringView(use.option))
+            return true;
+        decided = true;
+    }
+    return !decided;
 }
 
 QString ValueSubject(const CValueRule& rule, const QString& elementName)
@@ -215,14 +378,17 @@ QString ValueRefusalMessage(const CValueRule& rule, const QString& elementName, 
     return RefusalSentence(ValueSubject(rule, elementName), value, refusal);
 }
 
-QString MissingValueMessage(const QString& type, const QString& elementName, const QString& key)
-{
-    return type + u' ' + elementName + QStringLiteral(" has no ") + key + QStringLiteral(" property!");
-}
-
 QString MissingValueMessage(const CValueRule& rule, const QString& elementName)
 {
     return Owner(rule, elementName) + QStringLiteral(" has no ") + Field(rule) + QStringLiteral(" property!");
+}
+
+QString MissingValueMessage(const QString& type, const QString& elementName, const QString& key)
+{
+    // As a rule of neither owner nor field names it: by its type, the element and the key.
+    const CValueRule unruled{reinterpret_cast<const char16_t*>(type.utf16()),
+                             reinterpret_cast<const char16_t*>(key.utf16()), CValueKind::Rendered, kNone};
+    return MissingValueMessage(unruled, elementName);
 }
 
 bool TextAnchorX(const QString& alignment, const QString& width, const QString& x, int64_t& anchor)
@@ -242,8 +408,9 @@ bool TextAnchorX(const QString& alignment, const QString& width, const QString& 
 
 QString TextAnchorRefusal(const QString& name, const QString& alignment, const QString& width, const QString& x)
 {
-    const CValueRule& position = *FindValueRule(QStringLiteral("text"), QStringLiteral("x"));
-    const CValueRule& size = *FindValueRule(QStringLiteral("text"), QStringLiteral("width"));
+    const QString text = QStringLiteral("text");
+    const CValueRule& position = *FindValueRule(text, QString::fromUtf16(kTextAnchorKeys[2]));
+    const CValueRule& size = *FindValueRule(text, QString::fromUtf16(kTextAnchorKeys[1]));
     int64_t anchor = 0;
     if (x.isEmpty() || !ValueRefusal(position, x).isEmpty() || !ValueRefusal(size, width).isEmpty()
         || !TextAnchorX(alignment, width, x, anchor) || (anchor >= position.range.min && anchor <= position.range.max))

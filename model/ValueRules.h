@@ -1,14 +1,15 @@
 #pragma once
 // What a value must be to stand in the generated files as the value it claims to be: a number
 // that fits its field, a C decimal constant, a C identifier, a switch or choice, a colour. One
-// table holds the rule of every property Generate writes or selects elements by; every path that
-// stores a value (the grid, the preview's drag, the choosers) asks CMoxDoc::CheckValueRules, and
-// Generate checks the whole project against the same table, so they refuse the same values in
-// the same words.
+// table holds the rule of every property Generate writes or selects elements by, and beside it
+// when a choice has it read; every path that stores a value (the grid, the preview's drag, the
+// choosers) asks CMoxDoc::CheckValueRules, and Generate checks the whole project against the
+// same table, so they refuse the same values in the same words.
 
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -21,7 +22,9 @@ enum class CValueKind
     Switch,     // "true" or "false", upper-cased into the file
     Option,     // one of the property's own options
     Layer,      // one of the enabled layers, whose macro the header defines
-    Colour,     // "red,green,blue", each component that is read in 0 to 255
+    Colour,     // "red,green,blue", each component that is read a whole number in 0 to 255
+    ChildIndex, // a Whole that picks one of the element's children, or none when it has no child
+                // at that index; refused past the range, naming the children's indexes
     Rendered    // turned into numbers or character codes first, so any text is safe
 };
 
@@ -60,12 +63,32 @@ const CValueRule* FindValueRule(const QString& type, const QString& key);
 
 // Why value cannot stand in rule's field ("is outside 0 to 65535!", "is not a number!", ...);
 // empty when it can. An empty value passes unless the rule requires one or is a choice. options
-// are what an Option or Layer rule takes: the property's own options or the enabled layers.
+// are what an Option or Layer rule takes (the property's own options or the enabled layers),
+// and the element's children for a ChildIndex.
 QString ValueRefusal(const CValueRule& rule, const QString& value, const QStringList& options = {});
+
+// Why an Option rule's stored value names none of options; empty when it names one. A choice of
+// its own options is stored as its position among them, in digits alone. The readers take a word
+// or a sign for a position all the same (the first option, or the one its leading digits name):
+// such a text names none of the options, as a position past them does.
+QString StoredChoiceRefusal(const CValueRule& rule, const QString& stored, const QStringList& options);
 
 bool IsSwitchText(const QString& value);
 // Switch, Option and Layer: a value of a fixed set, where empty is none of them.
 bool IsChoiceKind(CValueKind kind);
+
+// Some values are read only while a choice of their element holds one option: a container's
+// first child only when it is dynamic, a stand event's element for the events raised on one, and
+// a set action's values by its kind. Every other value of the table is read whenever its element
+// is written. Generate judges a value only when it is read; an edit of such a choice judges the
+// values it makes read.
+
+// The keys type's writers read while its choice holds option, in the order they read them.
+QStringList KeysReadWhen(const QString& type, const QString& choice, const QString& option);
+// The key of the choice that decides whether type's key is read; empty for a key read always.
+QString ReadingChoice(const QString& type, const QString& key);
+// Whether type's key is read while its deciding choice holds option; true for a key read always.
+bool IsValueRead(const QString& type, const QString& key, const QString& option);
 
 // The name of the value in messages: "image logo x", "Layer 1 width", "Frames per second".
 QString ValueSubject(const CValueRule& rule, const QString& elementName);
@@ -75,10 +98,14 @@ QString RefusalSentence(const QString& subject, const QString& value, const QStr
 QString ValueRefusalMessage(const CValueRule& rule, const QString& elementName, const QString& value,
                             const QString& refusal);
 
-// The message of a property that is not there at all: "<type> <element> has no <key> property!",
-// or with the rule's owner and field.
-QString MissingValueMessage(const QString& type, const QString& elementName, const QString& key);
+// The message of a property that is not there at all: "<owner> has no <field> property!", by
+// the rule's owner and field ("<type> <element>" and the key where it has none).
 QString MissingValueMessage(const CValueRule& rule, const QString& elementName);
+// The same sentence for a property the table has no rule of (an element's name).
+QString MissingValueMessage(const QString& type, const QString& elementName, const QString& key);
+
+// The values a text's anchor is made of, in the order TextAnchorX and TextAnchorRefusal take them.
+inline constexpr std::array<const char16_t*, 3> kTextAnchorKeys = {u"alignment", u"width", u"x"};
 
 // A text's anchor, where the device places it: x, x + width / 2 or x + width - 1 by its
 // alignment, read as the writers read them; false for an alignment of none of these.

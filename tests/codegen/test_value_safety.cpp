@@ -34,8 +34,10 @@ protected:
         b.Add("stand_event", "press", {{"event", "Button Press"}, {"execute_elem", "t1"}});
         b.Add("set_action", "pos", {{"elem_type", "Set position"}, {"set_elem", "t1"}, {"set_new_x", "-1"}});
         b.Add("set_action", "fn", {{"elem_type", "Call Function"}, {"call_function", "do_it"}});
-        // A value of a kind the action does not have is never written, so never looked at.
+        // A value of a kind the action does not have is never written, so never looked at; nor
+        // is a static container's first child.
         b.Add("set_action", "txt", {{"elem_type", "Set text"}, {"set_elem", "t1"}, {"call_function", "x();y("}});
+        b.Add("container", "stat", {{"widget_index", "abc"}});
     }
     bool Check() { return CheckValueSafety(CGenContext(doc, QStringLiteral("/tmp/"))); }
 };
@@ -118,6 +120,8 @@ TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
     b.Add("container", "dyn", {{"static_mode", "false"}});
     b.Add("container", "kid");
     b.Link("container", "dyn", "container", "kid");
+    b.Add("container", "hollow", {{"static_mode", "false"}});
+    b.Add("set_action", "fg", {{"elem_type", "Set foreground color"}, {"set_elem", "fill"}});
     b.Add("font", "f1");
     struct Case
     {
@@ -127,7 +131,8 @@ TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
         const char* kind;
         std::string value;
         const char* refusal;            // empty: taken
-        const char* sentence = nullptr; // the whole refusal, where it is not the value's own
+        const char* sentence = nullptr; // the refusal, where it is not the value's own: whole, or
+                                        // from the anchor's place on
     };
     const char* const anchorBeyond = "text tc x \"65500\" with its width and alignment puts the text's anchor at ";
     const std::string tiny = "0." + std::string(400, '0') + "1";
@@ -165,8 +170,13 @@ TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
         {"set_action", "fn", "call_function", "edit", "UINT8", "is a name the engine defines!"},
         {"set_action", "fn", "call_function", "edit", "logo", ""},
         // Choices hold one of their options: the project stores the position, which one past the
-        // options keeps as its number.
+        // options keeps as its number. A word or a sign is no position either, though the
+        // readers would take it for the first option or the one its digits name.
         {"text", "t1", "alignment", "combo", "5", "is none of its options!"},
+        {"text", "t1", "alignment", "combo", "Diagonal", "is none of its options!"},
+        {"text", "t1", "alignment", "combo", "-1", "is none of its options!"},
+        {"fill_rect", "fill", "fill_mode", "combo", "+1", "is none of its options!"},
+        {"set_action", "inc", "elem_type", "combo", "-1", "is none of its options!"},
         {"text", "t1", "alignment", "combo", "Center", ""},
         // A centred or right-aligned text's anchor stays in 0 to 65535, whichever value moves it.
         {"text", "tc", "x", "number", "65515", ""},
@@ -178,16 +188,48 @@ TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
         {"text", "tr", "x", "number", "0", "",
          "text tr x \"0\" with its width and alignment puts the text's "
          "anchor at -1, outside 0 to 65535!"},
-        // A dynamic container's first child is named by a whole number, never read as 0.
+        // A dynamic container's first child is named by a whole number, never read as 0; one that
+        // no int holds can be no child's.
         {"container", "dyn", "widget_index", "number", "-", "is not a number!"},
         {"container", "dyn", "widget_index", "number", "abc", "is not a number!"},
         {"container", "dyn", "widget_index", "number", "", "is not a number!"},
+        {"container", "dyn", "widget_index", "number", "2147483648", "is outside 0 to 0, the indexes of its children!"},
+        {"container", "hollow", "widget_index", "number", "-99999999999", "is no index of a child: it has none!"},
+        // A choice that makes a value read judges the value the element holds: a container made
+        // dynamic its first child, a set action its new kind's values, a stand event its element.
+        {"container", "stat", "static_mode", "check", "false", "",
+         "container stat widget_index \"abc\" is not a number!"},
+        {"container", "kid", "static_mode", "check", "false", ""},
+        {"set_action", "txt", "elem_type", "combo", "Call Function", "",
+         "set_action txt call_function \"x();y(\" is not a C identifier!"},
+        {"set_action", "txt", "elem_type", "combo", "Set position", ""},
+        {"stand_event", "run", "event", "combo", "Button Up", "",
+         "stand_event run execute_elem \"not;an id\" is not a C identifier!"},
         // A font's character set and a colour's components are 8 bits: nothing wraps.
         {"font", "f1", "gdi_char_set", "int", "384", "is outside 0 to 255!"},
         {"font", "f1", "gdi_char_set", "int", "128", ""},
         {"text", "t1", "drawColor", "buttonColor", "256,0,0", "has a component outside 0 to 255!"},
         {"fill_rect", "fill", "drawColor", "buttonColor", "0,-1,0", "has a component outside 0 to 255!"},
         {"fill_rect", "fill", "drawColor", "buttonColor", "255,128,0", ""},
+        // A colour is never read as black: three components, each a whole number, which blanks may
+        // surround. A fourth, an alpha value, is not read.
+        {"text", "t1", "drawColor", "buttonColor", "abc,0,0", "has a component that is not a number!"},
+        {"fill_rect", "fill", "drawColor", "buttonColor", "0,,0", "has a component that is not a number!"},
+        {"fill_rect", "fill", "drawColor", "buttonColor", "16px,0,0", "has a component that is not a number!"},
+        {"fill_rect", "fill", "drawColor", "buttonColor", "255,255", "has fewer than three components!"},
+        {"set_action", "fg", "set_for_color", "buttonColor", "", "has fewer than three components!"},
+        {"set_action", "fg", "set_for_color", "buttonColor", "1,2,3,4", ""},
+        {"set_action", "fg", "set_for_color", "buttonColor", "0, 128 ,255", ""},
+        // A font's size and height are whole numbers of the heights the font code makes: a size in
+        // points, a height in pixels; 0 is the default.
+        {"font", "f1", "font_size", "number", "16abc", "is not a number!"},
+        {"font", "f1", "font_size", "number", "abc", "is not a number!"},
+        {"font", "f1", "font_height", "number", "0x10", "is not a number!"},
+        {"font", "f1", "font_size", "number", "12289", "is outside -12288 to 12288!"},
+        {"font", "f1", "font_size", "number", "-12288", ""},
+        {"font", "f1", "font_size", "number", "0", ""},
+        {"font", "f1", "font_height", "number", "-16385", "is outside -16384 to 16384!"},
+        {"font", "f1", "font_height", "number", "16384", ""},
         // The project's settings: the frame rate in 8 bits, 0 for the default, and layer sizes.
         {"proj", "proj", "frame_per_second", "number", "300", "is outside 0 to 255!"},
         {"proj", "proj", "frame_per_second", "number", "-1", "is outside 0 to 255!"},
@@ -206,9 +248,8 @@ TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
         QString expected =
             *c.refusal ? QString::fromStdString(subject + " \"" + c.value + "\" " + c.refusal) : QString();
         if (c.sentence)
-            expected = QString::fromUtf8(c.sentence).startsWith(u"text ")
-                ? QString::fromUtf8(c.sentence)
-                : QString::fromUtf8(anchorBeyond) + QString::fromUtf8(c.sentence);
+            expected = QChar(c.sentence[0]).isDigit() ? QString::fromUtf8(anchorBeyond) + QString::fromUtf8(c.sentence)
+                                                      : QString::fromUtf8(c.sentence);
         const std::string row = std::string(c.name) + ' ' + c.key + " = " + c.value;
         const QString old = doc.GetElementValue(c.type, c.name, c.key);
         ASSERT_NE(old, value) << row;

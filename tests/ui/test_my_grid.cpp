@@ -418,6 +418,22 @@ TEST_F(MyGridTest, TheFontEditorWritesTheFontAndMarksTheProject)
     EXPECT_EQ(Text(kFontNameRow), "DejaVu Serif"); // refilled
 }
 
+// A size the font code makes no font of is refused in Generate's words, and the font stays whole.
+TEST_F(MyGridTest, TheFontEditorRefusesASizeNoFontIsMadeFor)
+{
+    ShowFont();
+    CChosenFont font;
+    font.faceName = QStringLiteral("DejaVu Serif");
+    font.pointSize = 12289;
+    font.height = 16385;
+    choosers.fonts << font;
+    Click(kFontNameRow, GRID_COL_VALUE);
+    EXPECT_EQ(sink.messages, QStringList{"font font_a font_height \"16385\" is outside -16384 to 16384!"});
+    EXPECT_EQ(Stored("font", "font_a", "font_name"), "DejaVu Sans");
+    EXPECT_EQ(Stored("font", "font_a", "font_size"), "12");
+    EXPECT_EQ(Stored("font", "font_a", "font_height"), "16");
+}
+
 TEST_F(MyGridTest, TheRangeEditorReplacesTheRangesAndMarksTheProject)
 {
     ShowFont();
