@@ -3,6 +3,9 @@
 // and free of zero units, and every save that reports no loss must load back as the same
 // elements, whatever the encoding: each tag exactly, each text once references are read; and,
 // where the save wrote no character references, as the same text unit for unit.
+//
+// The input's first byte chooses the ANSI code page among those the program takes
+// (AnsiCapablePages, by its value modulo their count: 0 is 1252); the rest is the file.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/CodePage.h"
 #include "xml/IndexedXml.h"
 
 namespace {
@@ -39,8 +43,21 @@ void RequireSound(const CIndexedXml& doc)
 
 } // namespace
 
+// The pages' tables are built before the first input, outside its time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    AnsiCapablePages();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size == 0)
+        return 0;
+    const std::vector<unsigned>& pages = AnsiCapablePages();
+    Require(SetAnsiCodePage(pages[data[0] % pages.size()]));
+    ++data;
+    --size;
     const QString in = Folder().filePath(QStringLiteral("in.xml"));
     const QString out = Folder().filePath(QStringLiteral("out.xml"));
     {

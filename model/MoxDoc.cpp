@@ -175,6 +175,12 @@ QString RefusedPlace(CMoxDoc& doc, const CIndexedXml& project, const char16_t* e
     return QStringLiteral("the property \"%1\" of the %2 \"%3\"").arg(shown ? title : key, type, name);
 }
 
+// The encoding a refused save tried, as its log entry names it.
+QString RefusedEncoding(const QString& log, const char16_t* entry)
+{
+    return ReadLogAttribute(log, entry, u"encoding").value_or(QString());
+}
+
 // What the engine's log of a failed save tells: text or markup the file's encoding cannot hold,
 // or the system's reason.
 QString SaveFailureMessage(CMoxDoc& doc, const CIndexedXml& project, const QString& path)
@@ -189,11 +195,11 @@ QString SaveFailureMessage(CMoxDoc& doc, const CIndexedXml& project, const QStri
         return message + QStringLiteral(": ") + RefusedPlace(doc, project, u"unencodable_character", *element)
             + QStringLiteral(" holds a character that the encoding %1 cannot hold, not even as a character "
                              "reference.")
-                  .arg(ReadEncodingDeclaration(project.GetDocumentText()));
+                  .arg(RefusedEncoding(log, u"unencodable_character"));
     if (const auto element = ReadLogAttribute(log, u"unencodable_markup", u"tagname"))
         return message
             + QStringLiteral(": the encoding %1 cannot hold the name or markup of the element \"%2\".")
-                  .arg(ReadEncodingDeclaration(project.GetDocumentText()), *element);
+                  .arg(RefusedEncoding(log, u"unencodable_markup"), *element);
     const QString reason = ReadLogAttribute(log, u"file_error", u"msg").value_or(QString());
     return message + (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason + u'.');
 }

@@ -839,6 +839,18 @@ bool IsAnsiCapable(unsigned codePage)
     return codePage != CP_ACP && IsUsable(codePage) && RoundTripTable(codePage).IsAnsiCapable();
 }
 
+const std::vector<unsigned>& AnsiCapablePages()
+{
+    static const std::vector<unsigned> pages = [] {
+        std::vector<unsigned> found{1252};
+        for (const CCodePageName& entry : kCodePageNames)
+            if (entry.codePage != 1252 && IsAnsiCapable(entry.codePage))
+                found.push_back(entry.codePage);
+        return found;
+    }();
+    return pages;
+}
+
 bool SetAnsiCodePage(unsigned codePage)
 {
     if (!IsAnsiCapable(codePage))

@@ -4,6 +4,7 @@
 // undecodable byte, '?' as the default character with a loss flag when encoding.
 
 #include <cstdint>
+#include <vector>
 
 // Code page 0 stands for the system's ANSI code page: one program-wide setting.
 constexpr unsigned CP_ACP = 0;
@@ -20,6 +21,10 @@ unsigned AnsiCodePage();
 // ISO-8859, UTF-8 and the like). Pages whose bytes are all ASCII (UTF-7, ISO-2022, the 7-bit
 // national variants, ASCII itself) are not: the loader would take a file of theirs for UTF-8.
 bool IsAnsiCapable(unsigned codePage);
+
+// Every page SetAnsiCodePage takes, 1252 (the default) first and the others in ascending order.
+// Learnt at the first call, which builds each page's tables (most of a second).
+const std::vector<unsigned>& AnsiCapablePages();
 
 // Returns the number of UTF-16 units produced (or needed, with a null output).
 int MultiByteToWideChar(unsigned codePage, const char* src, int srcLength, char16_t* out, int outRoom);

@@ -16,17 +16,21 @@ constexpr uint32_t XDOC_UTF16LE = 0x01;
 constexpr uint32_t XDOC_UTF8_BOM = 0x04;
 constexpr uint32_t XDOC_IGNORE_CASE = 0x08;
 constexpr uint32_t XDOC_UTF16BE = 0x80;
-// The file had no mark and no declaration and was not UTF-8, so it was read through the ANSI
-// page; saving writes it back the same way (unless the text now holds characters that page
-// lacks), so that its bytes survive.
+// The file had no mark and no declaration the loader saw in its head and was not UTF-8, so it
+// was read through the ANSI page; saving writes it back the same way (unless the text now holds
+// characters that page lacks), so that its bytes survive.
 constexpr uint32_t XDOC_ANSI_DETECTED = 0x100;
 // The file had no mark and declared a 16- or 32-bit encoding, yet was 8-bit text (read as
-// UTF-8, or through the ANSI page with XDOC_ANSI_DETECTED); while the text still declares such
-// an encoding, saving writes it back in that 8-bit form, so that its bytes survive.
+// UTF-8 with XDOC_UTF8_DETECTED, or through the ANSI page with XDOC_ANSI_DETECTED); saving writes
+// it back in that 8-bit form, so that its bytes survive.
 constexpr uint32_t XDOC_8BIT_DECLARED_WIDE = 0x200;
 // The file was UTF-32 with byte-order mark FF FE 00 00 or 00 00 FE FF.
 constexpr uint32_t XDOC_UTF32LE = 0x400;
 constexpr uint32_t XDOC_UTF32BE = 0x800;
+// The file had no mark and no declaration the loader saw in its head (or a 16- or 32-bit one),
+// and its bytes were UTF-8, so it was read as UTF-8; saving writes UTF-8 again, even where the
+// text declares another encoding past the head, so that its bytes survive.
+constexpr uint32_t XDOC_UTF8_DETECTED = 0x1000;
 
 // Record flags
 constexpr uint32_t XREC_FIRST_CHILD = 0x80000;

@@ -32,6 +32,9 @@ public:
     static int32_t CodePageOf(const QString& encoding);
     // Bytes per unit of the encoding.
     static int UnitSize(const QString& encoding);
+    // The code page the converter uses: UTF-32 of the engine's own code gets its byte order from
+    // the name.
+    static int32_t ByteOrderedPage(const QString& encoding);
 
     QString m_targetEncoding;
     QString m_sourceEncoding;
@@ -39,9 +42,6 @@ public:
     int64_t m_sourceLength = 0;
     int64_t m_resultLength = 0;
     bool m_lost = false;
-
-private:
-    static int32_t ByteOrderedPage(const QString& encoding);
 };
 
 // How the loader reads a file, decided from its bytes alone. The loader follows it, and a save
@@ -59,7 +59,8 @@ struct CFileReading
     bool bigEndian = false;
     // 8-bit text without mark and 8-bit encoding declared: its bytes tell UTF-8 from the ANSI page.
     bool detected = false;
-    // The document flags the load sets: the mark's, XDOC_8BIT_DECLARED_WIDE, XDOC_ANSI_DETECTED.
+    // The document flags the load sets: the mark's, XDOC_8BIT_DECLARED_WIDE, and for detected
+    // text XDOC_UTF8_DETECTED or XDOC_ANSI_DETECTED.
     uint32_t flags = 0;
 };
 
@@ -104,12 +105,33 @@ private:
 
     bool DecodeUnits(CByteSpan data, bool bigEndian, int unitSize, QString& buffer, QString& text);
     bool DecodeBytes(CByteSpan data, bool detected, QString& buffer, QString& text);
+
+    // How writing the text in one encoding ended: written, refused (logged), or declined because
+    // the loader would not read the bytes back in that encoding (or the ANSI page lacks a
+    // character), so that the save tries the next one.
+    enum class CEncodeResult
+    {
+        Written,
+        Refused,
+        Declined
+    };
+
     bool EncodeText(const QString& text, uint32_t flags, QByteArray& bytes);
-    bool EncodeWithReferences(const QString& text, CEncodingProbe& probe, bool asciiForm, QByteArray& bytes);
+    // Writes the text in m_encoding after what bytes holds (a mark, where marked).
+    CEncodeResult EncodeIn(const QString& text, bool marked, QByteArray& bytes);
+    CEncodeResult EncodeWithReferences(const QString& text, CEncodingProbe& probe, bool asciiForm, QByteArray& bytes);
+    // True when the loader, reading a file without mark this way, reads it in m_encoding.
+    bool IsReadInEncoding(const CFileReading& reading) const;
+    // True when the loader reads bytes, a whole file without mark, back as text: in m_encoding,
+    // or, 8-bit, in an encoding that decodes them as text all the same (bytes all ASCII read as
+    // UTF-8, a page read as the ANSI page that is that page). Read in m_encoding, the bytes are
+    // decoded only where decode is set: this system's own converters read back all they write, and
+    // the save checks other pages' writing where it converts.
+    bool LoaderReadsBack(QByteArrayView bytes, const QString& text, bool decode) const;
     // A save refused for what the file's form cannot hold, at offset of the text, in the markup
     // of element; entry names the log entry that tells which ("unencodable_markup",
-    // "unencodable_character", "broken_character").
-    bool RefuseUnencodable(const char* entry, const QString& element, int64_t offset, const QString& message);
+    // "unencodable_character", "broken_character"), with the encoding tried.
+    void RefuseUnencodable(const char* entry, const QString& element, int64_t offset, const QString& message);
     void LogFileError(const QString& message, int code);
     void LogFileError(const QFileDevice& file, int savedErrno);
     void LogEntry(const char* name, const QString& text, uint32_t logFlags, int64_t number = -1);

@@ -25,7 +25,8 @@
 namespace {
 
 constexpr uint32_t kBomFlags = XDOC_UTF8_BOM | XDOC_UTF16LE | XDOC_UTF16BE | XDOC_UTF32LE | XDOC_UTF32BE;
-constexpr uint32_t kFileFlags = kBomFlags | XDOC_ANSI_DETECTED | XDOC_8BIT_DECLARED_WIDE;
+constexpr uint32_t kDetectedFlags = XDOC_ANSI_DETECTED | XDOC_UTF8_DETECTED | XDOC_8BIT_DECLARED_WIDE;
+constexpr uint32_t kFileFlags = kBomFlags | kDetectedFlags;
 constexpr int kHeadLength = 1024;
 
 // Searched in this order on loading; on saving the first row whose flag is set is written.
@@ -96,9 +97,9 @@ uint32_t LoadUnit(const unsigned char* p, int unitSize, bool bigEndian)
 class CEncodingProbe
 {
 public:
-    explicit CEncodingProbe(const QString& encoding) : m_encoding(encoding)
+    explicit CEncodingProbe(const QString& encoding) : m_page(unsigned(CXmlConverter::CodePageOf(encoding)))
     {
-        const unsigned page = unsigned(CXmlConverter::CodePageOf(encoding));
+        const unsigned page = m_page;
         // The others may write a look-alike of a character (932 writes the yen sign as a backslash).
         m_ownConverter = RoundTripsAllItWrites(page);
         QString ascii;
@@ -132,8 +133,10 @@ public:
         return false;
     }
 
-    // True when the character goes into the file and comes back as itself; in ASCII form only
-    // ASCII characters are written as they are.
+    // True when the character goes into the file and its bytes read back as itself, as the
+    // check of the whole text judges: a page that writes a look-alike (Shift_JIS writes the wave
+    // dash as the full-width tilde) does not hold the character. In ASCII form only ASCII
+    // characters are written as they are.
     bool Fits(char32_t c, bool asciiForm)
     {
         if (c < 0x80)
@@ -151,14 +154,13 @@ public:
         } else {
             units[0] = char16_t(c);
         }
-        CXmlConverter one(m_encoding, QStringLiteral("UTF-16"), units, n);
-        const bool holds = one.Convert(nullptr) > 0 && !one.m_lost;
+        const bool holds = RoundTrips(m_page, units, n);
         m_holds.insert(c, holds);
         return holds;
     }
 
 private:
-    QString m_encoding;
+    unsigned m_page;
     bool m_readsBack[0x80] = {};
     bool m_writesAsciiAsItself = false;
     bool m_readsAllAsciiBack = true;
@@ -562,10 +564,12 @@ CFileReading ReadingOfFile(QByteArrayView bytes)
     // 8-bit text of no encoding of its own: UTF-8 when the bytes are strictly valid UTF-8,
     // otherwise the ANSI page, whose bytes all survive a save.
     reading.detected = true;
-    if (IsValidUtf8WithoutZeros(bytes))
+    if (IsValidUtf8WithoutZeros(bytes)) {
         reading.encoding = QStringLiteral("UTF-8");
-    else
+        reading.flags |= XDOC_UTF8_DETECTED;
+    } else {
         reading.flags |= XDOC_ANSI_DETECTED;
+    }
     return reading;
 }
 
@@ -960,32 +964,79 @@ bool CXmlFile::DecodeBytes(CByteSpan data, bool detected, QString& buffer, QStri
     return true;
 }
 
+namespace {
+
+const CByteOrderMark* MarkOf(uint32_t flags)
+{
+    for (const CByteOrderMark& row : kByteOrderMarks)
+        if (flags & row.flag)
+            return &row;
+    return nullptr;
+}
+
+// The encodings a save without mark tries, in order, until the loader reads its bytes back in
+// one: first the one the load read the text in (the detected one, or else the declared one), UTF-8
+// after the ANSI page, and last a declaration the load did not see, should an edit have brought
+// it into the head. The empty name is the ANSI page.
+QStringList SaveEncodings(const QString& declared, uint32_t flags)
+{
+    const bool detected = (flags & kDetectedFlags) != 0;
+    QStringList encodings;
+    if (!declared.isEmpty() && !detected)
+        encodings << declared;
+    if (flags & XDOC_ANSI_DETECTED)
+        encodings << QString();
+    encodings << QStringLiteral("UTF-8");
+    if (!declared.isEmpty() && detected)
+        encodings << declared;
+    return encodings;
+}
+
+} // namespace
+
 bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes)
 {
     bytes.clear();
-    const CByteOrderMark* mark = nullptr;
-    for (const CByteOrderMark& row : kByteOrderMarks)
-        if (flags & row.flag) {
-            mark = &row;
-            break;
-        }
-    if (mark) {
+    m_writeLength = 0;
+    m_leadingReferences = 0;
+    m_leadingGrowth = 0;
+    if (const CByteOrderMark* mark = MarkOf(flags)) {
         m_encoding = QLatin1String(mark->encoding);
         m_unitSize = mark->unitSize;
         bytes.append(mark->bytes, mark->length);
         LogEntry("bom", QString(), 0);
-    } else {
-        m_encoding = text.isEmpty() ? QString() : ReadEncodingDeclaration(CXmlTextRef(text));
-        if ((flags & XDOC_8BIT_DECLARED_WIDE) && IsWideEncoding(m_encoding))
-            m_encoding.clear();
-        if (m_encoding.isEmpty() && !(flags & XDOC_ANSI_DETECTED))
-            m_encoding = QStringLiteral("UTF-8");
-        m_unitSize = CXmlConverter::UnitSize(m_encoding);
+        return text.isEmpty() || EncodeIn(text, true, bytes) == CEncodeResult::Written;
     }
-    m_writeLength = 0;
-    if (text.isEmpty())
+    const QString declared = text.isEmpty() ? QString() : ReadEncodingDeclaration(CXmlTextRef(text));
+    const QStringList encodings = SaveEncodings(declared, flags);
+    if (text.isEmpty()) {
+        m_encoding = encodings.first();
+        m_unitSize = CXmlConverter::UnitSize(m_encoding);
         return true;
-    if (!mark && m_unitSize > 1 && !text.startsWith(u'<')) {
+    }
+    const QString log = m_log;
+    for (const QString& encoding : encodings) {
+        m_encoding = encoding;
+        m_unitSize = CXmlConverter::UnitSize(encoding);
+        bytes.clear();
+        const CEncodeResult result = EncodeIn(text, false, bytes);
+        if (result != CEncodeResult::Declined)
+            return result == CEncodeResult::Written;
+        m_log = log;
+    }
+    // Only a declaration that the head shows in UTF-8 but not in its own encoding gets here.
+    bytes.clear();
+    m_encoding = declared;
+    LogFileError(QStringLiteral("The declaration of the encoding ") + declared
+                     + QStringLiteral(" lies too near the end of the file's first 1,024 bytes, where the encoding is "
+                                      "looked for: move it to the start of the file"),
+                 EILSEQ);
+    return false;
+}
+
+CXmlFile::CEncodeResult CXmlFile::EncodeIn(const QString& text, bool marked, QByteArray& bytes)
+{
+    if (!marked && m_unitSize > 1 && !text.startsWith(u'<')) {
         // Without a mark the loader knows 16- and 32-bit text only by its leading '<'.
         static const char16_t kMark[] = u"\uFEFF";
         CXmlConverter markConverter(m_encoding, QStringLiteral("UTF-16"), kMark, 1);
@@ -995,7 +1046,7 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     }
     if (m_unitSize == 2) {
         // The text's own units, lone surrogates included: a converter would replace those.
-        const bool bigEndian = mark ? mark->bigEndian : CXmlConverter::CodePageOf(m_encoding) == 1201;
+        const bool bigEndian = CXmlConverter::CodePageOf(m_encoding) == 1201;
         const qsizetype start = bytes.size();
         bytes.resize(start + text.size() * 2);
         auto* out = reinterpret_cast<unsigned char*>(bytes.data()) + start;
@@ -1004,10 +1055,12 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
             out[2 * i + (bigEndian ? 1 : 0)] = static_cast<unsigned char>(units[i] & 0xFF);
             out[2 * i + (bigEndian ? 0 : 1)] = static_cast<unsigned char>(units[i] >> 8);
         }
+        if (!marked && !IsReadInEncoding(ReadingOfFile(bytes)))
+            return CEncodeResult::Declined;
         if (bigEndian)
             LogEntry("endian_swap", QString(), 0);
         m_writeLength = text.size();
-        return true;
+        return CEncodeResult::Written;
     }
     if (!QStringView(text).isValidUtf16()) {
         // Broken text (a lone surrogate) that any other form would replace: refused, naming
@@ -1015,24 +1068,23 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
         CCharacterReferencer finder(text, nullptr, false);
         QString unused;
         finder.Run(unused);
-        return RefuseUnencodable("broken_character", finder.RefusedElement(), finder.RefusedAt(),
-                                 QStringLiteral("The text holds a broken character (a lone surrogate) that ")
-                                     + (m_encoding.isEmpty() ? QStringLiteral("the ANSI code page") : m_encoding)
-                                     + QStringLiteral(" cannot hold"));
+        RefuseUnencodable("broken_character", finder.RefusedElement(), finder.RefusedAt(),
+                          QStringLiteral("The text holds a broken character (a lone surrogate) that ")
+                              + (m_encoding.isEmpty() ? QStringLiteral("the ANSI code page") : m_encoding)
+                              + QStringLiteral(" cannot hold"));
+        return CEncodeResult::Refused;
     }
     CXmlConverter converter(m_encoding, QStringLiteral("UTF-16"), Chars(text), text.size());
     int64_t units = converter.Convert(nullptr);
-    if (m_encoding.isEmpty() && converter.m_lost) {
-        // Read through the ANSI page, but the text now holds characters it lacks: UTF-8 keeps them.
-        m_encoding = QStringLiteral("UTF-8");
-        units = converter.Convert(nullptr, m_encoding);
-    }
+    // Read through the ANSI page, but the text now holds characters it lacks: UTF-8 keeps them.
+    if (m_encoding.isEmpty() && converter.m_lost)
+        return CEncodeResult::Declined;
     // Bytes without mark that begin as a mark would load in another encoding: the first
     // character, text before any markup, goes as a reference.
     QString led;
     m_leadingReferences = 0;
     m_leadingGrowth = 0;
-    if (!mark && m_unitSize == 1 && BeginsAsAMark(text, m_encoding)) {
+    if (!marked && m_unitSize == 1 && BeginsAsAMark(text, m_encoding)) {
         // The text is sound UTF-16 here: its first two units hold the first character whole.
         const char32_t first = text.left(2).toUcs4().constFirst();
         led = CharacterReference(first) + text.mid(first > 0xFFFF ? 2 : 1);
@@ -1052,20 +1104,25 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     const int64_t size = units * CXmlConverter::UnitSize(m_encoding);
     if (units <= 0 || bytes.size() + size > INT_MAX) {
         LogFileError(QStringLiteral("Cannot convert the text to ") + m_encoding, EILSEQ);
-        return false;
+        return CEncodeResult::Refused;
     }
     const qsizetype start = bytes.size();
     bytes.resize(start + qsizetype(size));
     converter.Convert(bytes.data() + start);
-    // Through the ANSI page the save must read back as the loader will read it; where it would
-    // not, UTF-8 instead, as for text the page lacks.
-    if (m_encoding.isEmpty() && !ReadsBackThroughAnsiPage(QByteArrayView(bytes).sliced(start), source))
-        return EncodeText(text, flags & ~XDOC_ANSI_DETECTED, bytes);
-    // A stateful encoding may still write what the loader reads otherwise (an escape sequence
-    // the text held as characters): then the ASCII form.
-    if (probe && !probe->HasOwnConverter() && !ReadsBackAs(bytes, m_encoding, source)) {
+    if (m_encoding.isEmpty()) {
+        // Through the ANSI page the save must read back as the loader will read it; where it
+        // would not, UTF-8 instead, as for text the page lacks.
+        if (!ReadsBackThroughAnsiPage(QByteArrayView(bytes).sliced(start), source))
+            return CEncodeResult::Declined;
+    } else if (probe && !probe->HasOwnConverter() && !ReadsBackAs(bytes, m_encoding, source)) {
+        // The page wrote a look-alike of a character (references for those, where the loader reads
+        // the page), or a stateful encoding an escape sequence the text held as characters (then
+        // the ASCII form).
+        const bool readsPage = IsReadInEncoding(ReadingOfFile(bytes));
         bytes.truncate(start);
-        return EncodeWithReferences(source, *probe, true, bytes);
+        return EncodeWithReferences(source, *probe, !readsPage, bytes);
+    } else if (!marked && !LoaderReadsBack(bytes, source, false)) {
+        return CEncodeResult::Declined;
     }
     LogEntry("converted_from", QStringLiteral("UTF-16"), XLOG_ENCODING | XLOG_LENGTH, source.size());
     if (converter.m_lost)
@@ -1073,7 +1130,23 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
     if (m_leadingReferences > 0)
         LogEntry("character_references", QString(), XLOG_COUNT, m_leadingReferences);
     m_writeLength = units;
-    return true;
+    return CEncodeResult::Written;
+}
+
+bool CXmlFile::IsReadInEncoding(const CFileReading& reading) const
+{
+    // 16- and 32-bit text that does not begin with '<' is written with a mark.
+    return (reading.markLength == 0 || m_unitSize > 1) && reading.unitSize == m_unitSize
+        && CXmlConverter::ByteOrderedPage(reading.encoding) == CXmlConverter::ByteOrderedPage(m_encoding);
+}
+
+bool CXmlFile::LoaderReadsBack(QByteArrayView bytes, const QString& text, bool decode) const
+{
+    const CFileReading reading = ReadingOfFile(bytes);
+    if (IsReadInEncoding(reading))
+        return !decode || DecodesAs(bytes, m_encoding, text);
+    return m_unitSize == 1 && reading.unitSize == 1 && reading.markLength == 0
+        && DecodesAs(bytes, reading.encoding, text);
 }
 
 // Characters the declared encoding cannot hold become character references, so that the file
@@ -1081,7 +1154,8 @@ bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes
 // itself (UTF-7 writes '<' as "+ADw-", ISO-2022-KR starts with an escape sequence) would make a
 // file the loader cannot read: such text is written in the form it is read in, ASCII, with
 // references for everything else.
-bool CXmlFile::EncodeWithReferences(const QString& text, CEncodingProbe& probe, bool asciiForm, QByteArray& bytes)
+CXmlFile::CEncodeResult CXmlFile::EncodeWithReferences(const QString& text, CEncodingProbe& probe, bool asciiForm,
+                                                       QByteArray& bytes)
 {
     QString referenced;
     CCharacterReferencer referencer(text, &probe, asciiForm, m_doc, m_leadingGrowth);
@@ -1089,13 +1163,15 @@ bool CXmlFile::EncodeWithReferences(const QString& text, CEncodingProbe& probe, 
         // Offsets of the document's own text, before a leading reference.
         const int64_t at = std::max<int64_t>(0, referencer.RefusedAt() - m_leadingGrowth);
         if (referencer.RefusedInText())
-            return RefuseUnencodable("unencodable_character", referencer.RefusedElement(), at,
-                                     QStringLiteral("The encoding ") + m_encoding
-                                         + QStringLiteral(" cannot hold a character of the text, not even as a "
-                                                          "character reference"));
-        return RefuseUnencodable("unencodable_markup", referencer.RefusedElement(), at,
-                                 QStringLiteral("The encoding ") + m_encoding
-                                     + QStringLiteral(" cannot hold a name or markup"));
+            RefuseUnencodable("unencodable_character", referencer.RefusedElement(), at,
+                              QStringLiteral("The encoding ") + m_encoding
+                                  + QStringLiteral(" cannot hold a character of the text, not even as a "
+                                                   "character reference"));
+        else
+            RefuseUnencodable("unencodable_markup", referencer.RefusedElement(), at,
+                              QStringLiteral("The encoding ") + m_encoding
+                                  + QStringLiteral(" cannot hold a name or markup"));
+        return CEncodeResult::Refused;
     }
     QByteArray encoded;
     if (asciiForm) {
@@ -1107,26 +1183,30 @@ bool CXmlFile::EncodeWithReferences(const QString& text, CEncodingProbe& probe, 
         if (!probe.HasOwnConverter() && !ReadsBackAs(encoded, m_encoding, referenced))
             return EncodeWithReferences(text, probe, true, bytes);
     }
-    if (asciiForm && !ReadsBackAs(encoded, m_encoding, referenced)) {
+    if (!LoaderReadsBack(encoded, referenced, asciiForm)) {
+        if (!IsReadInEncoding(ReadingOfFile(encoded)))
+            return CEncodeResult::Declined;
         LogFileError(QStringLiteral("The text would not read back from ") + m_encoding, EILSEQ);
-        return false;
+        return CEncodeResult::Refused;
     }
     if (encoded.isEmpty() || bytes.size() + encoded.size() > INT_MAX) {
         LogFileError(QStringLiteral("Cannot convert the text to ") + m_encoding, EILSEQ);
-        return false;
+        return CEncodeResult::Refused;
     }
     bytes += encoded;
     LogEntry("converted_from", QStringLiteral("UTF-16"), XLOG_ENCODING | XLOG_LENGTH, text.size());
     LogEntry("character_references", QString(), XLOG_COUNT, referencer.References() + m_leadingReferences);
     m_writeLength = encoded.size();
-    return true;
+    return CEncodeResult::Written;
 }
 
-bool CXmlFile::RefuseUnencodable(const char* entry, const QString& element, int64_t offset, const QString& message)
+void CXmlFile::RefuseUnencodable(const char* entry, const QString& element, int64_t offset, const QString& message)
 {
     LogEntry(entry, element, 0, offset);
+    static const char16_t kEmpty[] = u"";
+    CIndexedXml::LogResult(m_log, entry, m_encoding.isEmpty() ? CXmlTextRef(kEmpty) : CXmlTextRef(m_encoding),
+                           XLOG_ENCODING | XLOG_UPDATE, -1, -1);
     LogFileError(message, EILSEQ);
-    return false;
 }
 
 bool CXmlFile::EncodeDocument(const CIndexedXml& doc, QByteArray& bytes)

@@ -226,6 +226,28 @@ TEST_F(DocLifecycleTest, CharactersTheEncodingLacksSurviveASave)
     EXPECT_EQ(reopened.GetElementValue("text", "text1", "teststring"), typed);
 }
 
+// A project declaring Shift_JIS, with Japanese in a comment: a typed character the page writes as
+// a look-alike (the wave dash) becomes a reference, the Japanese beside it keeps its bytes, and the
+// save says nothing.
+TEST_F(DocLifecycleTest, LookAlikeTypedIntoAShiftJisProjectSavesAsAReference)
+{
+    QTemporaryDir dir;
+    const QString path = WriteProjectIn(dir, "shift_jis", "<!-- \x89\xB7\x93\x78 -->");
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    const QString typed = QString::fromUtf16(u"\u6E29\u5EA6\u301C");
+    ASSERT_TRUE(doc.SetElementProperty("text", "text1", "teststring", "value", typed));
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('\n').toStdString();
+    const QByteArray saved = ReadAll(path);
+    EXPECT_TRUE(saved.contains("<!-- \x89\xB7\x93\x78 -->")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\x89\xB7\x93\x78&#x301C;")) << saved.toStdString();
+
+    CMoxDoc reopened;
+    reopened.SetTemplateFolder(ModelFixture("templates"));
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    EXPECT_EQ(reopened.GetElementValue("text", "text1", "teststring"), typed);
+}
+
 QString WriteBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);

@@ -187,10 +187,14 @@ TEST(CodePage, AnsiPageTakesOnlyPagesThatKeepAsciiAndWriteTheRestFrom0x80Up)
         {1201, false},  {12000, false}, {864, false}, // '%' is the Arabic percent sign
         {57002, false}, {12345, false}, {CP_ACP, false},
     };
+    const std::vector<unsigned>& pages = AnsiCapablePages();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.front(), 1252u);
     CAnsiPageScope scope(1251);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         EXPECT_EQ(IsAnsiCapable(c.page), c.taken);
+        EXPECT_EQ(std::count(pages.begin(), pages.end(), c.page), c.taken ? 1 : 0);
         EXPECT_EQ(scope.Set(c.page), c.taken);
         EXPECT_EQ(AnsiCodePage(), c.taken ? c.page : 1251u);
         scope.Set(1251);

@@ -404,6 +404,90 @@ TEST_F(XmlFile, TextReadThroughAnsiPageIsSavedSoThatItReadsBackTheSame)
     }
 }
 
+// The loader looks for a declaration in the file's first 1,024 bytes only: a file whose
+// declaration lies past them (an XML declaration with many blanks in it, an HTML charset after a
+// long comment) is read as one without, as UTF-8 or through the ANSI page, and an unedited save
+// writes the bytes it read, with the declaration kept. A text the page then lacks is saved as UTF-8.
+TEST_F(XmlFile, DeclarationPastTheHeadLeavesTheSaveAsTheLoaderReadTheFile)
+{
+    const std::string blanks(1020, ' ');
+    const std::string xmlHead = "<?xml version=\"1.0\"" + blanks;
+    const std::string htmlHead =
+        "<html><head><!--" + blanks + "--><meta http-equiv=\"Content-Type\" content=\"text/html; ";
+    const struct
+    {
+        const char* what;
+        unsigned page;
+        std::string bytes;
+        const char16_t* body; // the text after the head
+        uint32_t flags;
+    } cases[] = {
+        {"1252 declared over utf-8", 932, xmlHead + "encoding=\"windows-1252\"?><a>caf\xC3\xA9</a>",
+         u"encoding=\"windows-1252\"?><a>caf\u00E9</a>", XDOC_UTF8_DETECTED},
+        {"1251 declared over 1251", 1251, xmlHead + "encoding=\"windows-1251\"?><a>\xCF\xF0\xE8\xE2\xE5\xF2</a>",
+         u"encoding=\"windows-1251\"?><a>\u041F\u0440\u0438\u0432\u0435\u0442</a>", XDOC_ANSI_DETECTED},
+        {"html charset over 1251", 1251, htmlHead + "charset=windows-1251\"/></head><body>\xCF\xF0\xE8</body></html>",
+         u"charset=windows-1251\"/></head><body>\u041F\u0440\u0438</body></html>", XDOC_ANSI_DETECTED},
+        {"html charset over utf-8", 932, htmlHead + "charset=iso-8859-1\"/></head><body>\xC3\xA9</body></html>",
+         u"charset=iso-8859-1\"/></head><body>\u00E9</body></html>", XDOC_UTF8_DETECTED},
+        {"utf-16 declared over utf-8", 1252, xmlHead + "encoding=\"UTF-16\"?><a>caf\xC3\xA9</a>",
+         u"encoding=\"UTF-16\"?><a>caf\u00E9</a>", XDOC_UTF8_DETECTED},
+        // Within the head in its own bytes, past it in UTF-8: the loader read UTF-8.
+        {"latin-1 charset past the head in utf-8 only", 1252,
+         "<html><head><title>" + std::string(250, 'x') +
+             [] {
+                 std::string e;
+                 for (int i = 0; i < 400; ++i)
+                     e += "\xC3\xA9";
+                 return e;
+             }()
+             + "</title><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"/></head></html>",
+         nullptr, XDOC_UTF8_DETECTED},
+    };
+    CAnsiPageScope page;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(page.Set(c.page));
+        CIndexedXml xml;
+        ASSERT_TRUE(xml.LoadFile(Write("in.xml", c.bytes)));
+        EXPECT_EQ(xml.GetFlags() & (XDOC_UTF8_DETECTED | XDOC_ANSI_DETECTED), c.flags);
+        if (c.body) {
+            EXPECT_TRUE(xml.GetDocumentText().endsWith(QString::fromUtf16(c.body)));
+        }
+        ASSERT_TRUE(xml.SaveFile(Path("out.xml"))) << xml.GetResultText().toStdString();
+        EXPECT_FALSE(xml.GetResultText().contains("conversion_loss"));
+        EXPECT_EQ(Read(Path("out.xml")), c.bytes);
+
+        // Edited with a character no 8-bit page holds, the text is saved as UTF-8 and reads back.
+        const QString edited = QString(xml.GetDocumentText()).replace(QStringLiteral("</"), QStringLiteral("\u2603</"));
+        ASSERT_TRUE(xml.SetDocumentText(edited));
+        ASSERT_TRUE(xml.SaveFile(Path("out.xml"))) << xml.GetResultText().toStdString();
+        EXPECT_EQ(Read(Path("out.xml")), edited.toUtf8().toStdString());
+        CIndexedXml back;
+        ASSERT_TRUE(back.LoadFile(Path("out.xml")));
+        EXPECT_EQ(back.GetDocumentText(), edited);
+    }
+}
+
+// A declaration that the head shows in UTF-8 but not in the declared encoding's own, longer bytes
+// (Latin-1 writes each Chinese character as a reference of eight bytes), before a letter that the
+// ANSI page reads as another: no form reads back, so the save is refused, saying why, and the old
+// file stays.
+TEST_F(XmlFile, DeclarationThatOnlyUtf8BringsIntoTheHeadRefusesTheSave)
+{
+    const QString text = "<html><head><title>\u00E9" + QString(150, QChar(0x4E2D))
+        + "</title><meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\"/></head></html>";
+    const std::string old = "<a>old</a>";
+    CAnsiPageScope page(932);
+    Write("old.xml", old);
+    CIndexedXml xml{CXmlTextRef(text)};
+    EXPECT_FALSE(xml.SaveFile(Path("old.xml")));
+    EXPECT_EQ(Read(Path("old.xml")), old);
+    EXPECT_EQ(ReadLogAttribute(xml.GetResultText(), u"file_error", u"msg"),
+              "The declaration of the encoding ISO-8859-1 lies too near the end of the file's first 1,024 bytes, where "
+              "the encoding is looked for: move it to the start of the file");
+}
+
 // The loader looks for a declaration in the head read as UTF-8, where a trail byte '\\' of the
 // page parts "charset" from the character before it: such text is saved as UTF-8 instead.
 TEST_F(XmlFile, TrailByteThatShowsADeclarationSavesAsUtf8)
@@ -562,6 +646,51 @@ TEST_F(XmlFile, CharactersTheEncodingLacksAreWrittenAsReferences)
     CIndexedXml latin(u"<?xml encoding=\"ISO-8859-1\"?><a t=\"\u00E9\u0100\">\u00E9\U0001F600;</a>");
     ASSERT_TRUE(latin.SaveFile(Path("latin.xml")));
     EXPECT_EQ(Read(Path("latin.xml")), "<?xml encoding=\"ISO-8859-1\"?><a t=\"\xE9&#x100;\">\xE9&#x1F600;;</a>");
+}
+
+// Shift_JIS writes a few characters as look-alikes it reads back as others (the wave dash as the
+// full-width tilde, the em dash as the horizontal bar, the yen sign as '\', the overline as '~'):
+// such a character is written as a reference, and the rest of the text keeps its bytes. In
+// markup, where no reference can stand, it refuses the save, naming the element.
+TEST_F(XmlFile, LookAlikeOfThePageIsWrittenAsAReferenceAndTheRestKeepsItsBytes)
+{
+    const struct
+    {
+        char16_t typed;
+        const char* reference;
+    } cases[] = {
+        {u'\u301C', "&#x301C;"},
+        {u'\u2014', "&#x2014;"},
+        {u'\u00A5', "&#xA5;"},
+        {u'\u203E', "&#x203E;"},
+    };
+    const QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"shift_jis\"?>\r\n<a><!-- \u6E29\u5EA6 -->");
+    const QString rest = QStringLiteral("<b t=\"\u6E29\u5EA6\">\u6E29\u5EA6\u8868\u793A</b><c>%1</c></a>");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        CIndexedXml xml{CXmlTextRef(head + rest.arg(QChar(c.typed)))};
+        ASSERT_TRUE(xml.SaveFile(Path("out.xml"))) << xml.GetResultText().toStdString();
+        EXPECT_FALSE(xml.GetResultText().contains("conversion_loss"));
+        const QString written = head + rest.arg(QLatin1String(c.reference));
+        std::string expected(size_t(written.size()) * 2, '\0');
+        bool lost = false;
+        expected.resize(size_t(WideCharToMultiByte(932, reinterpret_cast<const char16_t*>(written.utf16()),
+                                                   int(written.size()), expected.data(), int(expected.size()), &lost)));
+        ASSERT_FALSE(lost);
+        EXPECT_EQ(Read(Path("out.xml")), expected);
+        CIndexedXml back;
+        ASSERT_TRUE(back.LoadFile(Path("out.xml")));
+        EXPECT_EQ(Decoded(back.GetDocumentText()), xml.GetDocumentText());
+
+        const QString inComment =
+            QString(head).replace(QStringLiteral("-->"), QString(QChar(c.typed)) + "-->") + rest.arg(u'x');
+        CIndexedXml refused{CXmlTextRef(inComment)};
+        EXPECT_FALSE(refused.SaveFile(Path("out.xml")));
+        const QString& log = refused.GetResultText();
+        EXPECT_EQ(ReadLogAttribute(log, u"unencodable_markup", u"tagname"), "a") << log.toStdString();
+        EXPECT_EQ(ReadLogAttribute(log, u"unencodable_markup", u"encoding"), "shift_jis") << log.toStdString();
+        EXPECT_EQ(ReadLogAttribute(log, u"unencodable_markup", u"offset"), QString::number(inComment.indexOf(c.typed)));
+    }
 }
 
 // A name holds no reference, and T.61 reads no '#' or '$' (nor a backslash, braces and a few
@@ -811,7 +940,8 @@ TEST_F(XmlFile, SaveInAnEncodingThatDoesNotKeepAsciiLoadsBackTheSame)
 }
 
 // Every stored file saves as it was read; the few whose reading is not reversible save in a
-// form that reads back the same, or are refused.
+// form that reads back the same, or are refused. A file of the file target's corpus is read as
+// the target reads it: its first byte chooses the ANSI page, the rest is the file.
 TEST_F(XmlFile, LoadThenSaveOfEveryFixtureAndCorpusFile)
 {
     // Loading removes zero bytes; UTF-7 "+AAA-" is a zero character; a save that writes a
@@ -831,6 +961,8 @@ TEST_F(XmlFile, LoadThenSaveOfEveryFixtureAndCorpusFile)
     };
     // An element name Shift_JIS lacks (a byte it has no character for).
     const QSet<QString> refused = {"fuzz_xml_file/shiftjis_stray_quote.xml"};
+    const std::vector<unsigned>& pages = AnsiCapablePages();
+    CAnsiPageScope page;
     int files = 0;
     for (const QString& root :
          {QStringLiteral(ZL_FIXTURES_DIR), QStringLiteral(ZL_FIXTURES_DIR "/../../fuzz/corpus")}) {
@@ -842,14 +974,22 @@ TEST_F(XmlFile, LoadThenSaveOfEveryFixtureAndCorpusFile)
                 continue;
             ++files;
             const QString name = QDir(root).relativeFilePath(path);
+            std::string bytes = Read(path);
+            unsigned filePage = 1252;
+            if (name.startsWith("fuzz_xml_file/") && !bytes.empty()) {
+                filePage = pages[static_cast<unsigned char>(bytes[0]) % pages.size()];
+                bytes.erase(0, 1);
+            }
+            SCOPED_TRACE(name.toStdString() + " under " + std::to_string(filePage));
+            ASSERT_TRUE(page.Set(filePage));
             CIndexedXml xml;
-            xml.LoadFile(path);
-            ASSERT_EQ(xml.SaveFile(Path("out.xml")), !refused.contains(name)) << name.toStdString();
+            xml.LoadFile(Write("in.xml", bytes));
+            ASSERT_EQ(xml.SaveFile(Path("out.xml")), !refused.contains(name));
             if (refused.contains(name))
                 continue;
             const std::string saved = Read(Path("out.xml"));
             if (!notReversible.contains(name)) {
-                EXPECT_EQ(saved, Read(path)) << name.toStdString();
+                EXPECT_EQ(saved, bytes);
                 continue;
             }
             CIndexedXml back;
