@@ -143,13 +143,7 @@ struct CBound
 // One bound of a range text, blanks around it allowed.
 CBound ReadBound(const QString& text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && IsWtoiBlank(text[first].unicode()))
-        ++first;
-    while (last > first && IsWtoiBlank(text[last - 1].unicode()))
-        --last;
-    const QStringView bound = QStringView(text).mid(first, last - first);
+    const QStringView bound = WithoutWtoiBlanks(text);
     CBound result;
     if (bound.isEmpty())
         return result;

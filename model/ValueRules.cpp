@@ -231,18 +231,6 @@ QString FunctionRefusal(const QString& value)
     return QString();
 }
 
-// A colour component without the blanks around it, which the readers skip.
-QString TrimmedComponent(const QString& part)
-{
-    qsizetype first = 0;
-    qsizetype end = part.size();
-    while (first < end && IsWtoiBlank(part[first].unicode()))
-        ++first;
-    while (end > first && IsWtoiBlank(part[end - 1].unicode()))
-        --end;
-    return part.mid(first, end - first);
-}
-
 // The components the device reads of a colour, red, green and blue, each a whole number in 8
 // bits: one of fewer components, or one that is not a number, would be read as black. Further
 // parts (an alpha value) are not read.
@@ -252,7 +240,7 @@ QString ColourRefusal(const QString& value)
     if (!SplitString(value, parts) || parts.size() < 3)
         return QStringLiteral("has fewer than three components!");
     for (qsizetype i = 0; i < 3; ++i) {
-        switch (WholeFault(TrimmedComponent(parts[i]), kByte)) {
+        switch (WholeFault(WithoutWtoiBlanks(parts[i]).toString(), kByte)) {
         case EWholeFault::NotNumber: return QStringLiteral("has a component that is not a number!");
         case EWholeFault::Outside: return QStringLiteral("has a component outside 0 to 255!");
         case EWholeFault::None: break;

@@ -24,6 +24,17 @@ double OutOfRangeValue(const char* begin, const char* end)
 
 bool IsWtoiBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
 
+QStringView WithoutWtoiBlanks(QStringView text)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && IsWtoiBlank(text[first].unicode()))
+        ++first;
+    while (end > first && IsWtoiBlank(text[end - 1].unicode()))
+        --end;
+    return text.mid(first, end - first);
+}
+
 int32_t Wtoi(const QString& text)
 {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());

@@ -8,6 +8,8 @@
 
 // The blanks _wtoi and "%f" skip before a number.
 bool IsWtoiBlank(char16_t c);
+// The text without those blanks before and after it.
+QStringView WithoutWtoiBlanks(QStringView text);
 
 // Leading integer as _wtoi reads it: blanks skipped, optional sign, digits up to the first
 // non-digit; 0 when there are none; saturates at the int32 limits.
