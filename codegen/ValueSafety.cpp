@@ -84,11 +84,10 @@ public:
                     continue;
                 }
                 // A layer and a choice are shown as stored: the index no enabled layer or option has.
-                if (rule.kind == CValueKind::Layer)
-                    Refuse(rule, records.names[row], property.stored, ValueRefusal(rule, property.mapped, layers));
-                else if (rule.kind == CValueKind::Option)
+                if (rule.kind == CValueKind::Layer || rule.kind == CValueKind::Option)
                     Refuse(rule, records.names[row], property.stored,
-                           StoredChoiceRefusal(rule, property.stored, property.options));
+                           StoredChoiceRefusal(rule, property.stored,
+                                               rule.kind == CValueKind::Layer ? layers : property.options));
                 else
                     Refuse(rule, records.names[row], property.mapped, ValueRefusal(rule, property.mapped));
             }

@@ -250,6 +250,7 @@ QString ColourRefusal(const QString& value)
 }
 
 QString NoneOfOptionsRefusal() { return QStringLiteral("is none of its options!"); }
+QString NoneOfLayersRefusal() { return QStringLiteral("is none of the enabled layers!"); }
 
 // The form every stored position of a choice has: digits alone.
 bool IsChoicePosition(const QString& stored)
@@ -294,8 +295,7 @@ QString ValueRefusal(const CValueRule& rule, const QString& value, const QString
     case CValueKind::Function: return FunctionRefusal(value);
     case CValueKind::Switch: return IsSwitchText(value) ? QString() : QStringLiteral("is not true or false!");
     case CValueKind::Option: return options.contains(value) ? QString() : NoneOfOptionsRefusal();
-    case CValueKind::Layer:
-        return options.contains(value) ? QString() : QStringLiteral("is none of the enabled layers!");
+    case CValueKind::Layer: return options.contains(value) ? QString() : NoneOfLayersRefusal();
     case CValueKind::Colour: return ColourRefusal(value);
     case CValueKind::ChildIndex: return ChildIndexRefusal(value, rule.range, options.size());
     case CValueKind::Rendered: return QString();
@@ -305,10 +305,11 @@ QString ValueRefusal(const CValueRule& rule, const QString& value, const QString
 
 QString StoredChoiceRefusal(const CValueRule& rule, const QString& stored, const QStringList& options)
 {
+    const QString none = rule.kind == CValueKind::Layer ? NoneOfLayersRefusal() : NoneOfOptionsRefusal();
     if (!IsChoicePosition(stored))
-        return NoneOfOptionsRefusal();
+        return none;
     const qsizetype position = Wtoi(stored);
-    return position < options.size() ? ValueRefusal(rule, options[position], options) : NoneOfOptionsRefusal();
+    return position < options.size() ? ValueRefusal(rule, options[position], options) : none;
 }
 
 QStringList KeysReadWhen(const QString& type, const QString& choice, const QString& option)

@@ -67,10 +67,11 @@ const CValueRule* FindValueRule(const QString& type, const QString& key);
 // and the element's children for a ChildIndex.
 QString ValueRefusal(const CValueRule& rule, const QString& value, const QStringList& options = {});
 
-// Why an Option rule's stored value names none of options; empty when it names one. A choice of
-// its own options is stored as its position among them, in digits alone. The readers take a word
-// or a sign for a position all the same (the first option, or the one its leading digits name):
-// such a text names none of the options, as a position past them does.
+// Why an Option or Layer rule's stored value names none of options (its own options, or the
+// enabled layers); empty when it names one. A choice is stored as its position among them, in
+// digits alone. The readers take a word or a sign for a position all the same (the first option,
+// or the one its leading digits name), and a layer past the enabled ones for the first: such a
+// text names none of them, as a position past them does.
 QString StoredChoiceRefusal(const CValueRule& rule, const QString& stored, const QStringList& options);
 
 bool IsSwitchText(const QString& value);
