@@ -2,6 +2,7 @@
 
 #include "codegen/GenContext.h"
 #include "model/MoxDoc.h"
+#include "model/SetActionKinds.h"
 #include "platform/TextUtil.h"
 
 #include <array>
@@ -10,10 +11,13 @@ namespace {
 constexpr std::array<const char*, STAND_EVENT_KIND_COUNT> kStandEventTexts = {
     "Run", "Button Press", "Button Up", "Button Long Press", "Button Repeat", "Program Control", "Page On", "Page Off"};
 
-constexpr std::array<const char*, SET_ACTION_KIND_COUNT> kSetActionTexts = {
-    "Set position",      "Set position inc", "Set width and height", "Set W/H inc",          "Set dynamic container",
-    "Set page on/off",   "Set text",         "Set text scroll step", "Set foreground color", "Set background color",
-    "Set button status", "Send event",       "Call Function"};
+// The kinds the generated files hold, in the order of their tables.
+constexpr std::array<ESetActionKind, SET_ACTION_KIND_COUNT> kGeneratedSetActionKinds = {
+    ESetActionKind::Position,       ESetActionKind::PositionInc,    ESetActionKind::WidthHeight,
+    ESetActionKind::WidthHeightInc, ESetActionKind::DynContainer,   ESetActionKind::PageOnOff,
+    ESetActionKind::Text,           ESetActionKind::TextScrollStep, ESetActionKind::ForeColor,
+    ESetActionKind::BackColor,      ESetActionKind::ButtonStatus,   ESetActionKind::SendEvent,
+    ESetActionKind::CallFunction};
 
 template <size_t N> QString KindText(const std::array<const char*, N>& texts, int kind)
 {
@@ -30,7 +34,12 @@ const QStringList& NamedElementTypes()
 
 QString StandEventKindText(int kind) { return KindText(kStandEventTexts, kind); }
 
-QString SetActionKindText(int kind) { return KindText(kSetActionTexts, kind); }
+QString SetActionKindText(int kind)
+{
+    if (kind < 0 || kind >= SET_ACTION_KIND_COUNT)
+        return QString();
+    return QString::fromUtf16(SetActionOption(kGeneratedSetActionKinds[static_cast<size_t>(kind)]));
+}
 
 int TimerActionKind(const QString& duration)
 {

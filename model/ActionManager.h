@@ -5,6 +5,7 @@
 // written through the document; the document restores the XML when a run stops.
 
 #include "model/MoxDoc.h"
+#include "model/SetActionKinds.h"
 
 #include <QHash>
 #include <QSet>
@@ -34,9 +35,6 @@ struct ACTION_GROUP_SLOT
 
 bool IsTimerActionType(const QString& type);
 bool IsSetActionType(const QString& type);
-// The set-action kinds as the kind option lists them, in the order of the numbers a project
-// stores for them.
-const QStringList& SetActionKindOptions();
 
 class CActionManager
 {

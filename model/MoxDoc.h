@@ -152,7 +152,8 @@ public:
     int WriteValuesAt(std::vector<CXmlTextWrite> writes) { return m_xmlProject.SetTextsAt(std::move(writes)); }
     // Changes whenever the project's tree does (not its texts): places found stay true until then.
     uint64_t TreeGeneration() const { return m_projectLookup.Generation(); }
-    // Four strings per property: key, kind, value, title.
+    // Four strings per property: key, kind, value, title. A choice's value is the option its
+    // stored position names or, when it names none, the stored text and why, which is no option.
     bool GetElementProperties(const QString& type, const QString& name, QStringList& rows);
     void GetPropertyList(const QString& type, const QString& name, const QString& key, QStringList& items);
     bool ClearPropertyList(const QString& type, const QString& name, const QString& key);
@@ -316,10 +317,14 @@ public:
     QString GetPropertyHelp(int row);
 
 private:
+    // The enabled layers, as GetEnabledLayers reads them, but with the switch switchKey read as
+    // switchValue.
+    QStringList EnabledLayersWith(const QString& switchKey, const QString& switchValue);
     bool GetChoiceOptions(const QString& type, const QString& name, const QString& key, const QString& kind,
                           QStringList& options);
     QString GetPropertyTitleOrKey(const QString& type, const QString& name, const QString& key);
     int CheckContainerIndex(const QString& name, const QString& value);
+    int CheckLayerSwitch(const QString& type, const QString& key, const QString& value);
     int CheckRowFormat(const QString& type, const QString& name, const QString& key, const QString& kind,
                        const QString& value);
     int CheckElementRelations(const QString& type, const QString& name, const QString& key, const QString& kind,
@@ -394,6 +399,16 @@ public:
     // Layers layer1 to layer6 and their settings in entity proj/proj.
     bool GetLayerInfo(const QString& layer, uint32_t& width, uint32_t& height);
     bool GetEnabledLayers(QStringList& layers);
+    // What an edit of a layer's switch (proj's "layer1_en" to "layer6_en") to value does to the
+    // pages, which store their layer as its position among the enabled layers: the pages that
+    // move to a new position, with it, and the pages left on a layer it switches off. A page
+    // that names no layer before the edit is in neither. False for any other key.
+    struct CLayerSwitchPlan
+    {
+        QList<std::pair<QString, QString>> moved; // page, new stored layer
+        QStringList stranded;
+    };
+    bool PlanLayerSwitch(const QString& type, const QString& key, const QString& value, CLayerSwitchPlan& plan);
     bool GetPageLayers(QStringList& layers);
     bool GetUsedLayers(QStringList& layers);
 

@@ -4,6 +4,7 @@
 #include "model/SchemaNames.h"
 
 #include "model/CursorGuard.h"
+#include "model/ValueRules.h"
 #include "platform/Fonts.h"
 #include "platform/TextUtil.h"
 
@@ -203,14 +204,49 @@ bool CMoxDoc::GetLayerInfo(const QString& layer, uint32_t& width, uint32_t& heig
         || layer == QLatin1String(kLayerNames[0]);
 }
 
+QStringList CMoxDoc::EnabledLayersWith(const QString& switchKey, const QString& switchValue)
+{
+    QStringList layers;
+    // Only an explicit "false" switches a layer off for the pages' choice of layer.
+    for (int i = 0; i < static_cast<int>(kLayerNames.size()); ++i) {
+        const QString key = LayerKey(i, "_en");
+        const QString value = key == switchKey ? switchValue : GetElementValue(kProj, kProj, key);
+        if (value != QLatin1String("false"))
+            layers << QLatin1String(kLayerNames[static_cast<size_t>(i)]);
+    }
+    return layers;
+}
+
 bool CMoxDoc::GetEnabledLayers(QStringList& layers)
 {
     if (!EntityExists(kProj, kProj))
         return false;
-    // Only an explicit "false" switches a layer off for the pages' choice of layer.
-    for (int i = 0; i < static_cast<int>(kLayerNames.size()); ++i) {
-        if (GetElementValue(kProj, kProj, LayerKey(i, "_en")) != QLatin1String("false"))
-            layers << QLatin1String(kLayerNames[static_cast<size_t>(i)]);
+    layers << EnabledLayersWith(QString(), QString());
+    return true;
+}
+
+bool CMoxDoc::PlanLayerSwitch(const QString& type, const QString& key, const QString& value, CLayerSwitchPlan& plan)
+{
+    const bool isSwitch = std::any_of(kLayerNames.begin(), kLayerNames.end(), [&](const char* layer) {
+        return key == QLatin1String(layer) + QLatin1String("_en");
+    });
+    if (type != kProj || !isSwitch || !EntityExists(kProj, kProj))
+        return false;
+    const QStringList before = EnabledLayersWith(QString(), QString());
+    const QStringList after = EnabledLayersWith(key, value);
+    const QString page = QStringLiteral("page");
+    const QString layer = QStringLiteral("layer");
+    QStringList pages;
+    GetEntityNames(page, pages);
+    for (const QString& name : pages) {
+        const qsizetype position = StoredChoicePosition(GetElementValue(page, name, layer), before);
+        if (position < 0)
+            continue;
+        const qsizetype moved = after.indexOf(before[position]);
+        if (moved < 0)
+            plan.stranded << name;
+        else if (moved != position)
+            plan.moved.append({name, FormatInt(moved)});
     }
     return true;
 }

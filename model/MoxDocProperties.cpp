@@ -4,6 +4,7 @@
 #include "model/SchemaNames.h"
 
 #include "model/CursorGuard.h"
+#include "model/ValueRules.h"
 #include "platform/TextUtil.h"
 
 #include <QDir>
@@ -22,8 +23,18 @@ bool IsMappedChoice(const QString& kind)
     return IsOwnListChoice(kind) || kind == QLatin1String("comboFontID") || kind == QLatin1String("comboLayer");
 }
 
-// Entry n of options, or "" when n is outside them.
-QString OptionAt(const QStringList& options, int n) { return n >= 0 && n < options.size() ? options[n] : QString(); }
+// What the grid shows of a stored choice: the option it names, or, when it names none, the text
+// as stored and why, which no option has, so that choosing any option changes the row.
+QString ShownChoice(const QString& kind, const QString& stored, const QStringList& options)
+{
+    const qsizetype position = StoredChoicePosition(stored, options);
+    if (position >= 0)
+        return options[position];
+    const QString none = kind == QLatin1String("comboLayer") ? QStringLiteral("none of the enabled layers")
+        : kind == QLatin1String("comboFontID")               ? QStringLiteral("none of the fonts")
+                                                             : QStringLiteral("none of its options");
+    return QStringLiteral("\"%1\" is %2").arg(stored, none);
+}
 
 } // namespace
 
@@ -241,14 +252,14 @@ bool CMoxDoc::GetElementProperties(const QString& type, const QString& name, QSt
             if (!fontNamesRead)
                 GetFontNames(fontNames);
             fontNamesRead = true;
-            value = OptionAt(fontNames, Wtoi(value));
+            value = ShownChoice(kind, value, fontNames);
         } else if (kind == QLatin1String("comboLayer")) {
             if (!layersRead)
                 GetEnabledLayers(layers);
             layersRead = true;
-            value = OptionAt(layers, Wtoi(value));
+            value = ShownChoice(kind, value, layers);
         } else if (IsOwnListChoice(kind)) {
-            value = OptionAt(options, Wtoi(value));
+            value = ShownChoice(kind, value, options);
         }
         rows << key << kind << value << title;
         m_xmlProject.SetPositions(attrPos, propertyPos, 0);

@@ -13,42 +13,44 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
 using SetActionHandler = bool (CActionManager::*)(const QString&, const QString&, const QString&, const QString&);
 
+// The handler of each kind, by the kind.
 struct CSetActionKind
 {
-    const char16_t* text;
+    ESetActionKind kind;
     SetActionHandler handler;
 };
 
-// In the order of the numbers a project stores for the kinds.
 const CSetActionKind kSetActionKinds[] = {
-    {u"Set position", &CActionManager::SetPosition},
-    {u"Set position inc", &CActionManager::SetPositionInc},
-    {u"Set width and height", &CActionManager::SetWidthHeight},
-    {u"Set W/H inc", &CActionManager::SetWidthHeightInc},
-    {u"Set dynamic container", &CActionManager::SetDynContainer},
-    {u"Set dynamic container inc", &CActionManager::SetDynContainerInc},
-    {u"Set page on/off", &CActionManager::SetPageOnOffAction},
-    {u"Set text", &CActionManager::SetText},
-    {u"Set text_scroll on/off", &CActionManager::SetTextScrollOnOff},
-    {u"Set foreground color", &CActionManager::SetForeColor},
-    {u"Set background color", &CActionManager::SetBackColor},
-    {u"Set button status", &CActionManager::SetButtonStatus},
-    {u"Set text scroll step", &CActionManager::SetTextScrollStep},
-    {u"Call Function", &CActionManager::CallFunction},
-    {u"Send event", &CActionManager::SendEvent},
+    {ESetActionKind::Position, &CActionManager::SetPosition},
+    {ESetActionKind::PositionInc, &CActionManager::SetPositionInc},
+    {ESetActionKind::WidthHeight, &CActionManager::SetWidthHeight},
+    {ESetActionKind::WidthHeightInc, &CActionManager::SetWidthHeightInc},
+    {ESetActionKind::DynContainer, &CActionManager::SetDynContainer},
+    {ESetActionKind::DynContainerInc, &CActionManager::SetDynContainerInc},
+    {ESetActionKind::PageOnOff, &CActionManager::SetPageOnOffAction},
+    {ESetActionKind::Text, &CActionManager::SetText},
+    {ESetActionKind::TextScrollOnOff, &CActionManager::SetTextScrollOnOff},
+    {ESetActionKind::ForeColor, &CActionManager::SetForeColor},
+    {ESetActionKind::BackColor, &CActionManager::SetBackColor},
+    {ESetActionKind::ButtonStatus, &CActionManager::SetButtonStatus},
+    {ESetActionKind::TextScrollStep, &CActionManager::SetTextScrollStep},
+    {ESetActionKind::CallFunction, &CActionManager::CallFunction},
+    {ESetActionKind::SendEvent, &CActionManager::SendEvent},
 };
+static_assert(std::size(kSetActionKinds) == kSetActionKindTexts.size(), "every kind has a handler");
 
 const QHash<QString, SetActionHandler>& SetActionHandlers()
 {
     static const QHash<QString, SetActionHandler> handlers = [] {
         QHash<QString, SetActionHandler> byText;
         for (const CSetActionKind& kind : kSetActionKinds)
-            byText.insert(QString::fromUtf16(kind.text), kind.handler);
+            byText.insert(QString::fromUtf16(SetActionOption(kind.kind)), kind.handler);
         return byText;
     }();
     return handlers;
@@ -98,8 +100,8 @@ const QStringList& SetActionKindOptions()
 {
     static const QStringList kinds = [] {
         QStringList texts;
-        for (const CSetActionKind& kind : kSetActionKinds)
-            texts << QString::fromUtf16(kind.text);
+        for (const char16_t* text : kSetActionKindTexts)
+            texts << QString::fromUtf16(text);
         return texts;
     }();
     return kinds;

@@ -2,6 +2,7 @@
 
 #include "model/PropertyErrors.h"
 #include "model/ReservedNames.h"
+#include "model/SetActionKinds.h"
 #include "model/ValueHelpers.h"
 #include "platform/Fonts.h"
 #include "platform/TextUtil.h"
@@ -148,17 +149,26 @@ constexpr CValueUse kValueUses[] = {
     {u"stand_event", u"event", u"Button Repeat", {u"execute_elem"}},
     {u"stand_event", u"event", u"Page On", {u"execute_elem"}},
     {u"stand_event", u"event", u"Page Off", {u"execute_elem"}},
-    {u"set_action", u"elem_type", u"Set position", {u"set_elem", u"set_new_x", u"set_new_y"}},
-    {u"set_action", u"elem_type", u"Set position inc", {u"set_elem", u"delta_x", u"delta_y"}},
-    {u"set_action", u"elem_type", u"Set width and height", {u"set_elem", u"set_new_width", u"set_new_height"}},
-    {u"set_action", u"elem_type", u"Set W/H inc", {u"set_elem", u"delta_w", u"delta_h"}},
-    {u"set_action", u"elem_type", u"Set dynamic container", {u"set_elem", u"set_dyn_widget"}},
-    {u"set_action", u"elem_type", u"Set page on/off", {u"set_elem", u"set_screen_on_off"}},
-    {u"set_action", u"elem_type", u"Set text", {u"set_elem", u"set_text_buffer"}},
-    {u"set_action", u"elem_type", u"Set text scroll step", {u"set_elem", u"set_text_scroll_step"}},
-    {u"set_action", u"elem_type", u"Set foreground color", {u"set_elem", u"set_for_color"}},
-    {u"set_action", u"elem_type", u"Send event", {u"send_event"}},
-    {u"set_action", u"elem_type", u"Call Function", {u"call_function"}},
+    {u"set_action", u"elem_type", SetActionOption(ESetActionKind::Position), {u"set_elem", u"set_new_x", u"set_new_y"}},
+    {u"set_action", u"elem_type", SetActionOption(ESetActionKind::PositionInc), {u"set_elem", u"delta_x", u"delta_y"}},
+    {u"set_action",
+     u"elem_type",
+     SetActionOption(ESetActionKind::WidthHeight),
+     {u"set_elem", u"set_new_width", u"set_new_height"}},
+    {u"set_action",
+     u"elem_type",
+     SetActionOption(ESetActionKind::WidthHeightInc),
+     {u"set_elem", u"delta_w", u"delta_h"}},
+    {u"set_action", u"elem_type", SetActionOption(ESetActionKind::DynContainer), {u"set_elem", u"set_dyn_widget"}},
+    {u"set_action", u"elem_type", SetActionOption(ESetActionKind::PageOnOff), {u"set_elem", u"set_screen_on_off"}},
+    {u"set_action", u"elem_type", SetActionOption(ESetActionKind::Text), {u"set_elem", u"set_text_buffer"}},
+    {u"set_action",
+     u"elem_type",
+     SetActionOption(ESetActionKind::TextScrollStep),
+     {u"set_elem", u"set_text_scroll_step"}},
+    {u"set_action", u"elem_type", SetActionOption(ESetActionKind::ForeColor), {u"set_elem", u"set_for_color"}},
+    {u"set_action", u"elem_type", SetActionOption(ESetActionKind::SendEvent), {u"send_event"}},
+    {u"set_action", u"elem_type", SetActionOption(ESetActionKind::CallFunction), {u"call_function"}},
 };
 
 bool UseReads(const CValueUse& use, const QString& type, const QString& key)
@@ -250,13 +260,12 @@ QString ColourRefusal(const QString& value)
 }
 
 QString NoneOfOptionsRefusal() { return QStringLiteral("is none of its options!"); }
-QString NoneOfLayersRefusal() { return QStringLiteral("is none of the enabled layers!"); }
-
-// The form every stored position of a choice has: digits alone.
-bool IsChoicePosition(const QString& stored)
+// The enabled layers are named, so that the user can tell which to choose.
+QString NoneOfLayersRefusal(const QStringList& layers)
 {
-    return !stored.isEmpty()
-        && std::all_of(stored.begin(), stored.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (layers.isEmpty())
+        return QStringLiteral("is none of the enabled layers: no layer is enabled!");
+    return QStringLiteral("is none of the enabled layers (%1)!").arg(layers.join(QStringLiteral(", ")));
 }
 
 QString Owner(const CValueRule& rule, const QString& elementName)
@@ -295,7 +304,7 @@ QString ValueRefusal(const CValueRule& rule, const QString& value, const QString
     case CValueKind::Function: return FunctionRefusal(value);
     case CValueKind::Switch: return IsSwitchText(value) ? QString() : QStringLiteral("is not true or false!");
     case CValueKind::Option: return options.contains(value) ? QString() : NoneOfOptionsRefusal();
-    case CValueKind::Layer: return options.contains(value) ? QString() : NoneOfLayersRefusal();
+    case CValueKind::Layer: return options.contains(value) ? QString() : NoneOfLayersRefusal(options);
     case CValueKind::Colour: return ColourRefusal(value);
     case CValueKind::ChildIndex: return ChildIndexRefusal(value, rule.range, options.size());
     case CValueKind::Rendered: return QString();
@@ -303,13 +312,22 @@ QString ValueRefusal(const CValueRule& rule, const QString& value, const QString
     return QString();
 }
 
+qsizetype StoredChoicePosition(const QString& stored, const QStringList& options)
+{
+    const bool digits =
+        !stored.isEmpty() && std::all_of(stored.begin(), stored.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!digits)
+        return -1;
+    const qsizetype position = Wtoi(stored);
+    return position < options.size() ? position : -1;
+}
+
 QString StoredChoiceRefusal(const CValueRule& rule, const QString& stored, const QStringList& options)
 {
-    const QString none = rule.kind == CValueKind::Layer ? NoneOfLayersRefusal() : NoneOfOptionsRefusal();
-    if (!IsChoicePosition(stored))
-        return none;
-    const qsizetype position = Wtoi(stored);
-    return position < options.size() ? ValueRefusal(rule, options[position], options) : none;
+    const qsizetype position = StoredChoicePosition(stored, options);
+    if (position >= 0)
+        return ValueRefusal(rule, options[position], options);
+    return rule.kind == CValueKind::Layer ? NoneOfLayersRefusal(options) : NoneOfOptionsRefusal();
 }
 
 QStringList KeysReadWhen(const QString& type, const QString& choice, const QString& option)

@@ -73,6 +73,9 @@ QString ValueRefusal(const CValueRule& rule, const QString& value, const QString
 // or the one its leading digits name), and a layer past the enabled ones for the first: such a
 // text names none of them, as a position past them does.
 QString StoredChoiceRefusal(const CValueRule& rule, const QString& stored, const QStringList& options);
+// The one reading of a stored choice: the position among options it names, -1 when it names none
+// (a text that is not digits alone, or a position past them).
+qsizetype StoredChoicePosition(const QString& stored, const QStringList& options);
 
 bool IsSwitchText(const QString& value);
 // Switch, Option and Layer: a value of a fixed set, where empty is none of them.

@@ -52,7 +52,10 @@ void FillRow(CMoxDoc& doc, const CGridElement& element, IPropertyGrid& grid, int
     if (GetRowOptions(doc, element, property, options)) {
         grid.SetRowOptions(row, options, property.kind);
         const int shown = grid.FindOption(row, property.value);
-        grid.SelectOption(row, shown < 0 ? 0 : shown);
+        if (shown >= 0)
+            grid.SelectOption(row, shown);
+        else
+            grid.ShowNoOption(row, property.value);
     } else {
         grid.SetRowValue(row, property.value, property.kind);
     }
@@ -88,6 +91,8 @@ bool FillPropertyGrid(CMoxDoc& doc, const QString& name, IPropertyGrid* grid, co
     for (int p = 0; p < count; ++p)
         FillRow(doc, element, *grid, p + 1, RowAt(rows, p));
     grid->SetFilledFor(element);
+    grid->ShownValues().clear();
+    grid->GetRowValues(grid->ShownValues());
     return true;
 }
 
@@ -104,17 +109,19 @@ int ApplyGridEdits(CMoxDoc& doc, IPropertyGrid* grid)
     QStringList rows;
     if (!doc.GetElementProperties(element.type, element.name, rows))
         return PROP_ERR_NO_ROWS;
-    if (values.size() * kFieldsPerRow != rows.size())
+    QStringList& shown = grid->ShownValues();
+    if (values.size() * kFieldsPerRow != rows.size() || shown.size() != values.size())
         return PROP_ERR_NO_ROWS;
 
     int result = PROP_ERR_NONE;
     for (int i = 0; i < values.size(); ++i) {
         const CPropertyRow row = RowAt(rows, i);
-        if (values[i] == row.value)
+        if (values[i] == shown[i])
             continue;
         result = doc.ApplyPropertyEdit(element.type, element.name, row.key, row.kind, values[i], row.value);
         if (result != PROP_ERR_NONE)
             break;
+        shown[i] = values[i];
         if (IsRenameRow(row)) {
             element.name = values[i];
             grid->SetFilledFor(element);

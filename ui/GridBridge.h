@@ -35,6 +35,9 @@ public:
     virtual int FindOption(int row, const QString& text) const = 0;
     // Shows option n; false when there is no such option.
     virtual bool SelectOption(int row, int n) = 0;
+    // Shows text, which is none of the row's options, with no option chosen: choosing any
+    // option then changes the row.
+    virtual bool ShowNoOption(int row, const QString& text) = 0;
     virtual bool SetRowTitle(int row, const QString& title, const QString& kind) = 0;
     // One string per row from row 1: a check cell as "true" or "false", any other its text.
     virtual void GetRowValues(QStringList& values) const = 0;
@@ -44,9 +47,13 @@ public:
     // The element the grid was last filled for; empty when it shows none.
     const CGridElement& FilledFor() const { return m_filledFor; }
     void SetFilledFor(const CGridElement& element) { m_filledFor = element; }
+    // The rows' values as the fill showed them, or as last stored: a row still showing its
+    // value is one the user did not change.
+    QStringList& ShownValues() { return m_shownValues; }
 
 private:
     CGridElement m_filledFor;
+    QStringList m_shownValues;
 };
 
 // The type configuration sections are stored under.
@@ -56,8 +63,8 @@ inline const QString kConfigType = QStringLiteral("config");
 // when they cannot be read.
 bool FillPropertyGrid(CMoxDoc& doc, const QString& name, IPropertyGrid* grid, const QString& type);
 
-// Validates and stores every row whose value differs from the stored one, in row order,
-// stopping at the first refused row. A PROP_ERR_* code; PROP_ERR_NO_ROWS when the grid does
+// Validates and stores every row the user changed (whose value differs from the one the fill
+// showed), in row order, stopping at the first refused row. A PROP_ERR_* code; PROP_ERR_NO_ROWS when the grid does
 // not show the current selection.
 int ApplyGridEdits(CMoxDoc& doc, IPropertyGrid* grid);
 

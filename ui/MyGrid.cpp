@@ -171,13 +171,17 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         QString text;
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            // A list left with no option chosen (a choice that named none) changes nothing.
+            if (combo->currentIndex() < 0)
+                return;
             text = combo->currentText();
-        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor))
             text = line->text();
         if (text == index.data(Qt::DisplayRole).toString())
             return;
         model->setData(index, text, Qt::DisplayRole);
+        model->setData(index, QVariant(), Qt::FontRole); // a chosen option is no longer marked
         m_grid->MarkEdited();
     }
 
@@ -421,6 +425,18 @@ bool CMyGrid::SelectOption(int row, int n)
     if (n < 0 || n >= options.size())
         return false;
     item(row, GRID_COL_VALUE)->setText(options[n]);
+    return true;
+}
+
+bool CMyGrid::ShowNoOption(int row, const QString& text)
+{
+    if (row <= GRID_ROW_HEADER || row >= rowCount() || !item(row, GRID_COL_VALUE))
+        return false;
+    QTableWidgetItem* cell = item(row, GRID_COL_VALUE);
+    cell->setText(text);
+    QFont font = cell->font();
+    font.setItalic(true);
+    cell->setFont(font);
     return true;
 }
 

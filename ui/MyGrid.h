@@ -59,6 +59,7 @@ public:
     bool SetRowOptions(int row, const QStringList& options, const QString& kind) override;
     int FindOption(int row, const QString& text) const override;
     bool SelectOption(int row, int n) override;
+    bool ShowNoOption(int row, const QString& text) override;
     bool SetRowTitle(int row, const QString& title, const QString& kind) override;
     void GetRowValues(QStringList& values) const override;
     void RefillFromDocument() override;

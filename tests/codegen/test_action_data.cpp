@@ -6,6 +6,7 @@
 #include "codegen/ActionData.h"
 #include "codegen/ActionDataKinds.h"
 #include "codegen/ElementQueries.h"
+#include "model/SetActionKinds.h"
 #include "platform/MessageSink.h"
 
 #include <QFileInfo>
@@ -311,6 +312,23 @@ TEST_F(ActionDataTest, SeveralSetTextArraysComeBeforeTheTableInCollectionOrder)
         out.indexOf(QStringLiteral("alphaset_text_string[]=\r\n{\r\n\t /*\u00e9*/0xe9,'\\0'\r\n};"));
     const qsizetype table = out.indexOf(QStringLiteral("hmi_set_edit_text_prop_table"));
     EXPECT_TRUE(zeta > 0 && zeta < alpha && alpha < table) << qPrintable(out);
+}
+
+// The kinds the files hold are the run's kinds by their option texts, and each with a table
+// reads the keys the value rules judge for it.
+TEST(SetActionKinds, TheFilesKindsAreTheRunsKinds)
+{
+    QStringList texts;
+    for (int kind = 0; kind < SET_ACTION_KIND_COUNT; ++kind) {
+        const QString text = SetActionKindText(kind);
+        EXPECT_TRUE(SetActionKindOptions().contains(text)) << text.toStdString();
+        EXPECT_EQ(SetActionKindOfText(text), kind) << text.toStdString();
+        EXPECT_EQ(HasSetActionTable(kind), !SetActionKindKeys(kind).isEmpty()) << text.toStdString();
+        texts << text;
+    }
+    EXPECT_EQ(texts.removeDuplicates(), 0);
+    EXPECT_EQ(SetActionKindText(SET_ACTION_KIND_COUNT), QString());
+    EXPECT_EQ(SetActionKindOfText("Set dynamic container inc"), -1) << "a kind only the run knows";
 }
 
 TEST_F(ActionDataTest, EveryOtherKindWritesItsRow)

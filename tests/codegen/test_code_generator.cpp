@@ -836,7 +836,7 @@ std::vector<CHostileCase> HostileCases()
              for (int layer = 1; layer <= 6; ++layer)
                  b.Set("proj", "proj", QStringLiteral("layer%1_en").arg(layer), "false");
          },
-         {"page main layer \"0\" is none of the enabled layers!"}},
+         {"page main layer \"0\" is none of the enabled layers: no layer is enabled!"}},
         {"a property of every kind of value removed",
          [=](CMoxDoc& doc, CProjectBuilder& b) {
              add("timer_action", "tm", {{"duration", "2"}})(doc, b);

@@ -179,10 +179,10 @@ TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
         {"set_action", "inc", "elem_type", "combo", "-1", "is none of its options!"},
         {"text", "t1", "alignment", "combo", "Center", ""},
         // A page's layer is stored as its position among the enabled layers; the readers take one
-        // past them, a word or a sign for the first.
-        {"page", "p1", "layer", "comboLayer", "1", "is none of the enabled layers!"},
-        {"page", "p1", "layer", "comboLayer", "abc", "is none of the enabled layers!"},
-        {"page", "p1", "layer", "comboLayer", "-1", "is none of the enabled layers!"},
+        // past them, a word or a sign for the first. The refusal names the layers to choose from.
+        {"page", "p1", "layer", "comboLayer", "1", "is none of the enabled layers (layer1)!"},
+        {"page", "p1", "layer", "comboLayer", "abc", "is none of the enabled layers (layer1)!"},
+        {"page", "p1", "layer", "comboLayer", "-1", "is none of the enabled layers (layer1)!"},
         // A centred or right-aligned text's anchor stays in 0 to 65535, whichever value moves it.
         {"text", "tc", "x", "number", "65515", ""},
         {"text", "tc", "x", "number", "65535", "",

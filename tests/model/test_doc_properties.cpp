@@ -61,8 +61,8 @@ TEST_F(DocPropertiesTest, ElementPropertiesRows)
     QStringList rows;
     ASSERT_TRUE(doc.GetElementProperties("text", "text2", rows));
     EXPECT_EQ(rows,
-              (QStringList{"name", "editName", "text2", "Name", "alignment", "combo", "", "Alignment", "fontID",
-                           "comboFontID", "", "Font"}));
+              (QStringList{"name", "editName", "text2", "Name", "alignment", "combo", "\"7\" is none of its options",
+                           "Alignment", "fontID", "comboFontID", "\"5\" is none of the fonts", "Font"}));
     rows.clear();
     ASSERT_TRUE(doc.GetElementProperties("", "text1", rows)); // type looked up by name
     EXPECT_EQ(rows.mid(4, 8),

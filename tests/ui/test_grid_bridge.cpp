@@ -20,6 +20,7 @@ public:
         QString title;
         QStringList options;
         bool choice = false;
+        bool noOption = false; // shows a text that is none of its options
     };
 
     void SetRowCount(int rows) override { this->rows.assign(static_cast<size_t>(rows), CRow{}); }
@@ -43,6 +44,13 @@ public:
         if (n < 0 || n >= r.options.size())
             return false;
         r.value = r.options[n];
+        return true;
+    }
+    bool ShowNoOption(int row, const QString& text) override
+    {
+        CRow& r = At(row);
+        r.value = text;
+        r.noOption = true;
         return true;
     }
     bool SetRowTitle(int row, const QString& title, const QString&) override
@@ -86,6 +94,134 @@ protected:
     CFakeGrid grid;
 };
 
+// A stored choice that names none of its options: the readers' "7", a word, a sign, a position
+// past the enabled layers.
+TEST_F(GridBridgeTest, AChoiceNamingNoOptionShowsAsStoredAndAnyOptionChosenStores)
+{
+    struct Case
+    {
+        const char* type;
+        const char* name;
+        const char* key;   // the stored property
+        const char* title; // its row
+        const char* stored;
+        const char* shown;
+        const char* other; // a row changed beside it
+    };
+    const Case cases[] = {
+        {"text", "text1", "align", "alignment", "7", "\"7\" is none of its options", "width"},
+        {"text", "text1", "align", "alignment", "Diagonal", "\"Diagonal\" is none of its options", "width"},
+        {"text", "text1", "align", "alignment", "Left", "\"Left\" is none of its options", "width"},
+        {"text", "text1", "align", "alignment", "+1", "\"+1\" is none of its options", "width"},
+        {"text", "text1", "align", "alignment", "", "\"\" is none of its options", "width"},
+        {"page", "page1", "layer", "layer", "2", "\"2\" is none of the enabled layers", "priority"},
+        {"page", "page1", "layer", "layer", "-1", "\"-1\" is none of the enabled layers", "priority"},
+        {"text", "text1", "fontID", "fontID", "3", "\"3\" is none of the fonts", "width"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.stored);
+        ASSERT_TRUE(doc.SetElementProperty(c.type, c.name, c.key, "value", c.stored));
+        const auto fill = [&] {
+            if (QString(c.type) == u"page")
+                SelectOnPage("page", "page1");
+            else
+                SelectOnPage(c.type, c.name);
+            ASSERT_TRUE(FillPropertyGrid(doc, c.name, &grid, c.type));
+        };
+        fill();
+        EXPECT_EQ(grid.Row(c.title).value, c.shown);
+        EXPECT_TRUE(grid.Row(c.title).noOption);
+        EXPECT_FALSE(grid.Row(c.title).options.contains(c.shown));
+
+        // An edit of another row leaves the choice as stored.
+        grid.Row(c.other).value = "3";
+        EXPECT_EQ(CommitGridEdits(doc, grid), PROP_ERR_NONE) << sink.messages.join(u'|').toStdString();
+        EXPECT_EQ(Stored(c.type, c.name, c.key), c.stored);
+
+        // Choosing the first option stores it.
+        grid.Row(c.title).value = grid.Row(c.title).options.value(0);
+        EXPECT_EQ(CommitGridEdits(doc, grid), PROP_ERR_NONE);
+        EXPECT_EQ(Stored(c.type, c.name, c.key), "0");
+        fill();
+        EXPECT_FALSE(grid.Row(c.title).noOption);
+    }
+}
+
+// A project with layers 1 to 3 enabled (one of them switched as given) and three pages.
+TEST_F(GridBridgeTest, ALayerSwitchKeepsEveryPageOnItsLayer)
+{
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        const char* layer2; // its switch before the edit
+        QStringList pages;  // stored layers of page1 to page3 before the edit
+        QStringList after;  // and after it
+        const char* refusal;
+    };
+    const Case cases[] = {
+        // layer3 moves from position 2 to 1; layer1 stays; a page on no layer keeps its text.
+        {"layer2_en", "false", "true", {"2", "0", "7"}, {"1", "0", "7"}, nullptr},
+        {"layer2_en", "false", "true", {"2", "Diagonal", ""}, {"1", "Diagonal", ""}, nullptr},
+        // layer3 stored as 1 while layer2 is off is on position 2 once layer2 is on.
+        {"layer2_en", "true", "false", {"1", "0", "1"}, {"2", "0", "2"}, nullptr},
+        {"layer2_en", "", "false", {"1", "0", "1"}, {"2", "0", "2"}, nullptr},
+        {"layer4_en", "true", "true", {"2", "1", "0"}, {"2", "1", "0"}, nullptr},
+        {"layer3_en",
+         "false",
+         "false",
+         {"1", "0", "0"},
+         {"1", "0", "0"},
+         "Layer 3 cannot be switched off: page page1 stands on it!"},
+        {"layer2_en",
+         "false",
+         "true",
+         {"1", "0", "2"},
+         {"1", "0", "2"},
+         "Layer 2 cannot be switched off: page page1 stands on it!"},
+        {"layer2_en",
+         "false",
+         "true",
+         {"1", "1", "2"},
+         {"1", "1", "2"},
+         "Layer 2 cannot be switched off: pages page1, page2 stand on it!"},
+    };
+    for (const char* page : {"page2", "page3"})
+        ASSERT_TRUE(doc.CreateEntity("page", page, true));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value + " " + c.pages.join(u',').toStdString());
+        sink.messages.clear();
+        grid.refills = 0;
+        ASSERT_TRUE(doc.SetElementProperty("proj", "proj", "layer2_en", "value", c.layer2));
+        ASSERT_TRUE(doc.SetElementProperty("proj", "proj", "layer3_en", "value", "true"));
+        ASSERT_TRUE(doc.SetElementProperty("proj", "proj", "layer4_en", "value", "false"));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(
+                doc.SetElementProperty("page", QStringLiteral("page%1").arg(i + 1), "layer", "value", c.pages[i]));
+        const QString before = Stored("proj", "proj", c.key);
+        doc.SetTabMode(TAB_APPLICATION);
+        doc.SetAppSelection({"proj", "proj"}, false);
+        ASSERT_TRUE(FillPropertyGrid(doc, "proj", &grid, "proj"));
+        grid.Row(c.key).value = c.value;
+
+        const int code = CommitGridEdits(doc, grid);
+        QStringList after;
+        for (int i = 0; i < 3; ++i)
+            after << Stored("page", QStringLiteral("page%1").arg(i + 1), "layer");
+        EXPECT_EQ(after, c.after);
+        if (c.refusal) {
+            EXPECT_EQ(code, PROP_ERR_VALUE_RULE);
+            EXPECT_EQ(sink.messages, QStringList{c.refusal});
+            EXPECT_EQ(grid.refills, 1);
+            EXPECT_EQ(Stored("proj", "proj", c.key), before);
+        } else {
+            EXPECT_EQ(code, PROP_ERR_NONE);
+            EXPECT_TRUE(sink.messages.isEmpty());
+            EXPECT_EQ(Stored("proj", "proj", c.key), c.value);
+        }
+    }
+}
+
 TEST_F(GridBridgeTest, FillShowsEveryPropertyAsARowWithItsChoices)
 {
     FillText1();
@@ -96,11 +232,12 @@ TEST_F(GridBridgeTest, FillShowsEveryPropertyAsARowWithItsChoices)
     EXPECT_EQ(grid.At(3).value, "TRUE");
     EXPECT_EQ(grid.FilledFor(), (CGridElement{"text", "text1"}));
 
-    // A stored index without an option shows option 0.
+    // A stored index past the options shows as stored, none of them chosen.
     const CFakeGrid::CRow& align = grid.Row("alignment");
     EXPECT_TRUE(align.choice);
     EXPECT_EQ(align.options, (QStringList{"Left", "Center", "Right", "Justify"}));
-    EXPECT_EQ(align.value, "Left");
+    EXPECT_EQ(align.value, "\"7\" is none of its options");
+    EXPECT_TRUE(align.noOption);
     EXPECT_EQ(grid.Row("fontID").options, QStringList{"font_a"});
 
     // A face this machine lacks stays selectable and selected.
@@ -156,11 +293,9 @@ TEST_F(GridBridgeTest, ARefusedRowStopsTheCommitButKeepsEarlierRows)
 TEST_F(GridBridgeTest, NoChangeStillMarksTheProjectModified)
 {
     FillText1();
-    grid.Row("alignment").value = "Left";
     doc.SetModifiedFlag(false);
-    // The unchanged text of the choice is its option 0, stored as "0" in place of "7".
     EXPECT_EQ(ApplyGridEdits(doc, &grid), PROP_ERR_NONE);
-    EXPECT_EQ(Stored("text", "text1", "align"), "0");
+    EXPECT_EQ(Stored("text", "text1", "align"), "7");
     EXPECT_TRUE(doc.IsModified());
 }
 
@@ -171,7 +306,7 @@ TEST_F(GridBridgeTest, RenameFollowsTheSelectionAndTheGrid)
     EXPECT_EQ(ApplyGridEdits(doc, &grid), PROP_ERR_NONE);
     EXPECT_EQ(doc.GetAppSelName(), "title");
     EXPECT_TRUE(doc.IsRenamed());
-    // The first hint is the rename's; the choice that showed option 0 follows.
+    // The first hint is the rename's.
     ASSERT_FALSE(observer.hints.isEmpty());
     EXPECT_EQ(observer.hints.first().hint, HINT_NAME_CHANGED);
     EXPECT_EQ(observer.hints.first().payload, (QStringList{"text1", "title"}));

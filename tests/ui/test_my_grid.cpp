@@ -136,8 +136,8 @@ TEST_F(MyGridTest, CellsAreSetUpByTheirKind)
     // A check value other than "false" shows checked, without text.
     EXPECT_EQ(Value(kVisibleRow)->checkState(), Qt::Checked);
     EXPECT_TRUE(Text(kVisibleRow).isEmpty());
-    // A stored index without an option shows option 0.
-    EXPECT_EQ(Text(kAlignRow), "Left");
+    // A stored index past the options shows as stored.
+    EXPECT_EQ(Text(kAlignRow), "\"7\" is none of its options");
 
     EXPECT_EQ(Value(kGroupRow)->background().color(), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(grid.item(kGroupRow, GRID_COL_TITLE)->background().color(), QColor(0x80, 0x80, 0x80));
@@ -245,11 +245,11 @@ TEST_F(MyGridTest, ARenameSendsItsHintAndMovesTheSelection)
 TEST_F(MyGridTest, ACheckRowCommitsEveryClickAsTrueOrFalse)
 {
     ShowText1();
-    // Beside the box: nothing toggles, but the shown form "true" replaces "TRUE".
+    // Beside the box: nothing toggles, and "TRUE", which the box shows ticked, stays as stored.
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                       grid.visualRect(grid.model()->index(kVisibleRow, 2)).topRight() + QPoint(-4, 4));
-    EXPECT_EQ(Stored("text", "text1", "visible"), "true");
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(Value(kVisibleRow)->checkState(), Qt::Checked);
+    EXPECT_EQ(Stored("text", "text1", "visible"), "TRUE");
     // On the box: it toggles before the click commits.
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CheckBoxCentre(kVisibleRow));
     EXPECT_EQ(Value(kVisibleRow)->checkState(), Qt::Unchecked);
@@ -266,13 +266,46 @@ TEST_F(MyGridTest, AChoiceCommitsWhenItIsMade)
     auto* combo = qobject_cast<QComboBox*>(OpenEditor(kAlignRow));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 4);
-    EXPECT_EQ(combo->currentText(), "Left");
     combo->setCurrentIndex(2);
     emit combo->activated(2);
     EXPECT_EQ(Stored("text", "text1", "align"), "2");
     EXPECT_EQ(Text(kAlignRow), "Right");
     EXPECT_FALSE(grid.IsEditing());
     EXPECT_TRUE(observer.Numbers().contains(HINT_PROPERTY_CHANGED));
+}
+
+// text1's alignment is stored "7", past its four options.
+TEST_F(MyGridTest, AChoiceNamingNoOptionShowsNoneUntilOneIsChosen)
+{
+    ShowText1();
+    EXPECT_EQ(Text(kAlignRow), "\"7\" is none of its options");
+    EXPECT_TRUE(Value(kAlignRow)->font().italic());
+    auto* combo = qobject_cast<QComboBox*>(OpenEditor(kAlignRow));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    // Closed with no option chosen, it stores nothing.
+    EXPECT_EQ(grid.EndEdit(), PROP_ERR_NONE);
+    EXPECT_EQ(Stored("text", "text1", "align"), "7");
+
+    // The first option, the one a reader would take "7" for, is a choice like any other.
+    combo = qobject_cast<QComboBox*>(OpenEditor(kAlignRow));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    EXPECT_EQ(Stored("text", "text1", "align"), "0");
+    EXPECT_EQ(Text(kAlignRow), "Left");
+    EXPECT_FALSE(Value(kAlignRow)->font().italic());
+}
+
+// An edit writes its own row only: a check row stored as "TRUE" shows ticked, and a choice naming
+// no option shows as stored; both stay as stored.
+TEST_F(MyGridTest, AnEditLeavesTheRowsTheUserDidNotChange)
+{
+    ShowText1();
+    TypeAndPressEnter(kWidthRow, "12");
+    EXPECT_EQ(Stored("text", "text1", "width"), "12");
+    EXPECT_EQ(Stored("text", "text1", "visible"), "TRUE");
+    EXPECT_EQ(Stored("text", "text1", "align"), "7");
 }
 
 TEST_F(MyGridTest, EditorsOpenOnADoubleClickNotOnACellChange)
