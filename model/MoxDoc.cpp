@@ -3,6 +3,7 @@
 
 #include "model/ActionManager.h"
 #include "model/NamedFont.h"
+#include "platform/CodePage.h"
 #include "platform/FileAccess.h"
 #include "platform/MessageSink.h"
 
@@ -38,6 +39,24 @@ QString RootTag(CIndexedXml& store)
 bool LoadProjectFile(CIndexedXml& store, const QString& path)
 {
     return !path.isEmpty() && store.LoadFile(path) && RootTag(store) == kProjectRoot;
+}
+
+// What an open could not read of a project's bytes: the text holds U+FFFD there, and a save
+// writes that character instead of the bytes. Empty when the file was read whole.
+QString UnreadBytesMessage(const QString& path, const std::optional<CFileReading>& reading)
+{
+    if (!reading || reading->unread.bytes == 0)
+        return QString();
+    const CFileReading::CUnread& unread = reading->unread;
+    const QString encoding = reading->encoding.isEmpty()
+        ? QStringLiteral("the ANSI code page %1 (AnsiCodePage in the profile)").arg(AnsiCodePage())
+        : reading->encoding;
+    const QString count = unread.bytes == 1 ? QStringLiteral("1 byte of it, at")
+                                            : QStringLiteral("%1 bytes of it, the first at").arg(unread.bytes);
+    return QStringLiteral("\"%1\" was read in %2, which cannot read %3 byte offset %4 (line %5). The project "
+                          "shows the replacement character \uFFFD there, and a save writes that character in place "
+                          "of the bytes.")
+        .arg(path, encoding, count, QString::number(unread.offset), QString::number(unread.line));
 }
 
 } // namespace
@@ -153,6 +172,9 @@ bool CMoxDoc::OnOpenDocument(const QString& path)
     LoadFonts(QString());
     m_pathName = path;
     m_modified = false;
+    // The project opens all the same; what it lost is said before anything is saved over it.
+    if (const QString unread = UnreadBytesMessage(path, project.GetFileReading()); !unread.isEmpty())
+        ShowMessage(unread);
     return true;
 }
 

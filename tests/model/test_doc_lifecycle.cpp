@@ -335,6 +335,65 @@ TEST_F(DocLifecycleTest, ProjectReadThroughTheAnsiPageReopensAsTyped)
     }
 }
 
+// An open that cannot read some of a project's bytes (a windows-1252 file under page 932, a
+// stray byte in UTF-8) says so, naming the encoding, how many bytes and where the first lies, and
+// opens the project all the same; an unedited save then writes U+FFFD there. A file read whole
+// opens without a word.
+TEST_F(DocLifecycleTest, OpenSaysWhatItCouldNotRead)
+{
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const struct
+    {
+        const char* what;
+        unsigned page;
+        QByteArray head; // in place of the fixture's declaration
+        QByteArray value;
+        const char* encoding; // as the message names it; none when the file is read whole
+        int count = 0;
+        int firstInValue = 0;
+    } cases[] = {
+        {"windows-1252 under 932", 932, "", "caf\xE9", "the ANSI code page 932 (AnsiCodePage in the profile)", 1, 3},
+        {"utf-8 with stray bytes", 1252, declaration, "caf\xE9 \xE3\x81 ok \xFF", "UTF-8", 4, 3},
+        {"a zero byte before counts in the offset", 932, "", QByteArray("\0caf\xE9", 5),
+         "the ANSI code page 932 (AnsiCodePage in the profile)", 1, 4},
+        {"the mark counts in the offset", 1252, "\xEF\xBB\xBF", "\xC3\xA9\xC0", "UTF-8", 1, 2},
+        {"932 read whole", 932, "", "\x83\x41\x83\x43", nullptr},
+        {"1252 reads every byte", 1252, "", "caf\xE9 \x81", nullptr},
+    };
+    CAnsiPageScope page;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.Set(c.page);
+        QTemporaryDir dir;
+        QByteArray bytes = ReadAll(ModelFixture("project.xml"));
+        bytes.replace(declaration, c.head);
+        bytes.replace("a &lt;b&gt; &amp; c", c.value);
+        const QString path = WriteBytes(dir, "read.xml", bytes);
+        sink.messages.clear();
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        EXPECT_EQ(doc.GetPathName(), path);
+        if (!c.encoding) {
+            EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('\n').toStdString();
+            continue;
+        }
+        const qsizetype offset = bytes.indexOf(c.value) + c.firstInValue;
+        const QString where = c.count == 1 ? QStringLiteral("1 byte of it, at")
+                                           : QStringLiteral("%1 bytes of it, the first at").arg(c.count);
+        EXPECT_EQ(sink.messages,
+                  QStringList{QStringLiteral("\"%1\" was read in %2, which cannot read %3 byte offset %4 (line %5). "
+                                             "The project shows the replacement character \uFFFD there, and a save "
+                                             "writes that character in place of the bytes.")
+                                  .arg(path, c.encoding, where)
+                                  .arg(offset)
+                                  .arg(bytes.left(offset).count('\n') + 1)});
+        EXPECT_TRUE(doc.GetElementValue("text", "text1", "teststring").contains(u'\uFFFD'));
+        sink.messages.clear();
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+        EXPECT_TRUE(sink.messages.isEmpty());
+        EXPECT_TRUE(ReadAll(path).contains("\xEF\xBF\xBD"));
+    }
+}
+
 // A character the project's encoding lacks, where the encoding cannot write its reference either
 // (T.61 reads no '#' from ASCII): the save is refused, naming the element and the property.
 TEST_F(DocLifecycleTest, CharacterWithoutAWritableReferenceRefusesTheSaveNamingTheProperty)
@@ -366,6 +425,9 @@ TEST_F(DocLifecycleTest, NameTheEncodingCannotHoldRefusesTheSave)
     // 0x98 is no character of windows-1251: the name reads as "note\uFFFD".
     const QString path = WriteProjectIn(dir, "windows-1251", "<note\x98/>");
     ASSERT_TRUE(doc.OnOpenDocument(path));
+    // The open said it could not read the byte.
+    EXPECT_EQ(sink.messages.size(), 1);
+    sink.messages.clear();
     const QByteArray old = ReadAll(path);
     doc.SetModifiedFlag();
     EXPECT_FALSE(doc.OnSaveDocument(path));
