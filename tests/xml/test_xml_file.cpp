@@ -90,6 +90,13 @@ TEST_F(XmlFile, LoadThenSaveIsByteExact)
          u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00E9</a>", 0},
         {"utf-16be declared, no mark", Utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><a>\u00E9</a>", true),
          u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><a>\u00E9</a>", 0},
+        // Without mark, the loader takes 16-bit units by their leading '<' and sees no declaration.
+        {"utf-16le, no mark, no declaration", Utf16(u"<a>\u00E9</a>", false), u"<a>\u00E9</a>", 0},
+        {"utf-16be declaring utf-16, no mark", Utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", true),
+         u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", 0},
+        {"utf-16le declaring windows-1252, no mark",
+         Utf16(u"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\u0416</a>", false),
+         u"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\u0416</a>", 0},
         // 8-bit text that merely declares UTF-16 goes back in the 8-bit form it was found in.
         {"utf-16 declared in utf-8 text", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xC3\xA9</a>",
          u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00E9</a>", 0},
