@@ -3,7 +3,6 @@
 
 #include "model/ActionManager.h"
 #include "model/NamedFont.h"
-#include "platform/CodePage.h"
 #include "platform/FileAccess.h"
 #include "platform/MessageSink.h"
 
@@ -48,9 +47,14 @@ QString UnreadBytesMessage(const QString& path, const std::optional<CFileReading
     if (!reading || reading->unread.bytes == 0)
         return QString();
     const CFileReading::CUnread& unread = reading->unread;
-    const QString encoding = reading->encoding.isEmpty()
-        ? QStringLiteral("the ANSI code page %1 (AnsiCodePage in the profile)").arg(AnsiCodePage())
-        : reading->encoding;
+    QString encoding = reading->encoding;
+    if (reading->ansiPage != 0) {
+        const QString page =
+            QStringLiteral("the ANSI code page %1 (AnsiCodePage in the profile)").arg(reading->ansiPage);
+        encoding = encoding.isEmpty()
+            ? page
+            : page + QStringLiteral(", which stands for the declared encoding \"%1\" it does not know").arg(encoding);
+    }
     const QString count = unread.bytes == 1 ? QStringLiteral("1 byte of it, at")
                                             : QStringLiteral("%1 bytes of it, the first at").arg(unread.bytes);
     return QStringLiteral("\"%1\" was read in %2, which cannot read %3 byte offset %4 (line %5). The project "

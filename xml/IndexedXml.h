@@ -107,6 +107,9 @@ struct CFileReading
     // The document flags the load sets: the mark's, XDOC_8BIT_DECLARED_WIDE, and for detected
     // text XDOC_UTF8_DETECTED or XDOC_ANSI_DETECTED.
     uint32_t flags = 0;
+    // The ANSI code page the load read the text through (for an encoding that is empty, unknown or
+    // not converted here), or 0.
+    unsigned ansiPage = 0;
     // Bytes the encoding could not read, which the text holds as U+FFFD: how many, and where the
     // first lies (its offset in the file and its line, from 1).
     struct CUnread

@@ -901,6 +901,9 @@ bool CXmlFile::ReadText(QString& text, uint32_t& flags)
     }
     file.close();
     m_reading = ReadingOfFile(QByteArrayView(bytes, m_fileSize));
+    const int32_t page = CXmlConverter::ByteOrderedPage(m_reading->encoding);
+    if (page == 0 || !IsCodePageAvailable(unsigned(page)))
+        m_reading->ansiPage = AnsiCodePage();
     const CFileReading& reading = *m_reading;
     flags |= reading.flags;
     m_encoding = reading.encoding;

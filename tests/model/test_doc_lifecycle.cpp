@@ -357,6 +357,10 @@ TEST_F(DocLifecycleTest, OpenSaysWhatItCouldNotRead)
         {"a zero byte before counts in the offset", 932, "", QByteArray("\0caf\xE9", 5),
          "the ANSI code page 932 (AnsiCodePage in the profile)", 1, 4},
         {"the mark counts in the offset", 1252, "\xEF\xBB\xBF", "\xC3\xA9\xC0", "UTF-8", 1, 2},
+        {"a declared encoding it does not know", 932, "<?xml version=\"1.0\" encoding=\"bogus\"?>\n", "caf\xE9",
+         "the ANSI code page 932 (AnsiCodePage in the profile), which stands for the declared encoding \"bogus\" "
+         "it does not know",
+         1, 3},
         {"932 read whole", 932, "", "\x83\x41\x83\x43", nullptr},
         {"1252 reads every byte", 1252, "", "caf\xE9 \x81", nullptr},
     };
@@ -390,7 +394,12 @@ TEST_F(DocLifecycleTest, OpenSaysWhatItCouldNotRead)
         sink.messages.clear();
         ASSERT_TRUE(doc.OnSaveDocument(path));
         EXPECT_TRUE(sink.messages.isEmpty());
-        EXPECT_TRUE(ReadAll(path).contains("\xEF\xBF\xBD"));
+        CMoxDoc reopened;
+        reopened.SetTemplateFolder(ModelFixture("templates"));
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        EXPECT_EQ(reopened.GetElementValue("text", "text1", "teststring"),
+                  doc.GetElementValue("text", "text1", "teststring"));
+        EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('\n').toStdString();
     }
 }
 

@@ -370,6 +370,7 @@ TEST_F(XmlFile, LoadKeepsWhatItCouldNotRead)
         EXPECT_EQ(reading.unread.bytes, c.unread);
         EXPECT_EQ(reading.unread.offset, c.offset);
         EXPECT_EQ(reading.unread.line, c.line);
+        EXPECT_EQ(reading.ansiPage, reading.encoding.isEmpty() ? c.page : 0u);
         EXPECT_EQ(xml.GetDocumentText().contains(u'\uFFFD'), c.unread > 0);
     }
     CIndexedXml xml;
