@@ -134,7 +134,7 @@ void BM_Check(benchmark::State& state)
 {
     CFixture& fixture = Fixture(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadsBackThroughAnsiPage(fixture.bytes, fixture.text));
+        benchmark::DoNotOptimize(ReadBack(fixture.bytes, fixture.text, QString(), true));
 }
 
 // The page's tables alone.

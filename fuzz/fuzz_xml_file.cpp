@@ -2,7 +2,8 @@
 // indexing), saves what loaded and loads the saved file again. Every store must be consistent
 // and free of zero units, and every save that reports no loss must load back as the same
 // elements, whatever the encoding: each tag exactly, each text once references are read; and,
-// where the save wrote no character references, as the same text unit for unit.
+// where the save wrote no character references, as the same text unit for unit. Bytes the load
+// could not read lie in the file and stand in the text as U+FFFD.
 //
 // The input's first byte chooses the ANSI code page among those the program takes
 // (AnsiCapablePages, by its value modulo their count: 0 is 1252); the rest is the file.
@@ -68,6 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CIndexedXml doc;
     doc.LoadFile(in);
     RequireSound(doc);
+    Require(size == 0 || doc.GetFileReading());
+    if (const std::optional<CFileReading>& reading = doc.GetFileReading(); reading && reading->unread.bytes > 0) {
+        const CFileReading::CUnread& unread = reading->unread;
+        Require(unread.offset >= 0 && unread.offset + unread.bytes <= int64_t(size) && unread.line >= 1);
+        Require(doc.GetDocumentText().contains(QChar(0xFFFD)));
+    }
     if (!doc.SaveFile(out))
         return 0;
     const QString& log = doc.GetResultText();

@@ -40,6 +40,34 @@ bool LoadProjectFile(CIndexedXml& store, const QString& path)
     return !path.isEmpty() && store.LoadFile(path) && RootTag(store) == kProjectRoot;
 }
 
+// An encoding of the project as the user knows it: the ANSI page by its number where the load
+// read the text through it (for no declared encoding, or one this system does not know).
+QString EncodingName(const QString& encoding, const std::optional<CFileReading>& reading)
+{
+    if (!reading || reading->ansiPage == 0 || encoding != reading->encoding)
+        return QStringLiteral("the encoding %1").arg(encoding);
+    const QString page = QStringLiteral("the ANSI code page %1 (AnsiCodePage in the profile)").arg(reading->ansiPage);
+    return encoding.isEmpty()
+        ? page
+        : page + QStringLiteral(", which stands for the declared encoding \"%1\" it does not know,").arg(encoding);
+}
+
+// What an open could not read of a project's bytes: the text holds U+FFFD there, and a save
+// writes that character instead of the bytes. Empty when the file was read whole.
+QString UnreadBytesMessage(const QString& path, const std::optional<CFileReading>& reading)
+{
+    if (!reading || reading->unread.bytes == 0)
+        return QString();
+    const CFileReading::CUnread& unread = reading->unread;
+    const QString count = unread.bytes == 1 ? QStringLiteral("1 of its bytes, at")
+                                            : QStringLiteral("%1 of its bytes, the first at").arg(unread.bytes);
+    return QStringLiteral("The project \"%1\" opened, but %2 cannot read %3 byte offset %4 (line %5). The project "
+                          "shows the replacement character \uFFFD there, and a save writes that character in place "
+                          "of those bytes.")
+        .arg(path, EncodingName(reading->encoding, reading), count, QString::number(unread.offset),
+             QString::number(unread.line));
+}
+
 } // namespace
 
 CMoxDoc::CMoxDoc() { Init(); }
@@ -153,6 +181,9 @@ bool CMoxDoc::OnOpenDocument(const QString& path)
     LoadFonts(QString());
     m_pathName = path;
     m_modified = false;
+    // The project opens all the same; what it lost is said before anything is saved over it.
+    if (const QString unread = UnreadBytesMessage(path, project.GetFileReading()); !unread.isEmpty())
+        ShowMessage(unread);
     return true;
 }
 
@@ -175,10 +206,11 @@ QString RefusedPlace(CMoxDoc& doc, const CIndexedXml& project, const char16_t* e
     return QStringLiteral("the property \"%1\" of the %2 \"%3\"").arg(shown ? title : key, type, name);
 }
 
-// The encoding a refused save tried, as its log entry names it.
-QString RefusedEncoding(const QString& log, const char16_t* entry)
+// The encoding a refused save tried, named as its log entry names it.
+QString RefusedEncoding(const CIndexedXml& project, const char16_t* entry)
 {
-    return ReadLogAttribute(log, entry, u"encoding").value_or(QString());
+    return EncodingName(ReadLogAttribute(project.GetResultText(), entry, u"encoding").value_or(QString()),
+                        project.GetFileReading());
 }
 
 // What the engine's log of a failed save tells: text or markup the file's encoding cannot hold,
@@ -193,13 +225,12 @@ QString SaveFailureMessage(CMoxDoc& doc, const CIndexedXml& project, const QStri
                              "which the file's encoding cannot hold. Retype that text.");
     if (const auto element = ReadLogAttribute(log, u"unencodable_character", u"tagname"))
         return message + QStringLiteral(": ") + RefusedPlace(doc, project, u"unencodable_character", *element)
-            + QStringLiteral(" holds a character that the encoding %1 cannot hold, not even as a character "
-                             "reference.")
-                  .arg(RefusedEncoding(log, u"unencodable_character"));
+            + QStringLiteral(" holds a character that %1 cannot hold, not even as a character reference.")
+                  .arg(RefusedEncoding(project, u"unencodable_character"));
     if (const auto element = ReadLogAttribute(log, u"unencodable_markup", u"tagname"))
         return message
-            + QStringLiteral(": the encoding %1 cannot hold the name or markup of the element \"%2\".")
-                  .arg(RefusedEncoding(log, u"unencodable_markup"), *element);
+            + QStringLiteral(": %1 cannot hold the name or markup of the element \"%2\".")
+                  .arg(RefusedEncoding(project, u"unencodable_markup"), *element);
     const QString reason = ReadLogAttribute(log, u"file_error", u"msg").value_or(QString());
     return message + (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason + u'.');
 }

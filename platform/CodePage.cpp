@@ -232,10 +232,18 @@ template <typename T> struct CSink
 // UTF-8 with U+FFFD for each maximal invalid subsequence. Output room must be >= n.
 // Every store happens after the loads of the bytes it replaces, and output never gets
 // ahead of input by more than the input's own length: safe in place (Utf8ToUtf16InPlace).
-size_t DecodeUtf8(const unsigned char* p, size_t n, char16_t* o)
+size_t DecodeUtf8(const unsigned char* p, size_t n, char16_t* o, CUnreadBytes* unread)
 {
+    const unsigned char* const begin = p;
     const unsigned char* const end = p + n;
     char16_t* const start = o;
+    // U+FFFD for the next bytes, which no character begins.
+    const auto replace = [&](size_t bytes) {
+        if (unread)
+            unread->Note(p - begin, o - start, int64_t(bytes));
+        *o++ = kReplacement;
+        p += bytes;
+    };
     while (p < end) {
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
@@ -266,18 +274,15 @@ size_t DecodeUtf8(const unsigned char* p, size_t n, char16_t* o)
                 *o++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
                 p += 2;
             } else {
-                *o++ = kReplacement;
-                p += 1;
+                replace(1);
             }
         } else if (c >= 0xE0 && c <= 0xEF) {
             const unsigned lo = c == 0xE0 ? 0xA0 : 0x80;
             const unsigned hi = c == 0xED ? 0x9F : 0xBF;
             if (!isCont(1, lo, hi)) {
-                *o++ = kReplacement;
-                p += 1;
+                replace(1);
             } else if (!isCont(2)) {
-                *o++ = kReplacement;
-                p += 2;
+                replace(2);
             } else {
                 *o++ = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
                 p += 3;
@@ -286,14 +291,11 @@ size_t DecodeUtf8(const unsigned char* p, size_t n, char16_t* o)
             const unsigned lo = c == 0xF0 ? 0x90 : 0x80;
             const unsigned hi = c == 0xF4 ? 0x8F : 0xBF;
             if (!isCont(1, lo, hi)) {
-                *o++ = kReplacement;
-                p += 1;
+                replace(1);
             } else if (!isCont(2)) {
-                *o++ = kReplacement;
-                p += 2;
+                replace(2);
             } else if (!isCont(3)) {
-                *o++ = kReplacement;
-                p += 3;
+                replace(3);
             } else {
                 const uint32_t v = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
                 *o++ = char16_t(0xD800 | ((v - 0x10000) >> 10));
@@ -301,8 +303,7 @@ size_t DecodeUtf8(const unsigned char* p, size_t n, char16_t* o)
                 p += 4;
             }
         } else {
-            *o++ = kReplacement;
-            p += 1;
+            replace(1);
         }
     }
     return size_t(o - start);
@@ -324,17 +325,20 @@ size_t DecodeLatin1(const unsigned char* p, size_t n, char16_t* o)
     return n;
 }
 
-size_t DecodeUtf16(const unsigned char* p, size_t n, char16_t* o, bool bigEndian)
+size_t DecodeUtf16(const unsigned char* p, size_t n, char16_t* o, bool bigEndian, CUnreadBytes* unread)
 {
     const size_t units = n / 2;
     for (size_t i = 0; i < units; ++i)
         o[i] = bigEndian ? char16_t(p[2 * i] << 8 | p[2 * i + 1]) : char16_t(p[2 * i + 1] << 8 | p[2 * i]);
-    if (n & 1)
+    if (n & 1) {
         o[units] = kReplacement;
+        if (unread)
+            unread->Note(int64_t(n - 1), int64_t(units), 1);
+    }
     return units + (n & 1);
 }
 
-size_t DecodeUtf32(const unsigned char* p, size_t n, char16_t* o, bool bigEndian)
+size_t DecodeUtf32(const unsigned char* p, size_t n, char16_t* o, bool bigEndian, CUnreadBytes* unread)
 {
     char16_t* const start = o;
     const size_t units = n / 4;
@@ -345,12 +349,19 @@ size_t DecodeUtf32(const unsigned char* p, size_t n, char16_t* o, bool bigEndian
         if (v >= 0x10000 && v <= 0x10FFFF) {
             *o++ = char16_t(0xD800 | ((v - 0x10000) >> 10));
             *o++ = char16_t(0xDC00 | (v & 0x3FF));
+        } else if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+            if (unread)
+                unread->Note(int64_t(4 * i), o - start, 4);
+            *o++ = kReplacement;
         } else {
-            *o++ = v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF) ? kReplacement : char16_t(v);
+            *o++ = char16_t(v);
         }
     }
-    if (n & 3)
+    if (n & 3) {
+        if (unread)
+            unread->Note(int64_t(4 * units), o - start, int64_t(n & 3));
         *o++ = kReplacement;
+    }
     return size_t(o - start);
 }
 
@@ -384,18 +395,16 @@ void RunIconv(iconv_t cd, const char* src, size_t srcBytes, CSink<Out>& sink, On
     }
 }
 
-int DecodeIconv(iconv_t cd, const char* src, size_t n, CSink<char16_t>& sink)
+int DecodeIconv(iconv_t cd, const char* src, size_t n, CSink<char16_t>& sink, CUnreadBytes* unread)
 {
     RunIconv(cd, src, n, sink, [&](int err, char*& in, size_t& inLeft) {
+        // An incomplete sequence at the end, or anything iconv cannot go on from, ends the input.
+        const size_t skipped = err == EILSEQ ? 1 : inLeft;
+        if (unread)
+            unread->Note(in - src, sink.count, int64_t(skipped));
         sink.Put(kReplacement);
-        if (err == EILSEQ) {
-            ++in;
-            --inLeft;
-        } else {
-            // An incomplete sequence at the end, or anything iconv cannot go on from.
-            in += inLeft;
-            inLeft = 0;
-        }
+        in += skipped;
+        inLeft -= skipped;
     });
     return sink.Result();
 }
@@ -651,6 +660,7 @@ public:
     }
 
     bool IsAnsiCapable() const { return m_ansiCapable; }
+    bool Joins(char16_t c) const { return m_joins.Has(c); }
 
     // True or false as converting s both ways would say; nothing where only that can tell.
     std::optional<bool> Decide(const char16_t* s, size_t n)
@@ -871,11 +881,14 @@ bool RoundTrips(unsigned codePage, const char16_t* src, int srcLength)
 
 bool RoundTripsAllItWrites(unsigned codePage) { return HasOwnConverter(ResolveCodePage(codePage)); }
 
+bool JoinsWithPrevious(unsigned codePage, char16_t c) { return RoundTripTable(ResolveCodePage(codePage)).Joins(c); }
+
 unsigned AnsiCodePage() { return g_ansiCodePage; }
 
 bool IsCodePageAvailable(unsigned codePage) { return codePage == CP_ACP || IsUsable(codePage); }
 
-int MultiByteToWideChar(unsigned codePage, const char* src, int srcLength, char16_t* out, int outRoom)
+int MultiByteToWideChar(unsigned codePage, const char* src, int srcLength, char16_t* out, int outRoom,
+                        CUnreadBytes* unread)
 {
     if (!src || srcLength == 0 || srcLength < -1 || outRoom < 0)
         return 0;
@@ -890,26 +903,26 @@ int MultiByteToWideChar(unsigned codePage, const char* src, int srcLength, char1
         char16_t* target = direct ? out : scratch.data();
         size_t produced = 0;
         switch (page) {
-        case 65001: produced = DecodeUtf8(bytes, n, target); break;
+        case 65001: produced = DecodeUtf8(bytes, n, target, unread); break;
         case 1252: produced = Decode1252(bytes, n, target); break;
         case 28591: produced = DecodeLatin1(bytes, n, target); break;
         case 1200:
-        case 1201: produced = DecodeUtf16(bytes, n, target, page == 1201); break;
-        default: produced = DecodeUtf32(bytes, n, target, page == 12001); break;
+        case 1201: produced = DecodeUtf16(bytes, n, target, page == 1201, unread); break;
+        default: produced = DecodeUtf32(bytes, n, target, page == 12001, unread); break;
         }
         if (direct)
             return int(produced);
         sink.Put(target, produced);
         return sink.Result();
     }
-    return DecodeIconv(IconvCache().Get(page, true), src, n, sink);
+    return DecodeIconv(IconvCache().Get(page, true), src, n, sink, unread);
 }
 
-int Utf8ToUtf16InPlace(const char* src, int n, char16_t* out)
+int Utf8ToUtf16InPlace(const char* src, int n, char16_t* out, CUnreadBytes* unread)
 {
     if (!src || n <= 0)
         return 0;
-    return int(DecodeUtf8(reinterpret_cast<const unsigned char*>(src), size_t(n), out));
+    return int(DecodeUtf8(reinterpret_cast<const unsigned char*>(src), size_t(n), out, unread));
 }
 
 int WideCharToMultiByte(unsigned codePage, const char16_t* src, int srcLength, char* out, int outRoom,

@@ -26,8 +26,28 @@ bool IsAnsiCapable(unsigned codePage);
 // Learnt at the first call, which builds each page's tables (most of a second).
 const std::vector<unsigned>& AnsiCapablePages();
 
-// Returns the number of UTF-16 units produced (or needed, with a null output).
-int MultiByteToWideChar(unsigned codePage, const char* src, int srcLength, char16_t* out, int outRoom);
+// Bytes a conversion to UTF-16 could not read and wrote U+FFFD for: how many, where the first lies
+// in the source, and how many units the conversion wrote before it.
+struct CUnreadBytes
+{
+    int64_t count = 0;
+    int64_t first = -1;
+    int64_t unitsBefore = 0;
+
+    void Note(int64_t at, int64_t units, int64_t bytes)
+    {
+        if (count == 0) {
+            first = at;
+            unitsBefore = units;
+        }
+        count += bytes;
+    }
+};
+
+// Returns the number of UTF-16 units produced (or needed, with a null output). Where unread is
+// given, it learns which bytes were replaced.
+int MultiByteToWideChar(unsigned codePage, const char* src, int srcLength, char16_t* out, int outRoom,
+                        CUnreadBytes* unread = nullptr);
 
 // Returns the number of bytes produced (or needed, with a null output); sets *usedDefaultChar
 // when a character had to be replaced by the default character.
@@ -37,7 +57,7 @@ int WideCharToMultiByte(unsigned codePage, const char16_t* src, int srcLength, c
 // Decodes n bytes of UTF-8 exactly as MultiByteToWideChar(CP_UTF8) does, in place: the bytes
 // may lie in the same buffer as out, provided they start at least n bytes after out's start
 // (e.g. a file read into the upper half of its own text buffer). Returns the units written.
-int Utf8ToUtf16InPlace(const char* src, int n, char16_t* out);
+int Utf8ToUtf16InPlace(const char* src, int n, char16_t* out, CUnreadBytes* unread = nullptr);
 
 // True when iconv can convert this code page here; other pages behave as code page 0.
 bool IsCodePageAvailable(unsigned codePage);
@@ -53,3 +73,9 @@ bool RoundTripsAllItWrites(unsigned codePage);
 // (MultiByteToWideChar). Decided without converting, from tables the page's first question
 // builds, where the page writes each character in bytes of its own; other pages convert.
 bool RoundTrips(unsigned codePage, const char16_t* src, int srcLength);
+
+// True when the page reads c back joined with some character written before it, as one other
+// character (1255 and 1258 read a letter and a following mark so): RoundTrips then tells, for the
+// pair, whether c may follow a given character. Known from the same tables; false where the page
+// has none (it converts whole texts).
+bool JoinsWithPrevious(unsigned codePage, char16_t c);

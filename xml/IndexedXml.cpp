@@ -63,6 +63,7 @@ void CIndexedXml::CopyFrom(const CIndexedXml& other)
     m_childPos = other.m_childPos;
     m_nextFreeRecord = other.m_nextFreeRecord;
     m_flags = other.m_flags;
+    m_reading = other.m_reading;
     ReleaseRecords();
     ReserveRecords(std::max(other.m_nextFreeRecord, 8));
     std::memcpy(m_records, other.m_records, sizeof(CXmlElementRecord) * static_cast<size_t>(other.m_nextFreeRecord));

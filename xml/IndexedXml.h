@@ -89,6 +89,37 @@ private:
     const char16_t* m_chars = nullptr;
 };
 
+// How the loader read a file: the encoding, the mark and the form it took the bytes in, and what
+// of them it could not read.
+struct CFileReading
+{
+    // The encoding the text is read in: the mark's, the declared one, that of 16- or 32-bit units
+    // without mark, or UTF-8 for 8-bit text without either that is valid UTF-8; empty for the
+    // ANSI page.
+    QString encoding;
+    // Bytes of the byte-order mark before the text.
+    int markLength = 0;
+    // 2 or 4 for 16- or 32-bit units, otherwise 1.
+    int unitSize = 1;
+    bool bigEndian = false;
+    // 8-bit text without mark and 8-bit encoding declared: its bytes tell UTF-8 from the ANSI page.
+    bool detected = false;
+    // The document flags the load sets: the mark's, XDOC_8BIT_DECLARED_WIDE, and for detected
+    // text XDOC_UTF8_DETECTED or XDOC_ANSI_DETECTED.
+    uint32_t flags = 0;
+    // The ANSI code page the load read the text through (for an encoding that is empty, unknown or
+    // not converted here), or 0.
+    unsigned ansiPage = 0;
+    // Bytes the encoding could not read, which the text holds as U+FFFD: how many, and where the
+    // first lies (its offset in the file and its line, from 1).
+    struct CUnread
+    {
+        int64_t bytes = 0;
+        int64_t offset = -1;
+        int64_t line = 0;
+    } unread;
+};
+
 struct CXmlElementRecord
 {
     int32_t m_start;
@@ -171,6 +202,9 @@ public:
     const QString& GetResultText() const { return m_resultText; }
     uint32_t GetFlags() const { return m_flags; }
     void SetFlags(uint32_t flags) { m_flags = flags; }
+    // How LoadFile read the file the text came from; none for a text that never came from one (or
+    // from an empty file). Edits keep it: a save starts from it.
+    const std::optional<CFileReading>& GetFileReading() const { return m_reading; }
 
     // Cursor
     int32_t GetParentPos() const { return m_parentPos; }
@@ -293,6 +327,7 @@ private:
     int32_t m_childPos = 0;
     int32_t m_nextFreeRecord = 1;
     uint32_t m_flags = 0;
+    std::optional<CFileReading> m_reading;
     // A plain array grown with realloc: large blocks move by remapping their pages instead of
     // copying them, and pages are touched only when records are handed out.
     CXmlElementRecord* m_records = nullptr;

@@ -3,12 +3,15 @@
 
 #include "xml/IndexedXml.h"
 
+#include "platform/CodePage.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFileDevice>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // Code pages of the engine beyond Windows' own: UTF-32 named "UTF-32..." (case-sensitive).
 constexpr int32_t XCP_UTF32 = 65005;
@@ -25,7 +28,7 @@ public:
     // target units; with a null output only counts. A target given here replaces the stored one.
     int64_t Convert(void* output, const QString& target = QString());
 
-    // Converts the whole source into text, for a UTF-16 target.
+    // Converts the whole source into text, for a UTF-16 target; m_unread learns what it could not read.
     bool ConvertToText(QString& text);
 
     // Windows code page of an encoding name: unknown and empty names give 0 (the ANSI page).
@@ -42,35 +45,28 @@ public:
     int64_t m_sourceLength = 0;
     int64_t m_resultLength = 0;
     bool m_lost = false;
+    CUnreadBytes m_unread;
 };
 
-// How the loader reads a file, decided from its bytes alone. The loader follows it, and a save
-// asks it how the loader will read the bytes the save writes, so that the two never differ.
-struct CFileReading
-{
-    // The encoding the text is read in: the mark's, the declared one, that of 16- or 32-bit units
-    // without mark, or UTF-8 for 8-bit text without either that is valid UTF-8; empty for the
-    // ANSI page.
-    QString encoding;
-    // Bytes of the byte-order mark before the text.
-    int markLength = 0;
-    // 2 or 4 for 16- or 32-bit units, otherwise 1.
-    int unitSize = 1;
-    bool bigEndian = false;
-    // 8-bit text without mark and 8-bit encoding declared: its bytes tell UTF-8 from the ANSI page.
-    bool detected = false;
-    // The document flags the load sets: the mark's, XDOC_8BIT_DECLARED_WIDE, and for detected
-    // text XDOC_UTF8_DETECTED or XDOC_ANSI_DETECTED.
-    uint32_t flags = 0;
-};
-
+// How the loader reads a file, decided from its bytes alone (CFileReading::unread stays empty:
+// the load learns it as it decodes). The loader follows it, and a save asks it how the loader will
+// read the bytes the save writes, so that the two never differ.
 CFileReading ReadingOfFile(QByteArrayView bytes);
 
-// True when the loader reads bytes, text written through the ANSI page without mark, back as the
-// text: it takes them for the ANSI page's (or for ASCII), drops no zero byte, and the page reads
-// back what it wrote. The check of a save through the ANSI page, a function of its own so that a
-// benchmark can time it apart from the save.
-bool ReadsBackThroughAnsiPage(QByteArrayView bytes, const QString& text);
+// How the loader reads back bytes that a save wrote in writtenIn (empty for the ANSI page), a
+// whole file: as the text, as other text in that encoding, or in another encoding. converted tells
+// that the bytes are the encoding's own writing of the text (not text in ASCII form with
+// references), so that the page's tables can tell without decoding them. reading, where given,
+// gets the loader's reading of the bytes. The one check of every save without mark, a function
+// of its own so that a benchmark can time it apart from the save.
+enum class CReadBack
+{
+    AsTheText,
+    AsOtherText,
+    InAnotherEncoding
+};
+CReadBack ReadBack(QByteArrayView bytes, const QString& text, const QString& writtenIn, bool converted,
+                   CFileReading* reading = nullptr);
 
 class CEncodingProbe;
 
@@ -80,9 +76,11 @@ class CXmlFile
 public:
     explicit CXmlFile(const QString& path) : m_path(path) {}
 
-    // Reads the whole file as text. Sets the byte-order-mark flag found in flags (the caller
-    // has cleared them). False when the file cannot be opened or read.
+    // Reads the whole file as text. Sets the flags of its reading in flags (the caller has cleared
+    // them). False when the file cannot be opened or read.
     bool ReadText(QString& text, uint32_t& flags);
+    // How ReadText read the file: none when it read no bytes.
+    const std::optional<CFileReading>& Reading() const { return m_reading; }
 
     // Converts the document's text first and then writes it through a temporary file that
     // replaces the old one only when everything was written: a failed save keeps the old file.
@@ -116,18 +114,16 @@ private:
         Declined
     };
 
-    bool EncodeText(const QString& text, uint32_t flags, QByteArray& bytes);
+    // Keeps in the reading the bytes the decoder could not read, the first of them at fileOffset of
+    // the file; its line is counted in text as decoded.
+    void NoteUnread(const CUnreadBytes& unread, const QString& text, int64_t fileOffset);
+    bool EncodeText(const QString& text, const CFileReading& reading, QByteArray& bytes);
     // Writes the text in m_encoding after what bytes holds (a mark, where marked).
     CEncodeResult EncodeIn(const QString& text, bool marked, QByteArray& bytes);
     CEncodeResult EncodeWithReferences(const QString& text, CEncodingProbe& probe, bool asciiForm, QByteArray& bytes);
-    // True when the loader, reading a file without mark this way, reads it in m_encoding.
-    bool IsReadInEncoding(const CFileReading& reading) const;
-    // True when the loader reads bytes, a whole file without mark, back as text: in m_encoding,
-    // or, 8-bit, in an encoding that decodes them as text all the same (bytes all ASCII read as
-    // UTF-8, a page read as the ANSI page that is that page). Read in m_encoding, the bytes are
-    // decoded only where decode is set: this system's own converters read back all they write, and
-    // the save checks other pages' writing where it converts.
-    bool LoaderReadsBack(QByteArrayView bytes, const QString& text, bool decode) const;
+    // ReadBack for bytes written in m_encoding; where the loader would read them in another
+    // encoding, m_declinedReading keeps how.
+    CReadBack ReadBackOf(QByteArrayView bytes, const QString& text, bool converted);
     // A save refused for what the file's form cannot hold, at offset of the text, in the markup
     // of element; entry names the log entry that tells which ("unencodable_markup",
     // "unencodable_character", "broken_character"), with the encoding tried.
@@ -137,6 +133,9 @@ private:
     void LogEntry(const char* name, const QString& text, uint32_t logFlags, int64_t number = -1);
 
     QString m_path;
+    std::optional<CFileReading> m_reading;
+    // The loader's reading of the bytes of the last try the save declined.
+    std::optional<CFileReading> m_declinedReading;
     // The document being written: its index tells how the loader reads each text.
     const CIndexedXml* m_doc = nullptr;
     QString m_encoding;

@@ -133,18 +133,34 @@ public:
         return false;
     }
 
-    // True when the character goes into the file and its bytes read back as itself, as the
-    // check of the whole text judges: a page that writes a look-alike (Shift_JIS writes the wave
-    // dash as the full-width tilde) does not hold the character. In ASCII form only ASCII
-    // characters are written as they are.
-    bool Fits(char32_t c, bool asciiForm)
+    // True when the character goes into the file after previous (the unit written before it, 0 at
+    // the start) and its bytes read back as itself, as the check of the whole text judges: a page
+    // that writes a look-alike (Shift_JIS writes the wave dash as the full-width tilde) does not
+    // hold the character, and a mark that 1258 or 1255 would read back joined to the letter before
+    // it does not fit after that letter. In ASCII form only ASCII characters are written as they are.
+    bool Fits(char32_t c, bool asciiForm, char16_t previous)
     {
         if (c < 0x80)
             return m_readsBack[c];
         if (asciiForm)
             return false;
-        const auto known = m_holds.constFind(c);
-        if (known != m_holds.cend())
+        const uint8_t fit = FitAlone(c);
+        if (!(fit & kJoins) || previous == 0)
+            return fit & kHolds;
+        const char16_t pair[2] = {previous, char16_t(c)};
+        return RoundTrips(m_page, pair, 2);
+    }
+
+private:
+    static constexpr uint8_t kHolds = 1;
+    // Held alone, and joined by the page to some character before it.
+    static constexpr uint8_t kJoins = 2;
+
+    // What the page does with c alone, asked once.
+    uint8_t FitAlone(char32_t c)
+    {
+        const auto known = m_fits.constFind(c);
+        if (known != m_fits.cend())
             return *known;
         char16_t units[2];
         const int n = QChar::requiresSurrogates(c) ? 2 : 1;
@@ -154,18 +170,19 @@ public:
         } else {
             units[0] = char16_t(c);
         }
-        const bool holds = RoundTrips(m_page, units, n);
-        m_holds.insert(c, holds);
-        return holds;
+        uint8_t fit = RoundTrips(m_page, units, n) ? kHolds : 0;
+        if (fit && n == 1 && JoinsWithPrevious(m_page, units[0]))
+            fit |= kJoins;
+        m_fits.insert(c, fit);
+        return fit;
     }
 
-private:
     unsigned m_page;
     bool m_readsBack[0x80] = {};
     bool m_writesAsciiAsItself = false;
     bool m_readsAllAsciiBack = true;
     bool m_ownConverter = false;
-    QHash<char32_t, bool> m_holds;
+    QHash<char32_t, uint8_t> m_fits;
 };
 
 namespace {
@@ -337,7 +354,12 @@ private:
         return m_text[k];
     }
 
-    bool Fits(char32_t c) const { return !IsLoneSurrogate(c) && (!m_probe || m_probe->Fits(c, m_asciiForm)); }
+    // Whether c fits after what the copy has written so far.
+    bool Fits(char32_t c) const
+    {
+        return !IsLoneSurrogate(c)
+            && (!m_probe || m_probe->Fits(c, m_asciiForm, m_out.isEmpty() ? u'\0' : m_out.back().unicode()));
+    }
 
     // True when the encoding writes every unit of text (ASCII) as itself.
     bool AsciiFits(QStringView text) const
@@ -469,30 +491,15 @@ bool DecodesAs(QByteArrayView bytes, const QString& encoding, const QString& tex
     return converter.ConvertToText(decoded) && decoded == text;
 }
 
-// True when the loader reads bytes (8-bit, no mark) back as text: it goes by the declaration of
-// encoding it finds, and decoding gives the text.
-bool ReadsBackAs(QByteArrayView bytes, const QString& encoding, const QString& text)
+CFileReading ReadingOfMark(const CByteOrderMark& mark)
 {
-    const CFileReading reading = ReadingOfFile(bytes);
-    return reading.markLength == 0 && reading.unitSize == 1 && !reading.detected && reading.encoding == encoding
-        && DecodesAs(bytes, encoding, text);
-}
-
-bool HasByteFrom0x80(QByteArrayView bytes)
-{
-    const char* p = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype k = 0;
-    for (; k + 8 <= n; k += 8) {
-        uint64_t word;
-        std::memcpy(&word, p + k, 8);
-        if (word & 0x8080808080808080u)
-            return true;
-    }
-    for (; k < n; ++k)
-        if (p[k] & 0x80)
-            return true;
-    return false;
+    CFileReading reading;
+    reading.encoding = QLatin1String(mark.encoding);
+    reading.markLength = mark.length;
+    reading.unitSize = mark.unitSize;
+    reading.bigEndian = mark.bigEndian;
+    reading.flags = mark.flag;
+    return reading;
 }
 
 bool IsUtf8Continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
@@ -531,16 +538,10 @@ bool IsValidUtf8WithoutZeros(QByteArrayView bytes)
 
 CFileReading ReadingOfFile(QByteArrayView bytes)
 {
-    CFileReading reading;
     for (const CByteOrderMark& mark : kByteOrderMarks)
-        if (bytes.startsWith(QByteArrayView(mark.bytes, mark.length))) {
-            reading.encoding = QLatin1String(mark.encoding);
-            reading.markLength = mark.length;
-            reading.unitSize = mark.unitSize;
-            reading.bigEndian = mark.bigEndian;
-            reading.flags = mark.flag;
-            return reading;
-        }
+        if (bytes.startsWith(QByteArrayView(mark.bytes, mark.length)))
+            return ReadingOfMark(mark);
+    CFileReading reading;
     // No mark: the declaration, read from the head taken as UTF-8.
     const int head = int(std::min<qsizetype>(bytes.size(), kHeadLength));
     QString headText(head, Qt::Uninitialized);
@@ -573,24 +574,37 @@ CFileReading ReadingOfFile(QByteArrayView bytes)
     return reading;
 }
 
-bool ReadsBackThroughAnsiPage(QByteArrayView bytes, const QString& text)
+CReadBack ReadBack(QByteArrayView bytes, const QString& text, const QString& writtenIn, bool converted,
+                   CFileReading* reading)
 {
-    const CFileReading reading = ReadingOfFile(bytes);
-    const bool throughPage = (reading.flags & XDOC_ANSI_DETECTED) != 0;
-    // Bytes all ASCII read as UTF-8 read as the page reads them; those beyond ASCII as other
-    // characters, and a mark or a declaration (a Shift-JIS trail byte reads as '\\' in the head
-    // taken as UTF-8, and parts words there) makes the loader read another encoding.
-    if (!throughPage && !(reading.detected && !HasByteFrom0x80(bytes)))
-        return false;
-    if (RoundTripsAllItWrites(CP_ACP))
-        return true;
-    // Zero bytes are dropped; the page may have written a look-alike of a character (932 writes
-    // the yen sign as a backslash; 1258 reads a letter and a written accent back as one).
-    if (bytes.contains('\0'))
-        return false;
-    if (!throughPage)
-        return QLatin1StringView(bytes) == text;
-    return text.size() <= INT_MAX && RoundTrips(CP_ACP, Chars(text), int(text.size()));
+    CFileReading read = ReadingOfFile(bytes);
+    const int unitSize = CXmlConverter::UnitSize(writtenIn);
+    const int32_t page = CXmlConverter::ByteOrderedPage(writtenIn);
+    // 16- and 32-bit text that does not begin with '<' is written with a mark.
+    const bool inWritten = (read.markLength == 0 || unitSize > 1) && read.unitSize == unitSize
+        && CXmlConverter::ByteOrderedPage(read.encoding) == page;
+    bool back = false;
+    if (!inWritten) {
+        // 8-bit text another encoding may decode as the text all the same (bytes all ASCII read
+        // as UTF-8, a page read as the ANSI page that is that page).
+        back = unitSize == 1 && read.unitSize == 1 && read.markLength == 0 && DecodesAs(bytes, read.encoding, text);
+    } else if (!converted) {
+        back = DecodesAs(bytes, writtenIn, text);
+    } else if (unitSize > 1 || RoundTripsAllItWrites(unsigned(page))) {
+        // This system's own converters read back all they write of sound text.
+        back = true;
+    } else {
+        // Zero bytes are dropped; the page may have written a look-alike of a character (932
+        // writes the yen sign as a backslash; 1258 reads a letter and a written accent back as one).
+        back = !bytes.contains('\0') && text.size() <= INT_MAX
+            && RoundTrips(unsigned(page), Chars(text), int(text.size()));
+    }
+    const CReadBack result = back ? CReadBack::AsTheText
+        : inWritten               ? CReadBack::AsOtherText
+                                  : CReadBack::InAnotherEncoding;
+    if (reading)
+        *reading = std::move(read);
+    return result;
 }
 
 // ---- CXmlConverter --------------------------------------------------------------------
@@ -678,16 +692,18 @@ bool CXmlConverter::ConvertToText(QString& text)
     // No encoding in use gives more UTF-16 units than bytes, so one pass into a buffer of
     // that size does; count first only should a converter ever need more.
     QString buffer(qsizetype(sourceBytes), Qt::Uninitialized);
+    m_unread = CUnreadBytes();
     int produced = MultiByteToWideChar(unsigned(page), static_cast<const char*>(m_source), int(sourceBytes),
-                                       reinterpret_cast<char16_t*>(buffer.data()), int(sourceBytes));
+                                       reinterpret_cast<char16_t*>(buffer.data()), int(sourceBytes), &m_unread);
     if (produced == 0) {
         const int needed =
             MultiByteToWideChar(unsigned(page), static_cast<const char*>(m_source), int(sourceBytes), nullptr, 0);
         if (needed <= 0)
             return false;
         buffer = QString(needed, Qt::Uninitialized);
+        m_unread = CUnreadBytes();
         produced = MultiByteToWideChar(unsigned(page), static_cast<const char*>(m_source), int(sourceBytes),
-                                       reinterpret_cast<char16_t*>(buffer.data()), needed);
+                                       reinterpret_cast<char16_t*>(buffer.data()), needed, &m_unread);
     }
     buffer.truncate(produced);
     text = std::move(buffer);
@@ -848,6 +864,14 @@ void CXmlFile::LogFileError(const QFileDevice& file, int savedErrno)
     LogFileError(failure.message, failure.code);
 }
 
+void CXmlFile::NoteUnread(const CUnreadBytes& unread, const QString& text, int64_t fileOffset)
+{
+    CFileReading::CUnread& noted = m_reading->unread;
+    noted.bytes = unread.count;
+    noted.offset = fileOffset;
+    noted.line = 1 + QStringView(text).first(std::min<qsizetype>(unread.unitsBefore, text.size())).count(u'\n');
+}
+
 // The file is read into the upper half of the text's own buffer (one unit per byte) and
 // decoded downwards in place where it can be: a large file costs one buffer, not two.
 bool CXmlFile::ReadText(QString& text, uint32_t& flags)
@@ -876,7 +900,11 @@ bool CXmlFile::ReadText(QString& text, uint32_t& flags)
         return false;
     }
     file.close();
-    const CFileReading reading = ReadingOfFile(QByteArrayView(bytes, m_fileSize));
+    m_reading = ReadingOfFile(QByteArrayView(bytes, m_fileSize));
+    const int32_t page = CXmlConverter::ByteOrderedPage(m_reading->encoding);
+    if (page == 0 || !IsCodePageAvailable(unsigned(page)))
+        m_reading->ansiPage = AnsiCodePage();
+    const CFileReading& reading = *m_reading;
     flags |= reading.flags;
     m_encoding = reading.encoding;
     m_unitSize = reading.unitSize;
@@ -914,12 +942,20 @@ bool CXmlFile::DecodeUnits(CByteSpan data, bool bigEndian, int unitSize, QString
             if (const uint32_t v = LoadUnit(p + 4 * i, 4, bigEndian))
                 kept.push_back(v);
         nulls = units - int64_t(kept.size());
-        buffer = QString();
         // The kept units are in the machine's order now.
         const QString native =
             std::endian::native == std::endian::big ? QStringLiteral("UTF-32BE") : QStringLiteral("UTF-32LE");
         CXmlConverter converter(QStringLiteral("UTF-16"), native, kept.data(), int64_t(kept.size()));
         converter.ConvertToText(text);
+        if (converter.m_unread.count > 0) {
+            // The file's unit that is the first unread kept one.
+            int64_t unit = 0;
+            for (int64_t keptBefore = converter.m_unread.first / 4;; ++unit)
+                if (LoadUnit(p + 4 * unit, 4, bigEndian) != 0 && keptBefore-- == 0)
+                    break;
+            NoteUnread(converter.m_unread, text, m_position + 4 * unit);
+        }
+        buffer = QString();
     }
     if (nulls > 0)
         LogEntry("nulls_removed", QString(), XLOG_COUNT, nulls);
@@ -936,17 +972,31 @@ bool CXmlFile::DecodeBytes(CByteSpan data, bool detected, QString& buffer, QStri
     char* const begin = data.bytes;
     char* const end = begin + data.length;
     int64_t length = data.length;
+    // Where the zero bytes were, to tell where a byte that cannot be read lies in the file.
+    std::vector<bool> zeroAt;
     if (std::memchr(begin, 0, size_t(length))) {
+        zeroAt.resize(size_t(length));
+        for (int64_t k = 0; k < length; ++k)
+            zeroAt[size_t(k)] = begin[k] == 0;
         char* kept = std::remove(begin, end, '\0');
         LogEntry("nulls_removed", QString(), XLOG_COUNT, end - kept);
         length = kept - begin;
     }
+    const auto fileOffset = [&](int64_t keptOffset) {
+        int64_t k = 0;
+        for (int64_t left = keptOffset; !zeroAt.empty() && (zeroAt[size_t(k)] || left-- > 0);)
+            ++k;
+        return m_position + (zeroAt.empty() ? keptOffset : k);
+    };
     if (detected)
         LogEntry("utf8_detection", QString(), 0);
     if (CXmlConverter::CodePageOf(m_encoding) == int32_t(CP_UTF8)) {
-        const int units = Utf8ToUtf16InPlace(begin, int(length), reinterpret_cast<char16_t*>(buffer.data()));
+        CUnreadBytes unread;
+        const int units = Utf8ToUtf16InPlace(begin, int(length), reinterpret_cast<char16_t*>(buffer.data()), &unread);
         buffer.truncate(units);
         text = std::move(buffer);
+        if (unread.count > 0)
+            NoteUnread(unread, text, fileOffset(unread.first));
     } else {
         const QByteArray bytes(begin, qsizetype(length));
         buffer = QString();
@@ -955,6 +1005,8 @@ bool CXmlFile::DecodeBytes(CByteSpan data, bool detected, QString& buffer, QStri
             LogFileError(QStringLiteral("Cannot convert the file's text"), EILSEQ);
             return false;
         }
+        if (converter.m_unread.count > 0)
+            NoteUnread(converter.m_unread, text, fileOffset(converter.m_unread.first));
         // A decoder may make U+0000 of bytes that hold none (UTF-7 "+AAA-"); it would end
         // the text early, so it goes as zero bytes do.
         text.remove(QChar(0));
@@ -974,55 +1026,70 @@ const CByteOrderMark* MarkOf(uint32_t flags)
     return nullptr;
 }
 
-// The encodings a save without mark tries, in order, until the loader reads its bytes back in
-// one: first the one the load read the text in (the detected one, or else the declared one), UTF-8
-// after the ANSI page, and last a declaration the load did not see, should an edit have brought
-// it into the head. The empty name is the ANSI page.
-QStringList SaveEncodings(const QString& declared, uint32_t flags)
+// The reading a save starts from for a text that never came from a file: the one its flags tell
+// (a mark, or bytes the loader took for UTF-8 or the ANSI page), or else the encoding the text
+// declares, UTF-8 where it declares none.
+CFileReading ReadingOfText(const QString& text, uint32_t flags)
 {
-    const bool detected = (flags & kDetectedFlags) != 0;
-    QStringList encodings;
-    if (!declared.isEmpty() && !detected)
-        encodings << declared;
-    if (flags & XDOC_ANSI_DETECTED)
-        encodings << QString();
-    encodings << QStringLiteral("UTF-8");
-    if (!declared.isEmpty() && detected)
-        encodings << declared;
-    return encodings;
+    if (const CByteOrderMark* mark = MarkOf(flags))
+        return ReadingOfMark(*mark);
+    CFileReading reading;
+    reading.flags = flags & kDetectedFlags;
+    reading.detected = reading.flags != 0;
+    if (reading.detected) {
+        if (!(flags & XDOC_ANSI_DETECTED))
+            reading.encoding = QStringLiteral("UTF-8");
+        return reading;
+    }
+    reading.encoding = ReadEncodingDeclaration(CXmlTextRef(text));
+    if (reading.encoding.isEmpty())
+        reading.encoding = QStringLiteral("UTF-8");
+    reading.unitSize = CXmlConverter::UnitSize(reading.encoding);
+    return reading;
 }
 
 } // namespace
 
-bool CXmlFile::EncodeText(const QString& text, uint32_t flags, QByteArray& bytes)
+bool CXmlFile::EncodeText(const QString& text, const CFileReading& reading, QByteArray& bytes)
 {
     bytes.clear();
     m_writeLength = 0;
     m_leadingReferences = 0;
     m_leadingGrowth = 0;
-    if (const CByteOrderMark* mark = MarkOf(flags)) {
+    if (const CByteOrderMark* mark = MarkOf(reading.flags)) {
         m_encoding = QLatin1String(mark->encoding);
         m_unitSize = mark->unitSize;
         bytes.append(mark->bytes, mark->length);
         LogEntry("bom", QString(), 0);
         return text.isEmpty() || EncodeIn(text, true, bytes) == CEncodeResult::Written;
     }
-    const QString declared = text.isEmpty() ? QString() : ReadEncodingDeclaration(CXmlTextRef(text));
-    const QStringList encodings = SaveEncodings(declared, flags);
+    // Tried in turn until the loader reads the bytes back: the encoding the text was read in (the
+    // ANSI page's is empty), UTF-8 for what that one lacks, and then any that a declaration in the
+    // head of a declined try's bytes would make the loader read, should an edit have brought one there.
+    QStringList encodings{reading.encoding};
+    if (reading.encoding.isEmpty() || CXmlConverter::CodePageOf(reading.encoding) != int32_t(CP_UTF8))
+        encodings << QStringLiteral("UTF-8");
     if (text.isEmpty()) {
         m_encoding = encodings.first();
         m_unitSize = CXmlConverter::UnitSize(m_encoding);
         return true;
     }
     const QString log = m_log;
-    for (const QString& encoding : encodings) {
-        m_encoding = encoding;
-        m_unitSize = CXmlConverter::UnitSize(encoding);
+    QString declared;
+    for (qsizetype i = 0; i < encodings.size(); ++i) {
+        m_encoding = encodings[i];
+        m_unitSize = CXmlConverter::UnitSize(m_encoding);
+        m_declinedReading.reset();
         bytes.clear();
         const CEncodeResult result = EncodeIn(text, false, bytes);
         if (result != CEncodeResult::Declined)
             return result == CEncodeResult::Written;
         m_log = log;
+        if (m_declinedReading && !m_declinedReading->detected && m_declinedReading->markLength == 0) {
+            declared = m_declinedReading->encoding;
+            if (!encodings.contains(declared))
+                encodings << declared;
+        }
     }
     // Only a declaration that the head shows in UTF-8 but not in its own encoding gets here.
     bytes.clear();
@@ -1055,7 +1122,7 @@ CXmlFile::CEncodeResult CXmlFile::EncodeIn(const QString& text, bool marked, QBy
             out[2 * i + (bigEndian ? 1 : 0)] = static_cast<unsigned char>(units[i] & 0xFF);
             out[2 * i + (bigEndian ? 0 : 1)] = static_cast<unsigned char>(units[i] >> 8);
         }
-        if (!marked && !IsReadInEncoding(ReadingOfFile(bytes)))
+        if (!marked && ReadBackOf(bytes, text, true) != CReadBack::AsTheText)
             return CEncodeResult::Declined;
         if (bigEndian)
             LogEntry("endian_swap", QString(), 0);
@@ -1109,20 +1176,18 @@ CXmlFile::CEncodeResult CXmlFile::EncodeIn(const QString& text, bool marked, QBy
     const qsizetype start = bytes.size();
     bytes.resize(start + qsizetype(size));
     converter.Convert(bytes.data() + start);
-    if (m_encoding.isEmpty()) {
-        // Through the ANSI page the save must read back as the loader will read it; where it
-        // would not, UTF-8 instead, as for text the page lacks.
-        if (!ReadsBackThroughAnsiPage(QByteArrayView(bytes).sliced(start), source))
-            return CEncodeResult::Declined;
-    } else if (probe && !probe->HasOwnConverter() && !ReadsBackAs(bytes, m_encoding, source)) {
+    if (!marked) {
+        const CReadBack back = ReadBackOf(bytes, source, true);
         // The page wrote a look-alike of a character (references for those, where the loader reads
         // the page), or a stateful encoding an escape sequence the text held as characters (then
-        // the ASCII form).
-        const bool readsPage = IsReadInEncoding(ReadingOfFile(bytes));
-        bytes.truncate(start);
-        return EncodeWithReferences(source, *probe, !readsPage, bytes);
-    } else if (!marked && !LoaderReadsBack(bytes, source, false)) {
-        return CEncodeResult::Declined;
+        // the ASCII form). Otherwise the next encoding: UTF-8 for a text the ANSI page would not
+        // read back.
+        if (back != CReadBack::AsTheText && probe && !probe->HasOwnConverter()) {
+            bytes.truncate(start);
+            return EncodeWithReferences(source, *probe, back == CReadBack::InAnotherEncoding, bytes);
+        }
+        if (back != CReadBack::AsTheText)
+            return CEncodeResult::Declined;
     }
     LogEntry("converted_from", QStringLiteral("UTF-16"), XLOG_ENCODING | XLOG_LENGTH, source.size());
     if (converter.m_lost)
@@ -1133,20 +1198,13 @@ CXmlFile::CEncodeResult CXmlFile::EncodeIn(const QString& text, bool marked, QBy
     return CEncodeResult::Written;
 }
 
-bool CXmlFile::IsReadInEncoding(const CFileReading& reading) const
+CReadBack CXmlFile::ReadBackOf(QByteArrayView bytes, const QString& text, bool converted)
 {
-    // 16- and 32-bit text that does not begin with '<' is written with a mark.
-    return (reading.markLength == 0 || m_unitSize > 1) && reading.unitSize == m_unitSize
-        && CXmlConverter::ByteOrderedPage(reading.encoding) == CXmlConverter::ByteOrderedPage(m_encoding);
-}
-
-bool CXmlFile::LoaderReadsBack(QByteArrayView bytes, const QString& text, bool decode) const
-{
-    const CFileReading reading = ReadingOfFile(bytes);
-    if (IsReadInEncoding(reading))
-        return !decode || DecodesAs(bytes, m_encoding, text);
-    return m_unitSize == 1 && reading.unitSize == 1 && reading.markLength == 0
-        && DecodesAs(bytes, reading.encoding, text);
+    CFileReading reading;
+    const CReadBack back = ReadBack(bytes, text, m_encoding, converted, &reading);
+    if (back == CReadBack::InAnotherEncoding)
+        m_declinedReading = std::move(reading);
+    return back;
 }
 
 // Characters the declared encoding cannot hold become character references, so that the file
@@ -1180,12 +1238,14 @@ CXmlFile::CEncodeResult CXmlFile::EncodeWithReferences(const QString& text, CEnc
         CXmlConverter converter(m_encoding, QStringLiteral("UTF-16"), Chars(referenced), referenced.size());
         encoded.resize(qsizetype(converter.Convert(nullptr)));
         converter.Convert(encoded.data());
-        if (!probe.HasOwnConverter() && !ReadsBackAs(encoded, m_encoding, referenced))
-            return EncodeWithReferences(text, probe, true, bytes);
     }
-    if (!LoaderReadsBack(encoded, referenced, asciiForm)) {
-        if (!IsReadInEncoding(ReadingOfFile(encoded)))
-            return CEncodeResult::Declined;
+    const CReadBack back = ReadBackOf(encoded, referenced, !asciiForm);
+    // A look-alike or an escape sequence even so: the ASCII form.
+    if (back != CReadBack::AsTheText && !asciiForm && !probe.HasOwnConverter())
+        return EncodeWithReferences(text, probe, true, bytes);
+    if (back == CReadBack::InAnotherEncoding)
+        return CEncodeResult::Declined;
+    if (back == CReadBack::AsOtherText) {
         LogFileError(QStringLiteral("The text would not read back from ") + m_encoding, EILSEQ);
         return CEncodeResult::Refused;
     }
@@ -1212,7 +1272,9 @@ void CXmlFile::RefuseUnencodable(const char* entry, const QString& element, int6
 bool CXmlFile::EncodeDocument(const CIndexedXml& doc, QByteArray& bytes)
 {
     m_doc = &doc;
-    return EncodeText(doc.GetDocumentText(), doc.GetFlags(), bytes);
+    const QString& text = doc.GetDocumentText();
+    const std::optional<CFileReading>& read = doc.GetFileReading();
+    return EncodeText(text, read ? *read : ReadingOfText(text, doc.GetFlags()), bytes);
 }
 
 bool CXmlFile::WriteText(const CIndexedXml& doc)
@@ -1239,6 +1301,7 @@ bool CIndexedXml::LoadFile(const QString& path)
     CXmlFile file(path);
     QString text;
     const bool read = file.ReadText(text, m_flags);
+    m_reading = file.Reading();
     m_docText = read ? std::move(text) : QString();
     m_resultText = file.Log();
     const bool wellFormed = BuildIndex();

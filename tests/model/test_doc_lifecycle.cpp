@@ -335,6 +335,74 @@ TEST_F(DocLifecycleTest, ProjectReadThroughTheAnsiPageReopensAsTyped)
     }
 }
 
+// An open that cannot read some of a project's bytes (a windows-1252 file under page 932, a
+// stray byte in UTF-8) says so, naming the encoding, how many bytes and where the first lies, and
+// opens the project all the same; an unedited save then writes U+FFFD there. A file read whole
+// opens without a word.
+TEST_F(DocLifecycleTest, OpenSaysWhatItCouldNotRead)
+{
+    const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const struct
+    {
+        const char* what;
+        unsigned page;
+        QByteArray head; // in place of the fixture's declaration
+        QByteArray value;
+        const char* encoding; // as the message names it; none when the file is read whole
+        int count = 0;
+        int firstInValue = 0;
+    } cases[] = {
+        {"windows-1252 under 932", 932, "", "caf\xE9", "the ANSI code page 932 (AnsiCodePage in the profile)", 1, 3},
+        {"utf-8 with stray bytes", 1252, declaration, "caf\xE9 \xE3\x81 ok \xFF", "the encoding UTF-8", 4, 3},
+        {"a zero byte before counts in the offset", 932, "", QByteArray("\0caf\xE9", 5),
+         "the ANSI code page 932 (AnsiCodePage in the profile)", 1, 4},
+        {"the mark counts in the offset", 1252, "\xEF\xBB\xBF", "\xC3\xA9\xC0", "the encoding UTF-8", 1, 2},
+        {"a declared encoding it does not know", 932, "<?xml version=\"1.0\" encoding=\"bogus\"?>\n", "caf\xE9",
+         "the ANSI code page 932 (AnsiCodePage in the profile), which stands for the declared encoding \"bogus\" "
+         "it does not know,",
+         1, 3},
+        {"932 read whole", 932, "", "\x83\x41\x83\x43", nullptr},
+        {"1252 reads every byte", 1252, "", "caf\xE9 \x81", nullptr},
+    };
+    CAnsiPageScope page;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.Set(c.page);
+        QTemporaryDir dir;
+        QByteArray bytes = ReadAll(ModelFixture("project.xml"));
+        bytes.replace(declaration, c.head);
+        bytes.replace("a &lt;b&gt; &amp; c", c.value);
+        const QString path = WriteBytes(dir, "read.xml", bytes);
+        sink.messages.clear();
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        EXPECT_EQ(doc.GetPathName(), path);
+        if (!c.encoding) {
+            EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('\n').toStdString();
+            continue;
+        }
+        const qsizetype offset = bytes.indexOf(c.value) + c.firstInValue;
+        const QString where = c.count == 1 ? QStringLiteral("1 of its bytes, at")
+                                           : QStringLiteral("%1 of its bytes, the first at").arg(c.count);
+        EXPECT_EQ(sink.messages,
+                  QStringList{QStringLiteral("The project \"%1\" opened, but %2 cannot read %3 byte offset %4 (line "
+                                             "%5). The project shows the replacement character \uFFFD there, and a "
+                                             "save writes that character in place of those bytes.")
+                                  .arg(path, c.encoding, where)
+                                  .arg(offset)
+                                  .arg(bytes.left(offset).count('\n') + 1)});
+        EXPECT_TRUE(doc.GetElementValue("text", "text1", "teststring").contains(u'\uFFFD'));
+        sink.messages.clear();
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+        EXPECT_TRUE(sink.messages.isEmpty());
+        CMoxDoc reopened;
+        reopened.SetTemplateFolder(ModelFixture("templates"));
+        ASSERT_TRUE(reopened.OnOpenDocument(path));
+        EXPECT_EQ(reopened.GetElementValue("text", "text1", "teststring"),
+                  doc.GetElementValue("text", "text1", "teststring"));
+        EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('\n').toStdString();
+    }
+}
+
 // A character the project's encoding lacks, where the encoding cannot write its reference either
 // (T.61 reads no '#' from ASCII): the save is refused, naming the element and the property.
 TEST_F(DocLifecycleTest, CharacterWithoutAWritableReferenceRefusesTheSaveNamingTheProperty)
@@ -359,22 +427,39 @@ TEST_F(DocLifecycleTest, CharacterWithoutAWritableReferenceRefusesTheSaveNamingT
 }
 
 // A name holds no character reference: a save that would need one is refused, with the element
-// named, and the old file stays.
+// named, and the old file stays. An encoding the system does not know is the ANSI page's.
 TEST_F(DocLifecycleTest, NameTheEncodingCannotHoldRefusesTheSave)
 {
-    QTemporaryDir dir;
-    // 0x98 is no character of windows-1251: the name reads as "note\uFFFD".
-    const QString path = WriteProjectIn(dir, "windows-1251", "<note\x98/>");
-    ASSERT_TRUE(doc.OnOpenDocument(path));
-    const QByteArray old = ReadAll(path);
-    doc.SetModifiedFlag();
-    EXPECT_FALSE(doc.OnSaveDocument(path));
-    EXPECT_EQ(ReadAll(path), old);
-    EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(
-        sink.messages,
-        QStringList{"Cannot save the project to \"" + path
-                    + "\": the encoding windows-1251 cannot hold the name or markup of the element \"note\uFFFD\"."});
+    const struct
+    {
+        QByteArray encoding;
+        QString named;
+    } cases[] = {
+        {"windows-1251", "the encoding windows-1251"},
+        {"bogus",
+         "the ANSI code page 1251 (AnsiCodePage in the profile), which stands for the declared encoding "
+         "\"bogus\" it does not know,"},
+    };
+    CAnsiPageScope page(1251);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding.toStdString());
+        QTemporaryDir dir;
+        // 0x98 is no character of windows-1251: the name reads as "note\uFFFD".
+        const QString path = WriteProjectIn(dir, c.encoding, "<note\x98/>");
+        sink.messages.clear();
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        // The open said it could not read the byte.
+        EXPECT_EQ(sink.messages.size(), 1);
+        sink.messages.clear();
+        const QByteArray old = ReadAll(path);
+        doc.SetModifiedFlag();
+        EXPECT_FALSE(doc.OnSaveDocument(path));
+        EXPECT_EQ(ReadAll(path), old);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(sink.messages,
+                  QStringList{"Cannot save the project to \"" + path + "\": " + c.named
+                              + " cannot hold the name or markup of the element \"note\uFFFD\"."});
+    }
 }
 
 // Half a surrogate pair (pasted broken text) has no form in the file: the save is refused,

@@ -90,6 +90,13 @@ TEST_F(XmlFile, LoadThenSaveIsByteExact)
          u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00E9</a>", 0},
         {"utf-16be declared, no mark", Utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><a>\u00E9</a>", true),
          u"<?xml version=\"1.0\" encoding=\"UTF-16BE\"?><a>\u00E9</a>", 0},
+        // Without mark, the loader takes 16-bit units by their leading '<' and sees no declaration.
+        {"utf-16le, no mark, no declaration", Utf16(u"<a>\u00E9</a>", false), u"<a>\u00E9</a>", 0},
+        {"utf-16be declaring utf-16, no mark", Utf16(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", true),
+         u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", 0},
+        {"utf-16le declaring windows-1252, no mark",
+         Utf16(u"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\u0416</a>", false),
+         u"<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\u0416</a>", 0},
         // 8-bit text that merely declares UTF-16 goes back in the 8-bit form it was found in.
         {"utf-16 declared in utf-8 text", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\xC3\xA9</a>",
          u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a>\u00E9</a>", 0},
@@ -327,6 +334,50 @@ TEST_F(XmlFile, DecodedZeroCharactersAreRemoved)
     EXPECT_EQ(xml.GetDocumentText(), "<?xml version=\"1.0\" encoding=\"utf-7\"?><a>xy</a>");
 }
 
+// The load keeps how it read the file, with the bytes its encoding could not read (the text holds
+// U+FFFD for them): how many, the first one's offset in the file, zero bytes and the mark
+// included, and its line.
+TEST_F(XmlFile, LoadKeepsWhatItCouldNotRead)
+{
+    const struct
+    {
+        const char* what;
+        unsigned page;
+        std::string bytes;
+        const char* encoding;
+        int64_t unread, offset, line;
+    } cases[] = {
+        {"read whole", 1252, "<a>caf\xE9</a>", "", 0, -1, 0},
+        {"windows-1252 under 932", 932, "<a>\r\ncaf\xE9</a>", "", 1, 8, 2},
+        {"a lead byte cut by the end", 932, "<a>\x83\x41</a>\n\x82", "", 1, 10, 2},
+        {"a lone lead byte of a declared page", 1252, "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<a>\x82</a>",
+         "Shift_JIS", 1, 46, 2},
+        {"utf-8 cut at the end", 1252, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>\xE3\x81", "UTF-8", 2, 42, 1},
+        {"after zero bytes", 1252, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\0\0\xFF\xFF</a>", 48),
+         "UTF-8", 2, 43, 1},
+        {"utf-32 past U+10FFFF, after a zero unit", 1252,
+         std::string("\xFF\xFE\0\0<\0\0\0a\0\0\0\0\0\0\0\0\0\x11\0/\0\0\0>\0\0\0", 28), "UTF-32LE", 4, 16, 1},
+    };
+    CAnsiPageScope page;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.Set(c.page);
+        CIndexedXml xml;
+        xml.LoadFile(Write("in.xml", c.bytes));
+        ASSERT_TRUE(xml.GetFileReading());
+        const CFileReading& reading = *xml.GetFileReading();
+        EXPECT_EQ(reading.encoding, c.encoding);
+        EXPECT_EQ(reading.unread.bytes, c.unread);
+        EXPECT_EQ(reading.unread.offset, c.offset);
+        EXPECT_EQ(reading.unread.line, c.line);
+        EXPECT_EQ(reading.ansiPage, reading.encoding.isEmpty() ? c.page : 0u);
+        EXPECT_EQ(xml.GetDocumentText().contains(u'\uFFFD'), c.unread > 0);
+    }
+    CIndexedXml xml;
+    xml.LoadFile(Write("empty.xml", ""));
+    EXPECT_FALSE(xml.GetFileReading());
+}
+
 TEST_F(XmlFile, TextReadThroughAnsiPageSavesAsUtf8OnlyWhenThePageLacksACharacter)
 {
     CIndexedXml xml;
@@ -408,9 +459,13 @@ TEST_F(XmlFile, TextReadThroughAnsiPageIsSavedSoThatItReadsBackTheSame)
 // declaration lies past them (an XML declaration with many blanks in it, an HTML charset after a
 // long comment) is read as one without, as UTF-8 or through the ANSI page, and an unedited save
 // writes the bytes it read, with the declaration kept. A text the page then lacks is saved as UTF-8.
+// So does one whose head cuts the declaration inside its name: the loader reads the name it sees
+// (here an unknown one, the ANSI page) and the save writes in that.
 TEST_F(XmlFile, DeclarationPastTheHeadLeavesTheSaveAsTheLoaderReadTheFile)
 {
     const std::string blanks(1020, ' ');
+    // A quoted "?>" does not end the declaration; "wind" ends the head.
+    const std::string cutHead = "<?xml version=\"1.0\" a=\"?>\"" + std::string(1024 - 26 - 13, ' ') + "encoding=wind";
     const std::string xmlHead = "<?xml version=\"1.0\"" + blanks;
     const std::string htmlHead =
         "<html><head><!--" + blanks + "--><meta http-equiv=\"Content-Type\" content=\"text/html; ";
@@ -421,7 +476,10 @@ TEST_F(XmlFile, DeclarationPastTheHeadLeavesTheSaveAsTheLoaderReadTheFile)
         std::string bytes;
         const char16_t* body; // the text after the head
         uint32_t flags;
+        bool editedInUtf8 = true; // else with a reference for what the encoding lacks
     } cases[] = {
+        {"1251 declared, cut inside its name, over 1252", 1252, cutHead + "ows-1251 ?><a>caf\xE9</a>",
+         u"encoding=windows-1251 ?><a>caf\u00E9</a>", 0, false},
         {"1252 declared over utf-8", 932, xmlHead + "encoding=\"windows-1252\"?><a>caf\xC3\xA9</a>",
          u"encoding=\"windows-1252\"?><a>caf\u00E9</a>", XDOC_UTF8_DETECTED},
         {"1251 declared over 1251", 1251, xmlHead + "encoding=\"windows-1251\"?><a>\xCF\xF0\xE8\xE2\xE5\xF2</a>",
@@ -462,10 +520,12 @@ TEST_F(XmlFile, DeclarationPastTheHeadLeavesTheSaveAsTheLoaderReadTheFile)
         const QString edited = QString(xml.GetDocumentText()).replace(QStringLiteral("</"), QStringLiteral("\u2603</"));
         ASSERT_TRUE(xml.SetDocumentText(edited));
         ASSERT_TRUE(xml.SaveFile(Path("out.xml"))) << xml.GetResultText().toStdString();
-        EXPECT_EQ(Read(Path("out.xml")), edited.toUtf8().toStdString());
+        if (c.editedInUtf8) {
+            EXPECT_EQ(Read(Path("out.xml")), edited.toUtf8().toStdString());
+        }
         CIndexedXml back;
         ASSERT_TRUE(back.LoadFile(Path("out.xml")));
-        EXPECT_EQ(back.GetDocumentText(), edited);
+        EXPECT_EQ(Decoded(back.GetDocumentText()), edited);
     }
 }
 
@@ -649,32 +709,42 @@ TEST_F(XmlFile, CharactersTheEncodingLacksAreWrittenAsReferences)
 }
 
 // Shift_JIS writes a few characters as look-alikes it reads back as others (the wave dash as the
-// full-width tilde, the em dash as the horizontal bar, the yen sign as '\', the overline as '~'):
-// such a character is written as a reference, and the rest of the text keeps its bytes. In
-// markup, where no reference can stand, it refuses the save, naming the element.
+// full-width tilde, the em dash as the horizontal bar, the yen sign as '\', the overline as '~'),
+// and windows-1258 and windows-1255 read a letter and a following mark back as one precomposed
+// letter: such a character (the mark alone) is written as a reference, and the rest of the text
+// keeps its bytes. In markup, where no reference can stand, it refuses the save, naming the element.
 TEST_F(XmlFile, LookAlikeOfThePageIsWrittenAsAReferenceAndTheRestKeepsItsBytes)
 {
     const struct
     {
-        char16_t typed;
-        const char* reference;
+        const char* encoding;
+        unsigned page;
+        const char16_t* sample; // the page's own script, kept as bytes
+        const char16_t* typed;
+        const char* written;
     } cases[] = {
-        {u'\u301C', "&#x301C;"},
-        {u'\u2014', "&#x2014;"},
-        {u'\u00A5', "&#xA5;"},
-        {u'\u203E', "&#x203E;"},
+        {"shift_jis", 932, u"\u6E29\u5EA6\u8868\u793A", u"\u301C", "&#x301C;"},
+        {"shift_jis", 932, u"\u6E29\u5EA6\u8868\u793A", u"\u2014", "&#x2014;"},
+        {"shift_jis", 932, u"\u6E29\u5EA6\u8868\u793A", u"\u00A5", "&#xA5;"},
+        {"shift_jis", 932, u"\u6E29\u5EA6\u8868\u793A", u"\u203E", "&#x203E;"},
+        {"windows-1258", 1258, u"Nhi\u1EC7t \u0111\u1ED9 Ti\u1EBFng Vi\u1EC7t", u"e\u0301", "e&#x301;"},
+        {"windows-1255", 1255, u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", u"\u05E9\u05C1", "\u05E9&#x5C1;"},
     };
-    const QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"shift_jis\"?>\r\n<a><!-- \u6E29\u5EA6 -->");
-    const QString rest = QStringLiteral("<b t=\"\u6E29\u5EA6\">\u6E29\u5EA6\u8868\u793A</b><c>%1</c></a>");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.reference);
-        CIndexedXml xml{CXmlTextRef(head + rest.arg(QChar(c.typed)))};
+        SCOPED_TRACE(c.written);
+        const QString sample = QString::fromUtf16(c.sample);
+        const QString typed = QString::fromUtf16(c.typed);
+        const QString head =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\r\n<a><!-- %2 -->").arg(c.encoding, sample);
+        const QString rest = QStringLiteral("<b t=\"%1\">%1</b><c>%2</c></a>").arg(sample);
+        CIndexedXml xml{CXmlTextRef(head + rest.arg(typed))};
         ASSERT_TRUE(xml.SaveFile(Path("out.xml"))) << xml.GetResultText().toStdString();
         EXPECT_FALSE(xml.GetResultText().contains("conversion_loss"));
-        const QString written = head + rest.arg(QLatin1String(c.reference));
+        EXPECT_EQ(ReadLogAttribute(xml.GetResultText(), u"character_references", u"count"), "1");
+        const QString written = head + rest.arg(QString::fromUtf8(c.written));
         std::string expected(size_t(written.size()) * 2, '\0');
         bool lost = false;
-        expected.resize(size_t(WideCharToMultiByte(932, reinterpret_cast<const char16_t*>(written.utf16()),
+        expected.resize(size_t(WideCharToMultiByte(c.page, reinterpret_cast<const char16_t*>(written.utf16()),
                                                    int(written.size()), expected.data(), int(expected.size()), &lost)));
         ASSERT_FALSE(lost);
         EXPECT_EQ(Read(Path("out.xml")), expected);
@@ -682,14 +752,14 @@ TEST_F(XmlFile, LookAlikeOfThePageIsWrittenAsAReferenceAndTheRestKeepsItsBytes)
         ASSERT_TRUE(back.LoadFile(Path("out.xml")));
         EXPECT_EQ(Decoded(back.GetDocumentText()), xml.GetDocumentText());
 
-        const QString inComment =
-            QString(head).replace(QStringLiteral("-->"), QString(QChar(c.typed)) + "-->") + rest.arg(u'x');
+        const QString inComment = QString(head).replace(QStringLiteral("-->"), typed + "-->") + rest.arg(u'x');
         CIndexedXml refused{CXmlTextRef(inComment)};
         EXPECT_FALSE(refused.SaveFile(Path("out.xml")));
         const QString& log = refused.GetResultText();
         EXPECT_EQ(ReadLogAttribute(log, u"unencodable_markup", u"tagname"), "a") << log.toStdString();
-        EXPECT_EQ(ReadLogAttribute(log, u"unencodable_markup", u"encoding"), "shift_jis") << log.toStdString();
-        EXPECT_EQ(ReadLogAttribute(log, u"unencodable_markup", u"offset"), QString::number(inComment.indexOf(c.typed)));
+        EXPECT_EQ(ReadLogAttribute(log, u"unencodable_markup", u"encoding"), c.encoding) << log.toStdString();
+        EXPECT_EQ(ReadLogAttribute(log, u"unencodable_markup", u"offset"),
+                  QString::number(inComment.indexOf(typed.back())));
     }
 }
 
