@@ -227,9 +227,9 @@ bool CMoxDoc::GetEnabledLayers(QStringList& layers)
 
 bool CMoxDoc::PlanLayerSwitch(const QString& type, const QString& key, const QString& value, CLayerSwitchPlan& plan)
 {
-    const bool isSwitch = std::any_of(kLayerNames.begin(), kLayerNames.end(), [&](const char* layer) {
-        return key == QLatin1String(layer) + QLatin1String("_en");
-    });
+    bool isSwitch = false;
+    for (int i = 0; i < static_cast<int>(kLayerNames.size()); ++i)
+        isSwitch = isSwitch || key == LayerKey(i, "_en");
     if (type != kProj || !isSwitch || !EntityExists(kProj, kProj))
         return false;
     const QStringList before = EnabledLayersWith(QString(), QString());
