@@ -36,6 +36,8 @@ public:
 class CMoxDoc
 {
 public:
+    struct CLayerSwitchPlan;
+
     // Installs the generator (not owned); null removes it.
     void SetCodeGenerator(ICodeGenerator* generator) { m_codeGenerator = generator; }
     // Runs the installed generator; false when it failed or none is installed.
@@ -296,9 +298,10 @@ public:
     // Validates and stores one edited grid row; a PROP_ERR_* code (model/PropertyErrors.h).
     int ApplyPropertyEdit(const QString& type, const QString& name, const QString& key, const QString& kind,
                           const QString& newValue, const QString& oldValue);
-    // The first rule that applies decides; records the name a refusal's message shows.
+    // The first rule that applies decides; records the name a refusal's message shows. layers,
+    // when given, receives what the edit does to the pages as a layer switch (PlanLayerSwitch).
     int ValidatePropertyValue(const QString& type, const QString& name, const QString& key, const QString& kind,
-                              const QString& newValue, const QString& oldValue);
+                              const QString& newValue, const QString& oldValue, CLayerSwitchPlan* layers = nullptr);
     // The one check of every path that stores a value (the grid, the preview's drag, the
     // choosers): values for keys of the element, judged as Generate judges the project, each by
     // the table of value rules (a choice against its options or the enabled layers), then a
@@ -324,7 +327,7 @@ private:
                           QStringList& options);
     QString GetPropertyTitleOrKey(const QString& type, const QString& name, const QString& key);
     int CheckContainerIndex(const QString& name, const QString& value);
-    int CheckLayerSwitch(const QString& type, const QString& key, const QString& value);
+    int CheckLayerSwitch(const QString& type, const QString& key, const QString& value, CLayerSwitchPlan& plan);
     int CheckRowFormat(const QString& type, const QString& name, const QString& key, const QString& kind,
                        const QString& value);
     int CheckElementRelations(const QString& type, const QString& name, const QString& key, const QString& kind,

@@ -23,17 +23,41 @@ bool IsMappedChoice(const QString& kind)
     return IsOwnListChoice(kind) || kind == QLatin1String("comboFontID") || kind == QLatin1String("comboLayer");
 }
 
+// Why a stored value is none of what its row offers, by the row's kind, as the grid says it.
+struct CNoneOfReason
+{
+    const char16_t* kind;
+    const char16_t* reason;
+};
+constexpr CNoneOfReason kNoneOfReasons[] = {
+    {u"comboLayer", u"is none of the enabled layers"},
+    {u"comboFontID", u"is none of the fonts"},
+    {u"check", u"is not true or false"},
+};
+
+QString NoneOfText(const QString& kind, const QString& stored)
+{
+    const char16_t* reason = u"is none of its options";
+    for (const CNoneOfReason& row : kNoneOfReasons) {
+        if (kind == QStringView(row.kind))
+            reason = row.reason;
+    }
+    return QStringLiteral("\"%1\" %2").arg(stored, QString::fromUtf16(reason));
+}
+
 // What the grid shows of a stored choice: the option it names, or, when it names none, the text
 // as stored and why, which no option has, so that choosing any option changes the row.
 QString ShownChoice(const QString& kind, const QString& stored, const QStringList& options)
 {
     const qsizetype position = StoredChoicePosition(stored, options);
-    if (position >= 0)
-        return options[position];
-    const QString none = kind == QLatin1String("comboLayer") ? QStringLiteral("none of the enabled layers")
-        : kind == QLatin1String("comboFontID")               ? QStringLiteral("none of the fonts")
-                                                             : QStringLiteral("none of its options");
-    return QStringLiteral("\"%1\" is %2").arg(stored, none);
+    return position >= 0 ? options[position] : NoneOfText(kind, stored);
+}
+
+// A switch shows as stored when it is "true" or "false"; any other text ("TRUE", "1", empty)
+// is neither, and shows so, not as a ticked box that Generate would then read otherwise.
+QString ShownSwitch(const QString& stored)
+{
+    return IsSwitchText(stored) ? stored : NoneOfText(QStringLiteral("check"), stored);
 }
 
 } // namespace
@@ -260,6 +284,8 @@ bool CMoxDoc::GetElementProperties(const QString& type, const QString& name, QSt
             value = ShownChoice(kind, value, layers);
         } else if (IsOwnListChoice(kind)) {
             value = ShownChoice(kind, value, options);
+        } else if (kind == QLatin1String("check")) {
+            value = ShownSwitch(value);
         }
         rows << key << kind << value << title;
         m_xmlProject.SetPositions(attrPos, propertyPos, 0);

@@ -213,24 +213,11 @@ int CMoxDoc::CheckElementRelations(const QString& type, const QString& name, con
     return PROP_ERR_NONE;
 }
 
-// A layer cannot be switched off under a page: the page would then stand on no layer.
-int CMoxDoc::CheckLayerSwitch(const QString& type, const QString& key, const QString& value)
-{
-    CLayerSwitchPlan plan;
-    if (!PlanLayerSwitch(type, key, value, plan) || plan.stranded.isEmpty())
-        return PROP_ERR_NONE;
-    const QString pages =
-        plan.stranded.size() == 1 ? QStringLiteral("page %1 stands") : QStringLiteral("pages %1 stand");
-    m_errorName = QStringLiteral("Layer %1 cannot be switched off: %2 on it!")
-                      .arg(key.mid(5, 1), pages.arg(plan.stranded.join(QStringLiteral(", "))));
-    return PROP_ERR_VALUE_RULE;
-}
-
 // The checks of every edit, in one order: the name, the row's own form, the largest layer, the
 // value rules Generate checks the project by, the pages on a layer switched off, and then the
 // element's relations.
 int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, const QString& key, const QString& kind,
-                                   const QString& newValue, const QString& oldValue)
+                                   const QString& newValue, const QString& oldValue, CLayerSwitchPlan* layers)
 {
     m_errorName.clear();
     if (newValue == oldValue)
@@ -260,7 +247,8 @@ int CMoxDoc::ValidatePropertyValue(const QString& type, const QString& name, con
     const int ruleCode = CheckValueRules(type, name, {key}, {newValue});
     if (ruleCode != PROP_ERR_NONE)
         return ruleCode;
-    const int layerSwitchCode = CheckLayerSwitch(type, key, newValue);
+    CLayerSwitchPlan plan;
+    const int layerSwitchCode = CheckLayerSwitch(type, key, newValue, layers ? *layers : plan);
     if (layerSwitchCode != PROP_ERR_NONE)
         return layerSwitchCode;
     return CheckElementRelations(type, name, key, kind, newValue);
@@ -345,14 +333,13 @@ int CMoxDoc::ApplyPropertyEdit(const QString& type, const QString& name, const Q
 {
     if (newValue == oldValue)
         return PROP_ERR_NONE;
-    const int code = ValidatePropertyValue(type, name, key, kind, newValue, oldValue);
+    // The pages keep the layers they stand on: their stored positions follow the switch.
+    CLayerSwitchPlan layers;
+    const int code = ValidatePropertyValue(type, name, key, kind, newValue, oldValue, &layers);
     if (code != PROP_ERR_NONE)
         return code;
 
     const bool rename = kind == u"editName" && key == u"name";
-    // The pages keep the layers they stand on: their stored positions follow the switch.
-    CLayerSwitchPlan layers;
-    PlanLayerSwitch(type, key, newValue, layers);
     {
         CCursorGuard guard(m_xmlProject);
         // An empty type finds nothing: configuration pages pass "config" themselves, so that a

@@ -192,9 +192,11 @@ void CFormViewInfoRight::ReloadApplicationPreview()
     if (preview == nullptr)
         return;
     preview->setUpdatesEnabled(false);
-    preview->RebuildEditScene();
+    const bool resized = preview->RebuildEditScene();
     preview->HighlightSelection();
     preview->setUpdatesEnabled(true);
+    if (resized)
+        update();
     preview->update();
 }
 

@@ -5,6 +5,7 @@
 #include "model/CursorGuard.h"
 #include "model/MoxDoc.h"
 #include "model/PropertyErrors.h"
+#include "model/ValueRules.h"
 #include "platform/MessageSink.h"
 
 namespace {
@@ -58,6 +59,9 @@ void FillRow(CMoxDoc& doc, const CGridElement& element, IPropertyGrid& grid, int
             grid.ShowNoOption(row, property.value);
     } else {
         grid.SetRowValue(row, property.value, property.kind);
+        // The document shows a switch stored as neither "true" nor "false" as such a text.
+        if (property.kind == u"check" && !IsSwitchText(property.value))
+            grid.ShowNoOption(row, property.value);
     }
     grid.SetRowTitle(row, property.title, property.kind);
 }

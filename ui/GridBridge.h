@@ -36,10 +36,11 @@ public:
     // Shows option n; false when there is no such option.
     virtual bool SelectOption(int row, int n) = 0;
     // Shows text, which is none of the row's options, with no option chosen: choosing any
-    // option then changes the row.
+    // option then changes the row. A check row shows it unticked, and a click ticks it.
     virtual bool ShowNoOption(int row, const QString& text) = 0;
     virtual bool SetRowTitle(int row, const QString& title, const QString& kind) = 0;
-    // One string per row from row 1: a check cell as "true" or "false", any other its text.
+    // One string per row from row 1: a check cell as "true" or "false" (or the text it shows
+    // for neither until it is clicked), any other its text.
     virtual void GetRowValues(QStringList& values) const = 0;
     // Asks the grid to show the stored values again (after a refused value).
     virtual void RefillFromDocument() = 0;

@@ -27,6 +27,29 @@ namespace {
 
 // Where a choice cell keeps its options.
 constexpr int kOptionsRole = Qt::UserRole + 1;
+// Set on a value cell that shows a stored value naming none of its options (or, for a check
+// box, neither true nor false).
+constexpr int kNoOptionRole = Qt::UserRole + 2;
+
+// A cell showing none of its options reads it in italics, the whole text in its tooltip.
+void MarkNoOption(QAbstractItemModel* model, const QModelIndex& index, const QString& text)
+{
+    QFont font = index.data(Qt::FontRole).value<QFont>();
+    font.setItalic(true);
+    model->setData(index, font, Qt::FontRole);
+    model->setData(index, text, Qt::ToolTipRole);
+    model->setData(index, true, kNoOptionRole);
+}
+
+// Once the user chose an option or clicked the box the cell no longer shows the stored value.
+void ClearNoOption(QAbstractItemModel* model, const QModelIndex& index)
+{
+    if (!index.data(kNoOptionRole).toBool())
+        return;
+    model->setData(index, QVariant(), Qt::FontRole);
+    model->setData(index, QVariant(), Qt::ToolTipRole);
+    model->setData(index, QVariant(), kNoOptionRole);
+}
 
 enum class CellSetup
 {
@@ -181,16 +204,24 @@ public:
         if (text == index.data(Qt::DisplayRole).toString())
             return;
         model->setData(index, text, Qt::DisplayRole);
-        model->setData(index, QVariant(), Qt::FontRole); // a chosen option is no longer marked
+        ClearNoOption(model, index);
         m_grid->MarkEdited();
     }
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override
     {
+        const QVariant before = index.data(Qt::CheckStateRole);
         const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
+        if (!handled || !m_grid->IsCheckRow(index.row()))
+            return handled;
+        // A box that showed neither true nor false now shows what the click made it.
+        if (index.data(Qt::CheckStateRole) != before) {
+            model->setData(index, QString(), Qt::DisplayRole);
+            ClearNoOption(model, index);
+        }
         // A mouse toggle is committed by the click handler; the keyboard has no click.
-        if (handled && event->type() == QEvent::KeyPress && m_grid->IsCheckRow(index.row()))
+        if (event->type() == QEvent::KeyPress)
             m_grid->CommitClick();
         return handled;
     }
@@ -434,9 +465,10 @@ bool CMyGrid::ShowNoOption(int row, const QString& text)
         return false;
     QTableWidgetItem* cell = item(row, GRID_COL_VALUE);
     cell->setText(text);
-    QFont font = cell->font();
-    font.setItalic(true);
-    cell->setFont(font);
+    if (IsCheckRow(row))
+        cell->setCheckState(Qt::Unchecked);
+    const QModelIndex index = indexFromItem(cell);
+    MarkNoOption(model(), index, text);
     return true;
 }
 
@@ -459,7 +491,7 @@ void CMyGrid::GetRowValues(QStringList& values) const
 {
     for (int row = GRID_ROW_HEADER + 1; row < rowCount(); ++row) {
         const QTableWidgetItem* cell = item(row, GRID_COL_VALUE);
-        if (IsCheckRow(row))
+        if (IsCheckRow(row) && !cell->data(kNoOptionRole).toBool())
             values << BoolText(cell->checkState() == Qt::Checked);
         else
             values << (cell ? cell->text() : QString());

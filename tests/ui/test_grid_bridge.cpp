@@ -95,7 +95,7 @@ protected:
 };
 
 // A stored choice that names none of its options: the readers' "7", a word, a sign, a position
-// past the enabled layers.
+// past the enabled layers; and a switch stored as neither true nor false.
 TEST_F(GridBridgeTest, AChoiceNamingNoOptionShowsAsStoredAndAnyOptionChosenStores)
 {
     struct Case
@@ -106,7 +106,9 @@ TEST_F(GridBridgeTest, AChoiceNamingNoOptionShowsAsStoredAndAnyOptionChosenStore
         const char* title; // its row
         const char* stored;
         const char* shown;
-        const char* other; // a row changed beside it
+        const char* other;          // a row changed beside it
+        const char* pick = nullptr; // what the user then chooses: the first option unless given
+        const char* picked = "0";   // and what that stores
     };
     const Case cases[] = {
         {"text", "text1", "align", "alignment", "7", "\"7\" is none of its options", "width"},
@@ -117,15 +119,26 @@ TEST_F(GridBridgeTest, AChoiceNamingNoOptionShowsAsStoredAndAnyOptionChosenStore
         {"page", "page1", "layer", "layer", "2", "\"2\" is none of the enabled layers", "priority"},
         {"page", "page1", "layer", "layer", "-1", "\"-1\" is none of the enabled layers", "priority"},
         {"text", "text1", "fontID", "fontID", "3", "\"3\" is none of the fonts", "width"},
+        // A switch stored as neither true nor false is shown so, not as a ticked box; a click
+        // ticks it.
+        {"text", "text1", "visible", "visible", "TRUE", "\"TRUE\" is not true or false", "width", "true", "true"},
+        {"text", "text1", "visible", "visible", "1", "\"1\" is not true or false", "width", "true", "true"},
+        {"text", "text1", "visible", "visible", "", "\"\" is not true or false", "width", "true", "true"},
+        {"proj", "proj", "layer4_en", "layer4_en", "False", "\"False\" is not true or false", "source_path", "false",
+         "false"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.stored);
         ASSERT_TRUE(doc.SetElementProperty(c.type, c.name, c.key, "value", c.stored));
         const auto fill = [&] {
-            if (QString(c.type) == u"page")
+            if (QString(c.type) == u"proj") {
+                doc.SetTabMode(TAB_APPLICATION);
+                doc.SetAppSelection({"proj", "proj"}, false);
+            } else if (QString(c.type) == u"page") {
                 SelectOnPage("page", "page1");
-            else
+            } else {
                 SelectOnPage(c.type, c.name);
+            }
             ASSERT_TRUE(FillPropertyGrid(doc, c.name, &grid, c.type));
         };
         fill();
@@ -138,10 +151,10 @@ TEST_F(GridBridgeTest, AChoiceNamingNoOptionShowsAsStoredAndAnyOptionChosenStore
         EXPECT_EQ(CommitGridEdits(doc, grid), PROP_ERR_NONE) << sink.messages.join(u'|').toStdString();
         EXPECT_EQ(Stored(c.type, c.name, c.key), c.stored);
 
-        // Choosing the first option stores it.
-        grid.Row(c.title).value = grid.Row(c.title).options.value(0);
+        // Choosing an option stores it.
+        grid.Row(c.title).value = c.pick ? QString(c.pick) : grid.Row(c.title).options.value(0);
         EXPECT_EQ(CommitGridEdits(doc, grid), PROP_ERR_NONE);
-        EXPECT_EQ(Stored(c.type, c.name, c.key), "0");
+        EXPECT_EQ(Stored(c.type, c.name, c.key), c.picked);
         fill();
         EXPECT_FALSE(grid.Row(c.title).noOption);
     }
@@ -229,7 +242,8 @@ TEST_F(GridBridgeTest, FillShowsEveryPropertyAsARowWithItsChoices)
     EXPECT_EQ(grid.At(1).kind, "group");
     EXPECT_EQ(grid.At(1).title, "Basic");
     EXPECT_EQ(grid.At(2).value, "text1");
-    EXPECT_EQ(grid.At(3).value, "TRUE");
+    EXPECT_EQ(grid.At(3).value, "\"TRUE\" is not true or false");
+    EXPECT_TRUE(grid.At(3).noOption);
     EXPECT_EQ(grid.FilledFor(), (CGridElement{"text", "text1"}));
 
     // A stored index past the options shows as stored, none of them chosen.

@@ -133,9 +133,12 @@ TEST_F(MyGridTest, CellsAreSetUpByTheirKind)
     EXPECT_TRUE(Value(kNameRow)->flags() & Qt::ItemIsEditable);
     EXPECT_EQ(grid.item(kNameRow, GRID_COL_TITLE)->text(), "name");
 
-    // A check value other than "false" shows checked, without text.
-    EXPECT_EQ(Value(kVisibleRow)->checkState(), Qt::Checked);
-    EXPECT_TRUE(Text(kVisibleRow).isEmpty());
+    // A check value stored as neither "true" nor "false" shows unticked, with the stored text and
+    // why, in italics and whole in its tooltip.
+    EXPECT_EQ(Value(kVisibleRow)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(Text(kVisibleRow), "\"TRUE\" is not true or false");
+    EXPECT_TRUE(Value(kVisibleRow)->font().italic());
+    EXPECT_EQ(Value(kVisibleRow)->toolTip(), "\"TRUE\" is not true or false");
     // A stored index past the options shows as stored.
     EXPECT_EQ(Text(kAlignRow), "\"7\" is none of its options");
 
@@ -245,14 +248,19 @@ TEST_F(MyGridTest, ARenameSendsItsHintAndMovesTheSelection)
 TEST_F(MyGridTest, ACheckRowCommitsEveryClickAsTrueOrFalse)
 {
     ShowText1();
-    // Beside the box: nothing toggles, and "TRUE", which the box shows ticked, stays as stored.
+    // Beside the box: nothing toggles, and "TRUE", which the box shows as neither, stays as stored.
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
                       grid.visualRect(grid.model()->index(kVisibleRow, 2)).topRight() + QPoint(-4, 4));
-    EXPECT_EQ(Value(kVisibleRow)->checkState(), Qt::Checked);
-    EXPECT_EQ(Stored("text", "text1", "visible"), "TRUE");
-    // On the box: it toggles before the click commits.
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CheckBoxCentre(kVisibleRow));
     EXPECT_EQ(Value(kVisibleRow)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(Stored("text", "text1", "visible"), "TRUE");
+    // On the box: it ticks before the click commits, and no longer shows the stored text.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CheckBoxCentre(kVisibleRow));
+    EXPECT_EQ(Value(kVisibleRow)->checkState(), Qt::Checked);
+    EXPECT_EQ(Stored("text", "text1", "visible"), "true");
+    EXPECT_TRUE(Text(kVisibleRow).isEmpty());
+    EXPECT_FALSE(Value(kVisibleRow)->font().italic());
+    EXPECT_TRUE(Value(kVisibleRow)->toolTip().isEmpty());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, CheckBoxCentre(kVisibleRow));
     EXPECT_EQ(Stored("text", "text1", "visible"), "false");
     // The space bar toggles and commits too.
     grid.setCurrentCell(kVisibleRow, GRID_COL_VALUE);
@@ -280,6 +288,7 @@ TEST_F(MyGridTest, AChoiceNamingNoOptionShowsNoneUntilOneIsChosen)
     ShowText1();
     EXPECT_EQ(Text(kAlignRow), "\"7\" is none of its options");
     EXPECT_TRUE(Value(kAlignRow)->font().italic());
+    EXPECT_EQ(Value(kAlignRow)->toolTip(), "\"7\" is none of its options");
     auto* combo = qobject_cast<QComboBox*>(OpenEditor(kAlignRow));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->currentIndex(), -1);
@@ -295,10 +304,11 @@ TEST_F(MyGridTest, AChoiceNamingNoOptionShowsNoneUntilOneIsChosen)
     EXPECT_EQ(Stored("text", "text1", "align"), "0");
     EXPECT_EQ(Text(kAlignRow), "Left");
     EXPECT_FALSE(Value(kAlignRow)->font().italic());
+    EXPECT_TRUE(Value(kAlignRow)->toolTip().isEmpty());
 }
 
-// An edit writes its own row only: a check row stored as "TRUE" shows ticked, and a choice naming
-// no option shows as stored; both stay as stored.
+// An edit writes its own row only: a check row stored as "TRUE" and a choice naming no option
+// show as stored, and both stay as stored.
 TEST_F(MyGridTest, AnEditLeavesTheRowsTheUserDidNotChange)
 {
     ShowText1();

@@ -4,10 +4,12 @@
 #include "PreviewCanvasFixture.h"
 
 #include "model/ModelTypes.h"
+#include "model/PropertyErrors.h"
 #include "ui/MyGrid.h"
 #include "ui/NaviViewLeft.h"
 #include "ui/TreePage.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -242,6 +244,44 @@ TEST_F(PreviewCanvasTest, CanvasSizeFollowsTheLayersAndStaysWithinBounds)
         EXPECT_EQ(canvas.size(), c.expected) << c.width;
         canvas.grab(); // paints without failing
     }
+}
+
+// An edit of the shown page's layer, or of its layer's size, resizes the canvas at once, as a new
+// selection of the page would.
+TEST_F(PreviewCanvasTest, TheCanvasFollowsAnEditOfThePagesLayer)
+{
+    ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer2_en", "value", "true"));
+    ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer2_width", "value", "100"));
+    ASSERT_TRUE(Doc()->SetElementProperty("proj", "proj", "layer2_height", "value", "600"));
+    Frame()->resize(1000, 720);
+    Frame()->show();
+    CPreviewDlg* preview = ShowPage("p1");
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->size(), QSize(320, 240));
+
+    CMyGrid* grid = Grid(TAB_APPLICATION);
+    int layerRow = 1;
+    while (layerRow < grid->rowCount() && grid->RowKind(layerRow) != u"comboLayer")
+        ++layerRow;
+    ASSERT_LT(layerRow, grid->rowCount());
+    ClickCell(grid, layerRow, GRID_COL_VALUE);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                       grid->visualRect(grid->model()->index(layerRow, GRID_COL_VALUE)).center());
+    auto* combo = qobject_cast<QComboBox*>(grid->CurrentEditor());
+    ASSERT_NE(combo, nullptr);
+    const int layer2 = combo->findText("layer2");
+    ASSERT_GE(layer2, 0);
+    combo->setCurrentIndex(layer2);
+    emit combo->activated(layer2);
+    ASSERT_EQ(Doc()->GetElementValue("page", "p1", "layer"), "1");
+    EXPECT_EQ(Right()->AppPreview(), preview);
+    EXPECT_EQ(preview->size(), QSize(100, 600));
+    EXPECT_EQ(Right()->AppPreview()->grab().size(), QSize(100, 600));
+
+    // The layer's own size, edited while the page is shown.
+    ASSERT_EQ(Doc()->ApplyPropertyEdit("proj", "proj", "layer2_width", "number", "200", "100"), PROP_ERR_NONE);
+    EXPECT_EQ(preview->size(), QSize(200, 600));
+    SaveScreenshot("preview_after_layer_edit.png");
 }
 
 TEST_F(PreviewCanvasTest, AHugeLayerPaintsOnlyWhatAScreenShows)

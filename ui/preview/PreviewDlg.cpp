@@ -141,16 +141,21 @@ void CPreviewDlg::ResizeToPageLayer(const QString& page)
     }
 }
 
-void CPreviewDlg::RebuildEditScene()
+bool CPreviewDlg::RebuildEditScene()
 {
     const int tab = TabMode();
     if ((tab != TAB_APPLICATION && tab != TAB_RESOURCE) || m_selPath.size() < 2)
-        return;
+        return false;
     const QString type = m_selPath[m_selPath.size() - 2];
     const QString name = m_selPath.last();
     if (type.isEmpty() || name.isEmpty())
-        return;
+        return false;
+    // The edit may have moved the page to another layer or resized its layer.
+    const bool page = tab == TAB_APPLICATION && type == kPageType;
+    if (page)
+        ResizeToPageLayer(name);
     ReplaceEditScene(type, name);
+    return page;
 }
 
 void CPreviewDlg::HighlightSelection()

@@ -29,8 +29,9 @@ public:
 
     // True when the selection lies in a page (the canvas may have been resized to its layer).
     bool BuildEditScene();
-    // The scene of the element it was built for, read again from the project (after an edit).
-    void RebuildEditScene();
+    // The scene of the element it was built for, read again from the project (after an edit),
+    // on a canvas the size of its page's layer as it now is. True for a page, as BuildEditScene.
+    bool RebuildEditScene();
     // Marks the Application selection in the scene.
     void HighlightSelection();
     void RefreshElement(const QStringList& payload, bool rebuildContainers);
