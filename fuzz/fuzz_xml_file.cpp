@@ -3,7 +3,9 @@
 // and free of zero units, and every save that reports no loss must load back as the same
 // elements, whatever the encoding: each tag exactly, each text once references are read; and,
 // where the save wrote no character references, as the same text unit for unit. Bytes the load
-// could not read lie in the file and stand in the text as U+FFFD.
+// could not read lie in the file and stand in the text as U+FFFD, but for a part of a unit that
+// ends a file of 16- or 32-bit units, which the text leaves out. Checking the save finds what the
+// save does.
 //
 // The input's first byte chooses the ANSI code page among those the program takes
 // (AnsiCapablePages, by its value modulo their count: 0 is 1252); the rest is the file.
@@ -70,12 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc.LoadFile(in);
     RequireSound(doc);
     Require(size == 0 || doc.GetFileReading());
-    if (const std::optional<CFileReading>& reading = doc.GetFileReading(); reading && reading->unread.bytes > 0) {
+    if (const std::optional<CFileReading>& reading = doc.GetFileReading()) {
         const CFileReading::CUnread& unread = reading->unread;
-        Require(unread.offset >= 0 && unread.offset + unread.bytes <= int64_t(size) && unread.line >= 1);
-        Require(doc.GetDocumentText().contains(QChar(0xFFFD)));
+        Require(unread.partialUnit == (int64_t(size) - reading->markLength) % reading->unitSize);
+        if (unread.bytes > 0) {
+            Require(unread.offset >= 0 && unread.offset + unread.bytes <= int64_t(size) && unread.line >= 1);
+            Require(unread.bytes == unread.partialUnit || doc.GetDocumentText().contains(QChar(0xFFFD)));
+        }
     }
-    if (!doc.SaveFile(out))
+    QString checked;
+    const bool saves = doc.CheckSave(checked);
+    Require(doc.SaveFile(out) == saves);
+    if (!saves)
         return 0;
     const QString& log = doc.GetResultText();
     if (log.contains(QLatin1String("<conversion_loss")))

@@ -52,20 +52,134 @@ QString EncodingName(const QString& encoding, const std::optional<CFileReading>&
         : page + QStringLiteral(", which stands for the declared encoding \"%1\" it does not know,").arg(encoding);
 }
 
-// What an open could not read of a project's bytes: the text holds U+FFFD there, and a save
-// writes that character instead of the bytes. Empty when the file was read whole.
-QString UnreadBytesMessage(const QString& path, const std::optional<CFileReading>& reading)
+// How a refusal names markup that takes no character reference, by the kind its log entry gives
+// ("type"); %1 stands for the element whose markup it is.
+struct CMarkupPlace
 {
+    const char16_t* kind;
+    const char16_t* place;
+};
+
+// clang-format off
+constexpr CMarkupPlace kMarkupPlaces[] = {
+    {u"element_name", u"the name of the element \"%1\""},
+    {u"start_tag", u"the start tag of the element \"%1\""},
+    {u"end_tag", u"the end tag of the element \"%1\""},
+    {u"comment", u"a comment"},
+    {u"processing_instruction", u"a processing instruction"},
+    {u"cdata_section", u"a CDATA section"},
+    {u"document_type", u"the document type declaration"},
+    {u"markup", u"broken markup in the element \"%1\""},
+};
+// clang-format on
+
+// Where the character of a refused save lies (entry: the log entry of the refusal in log): markup
+// that takes no reference, with its line; else the property of a project element (entity, type,
+// name, attr, property), or the element whose markup holds it. A property whose title cannot be
+// shown (none, or broken text) goes by its key.
+QString RefusedPlace(CMoxDoc& doc, const CIndexedXml& project, const QString& log, const char16_t* entry,
+                     const QString& element)
+{
+    const int offset = ReadLogAttribute(log, entry, u"offset").value_or(QString()).toInt();
+    const QString kind = ReadLogAttribute(log, entry, u"type").value_or(QString());
+    for (const CMarkupPlace& row : kMarkupPlaces)
+        if (kind == QStringView(row.kind))
+            return QString::fromUtf16(row.place).replace(QStringLiteral("%1"), element)
+                + QStringLiteral(" at line %1").arg(LineAt(project.GetDocumentText(), offset));
+    const std::vector<int32_t> path = project.GetElementsAt(offset);
+    if (path.size() < 6 || project.GetTagAt(path[1]) != kEntity || project.GetTagAt(path[4]) != kAttr)
+        return QStringLiteral("the element \"%1\"").arg(element);
+    const QString type = project.GetTagAt(path[2]);
+    const QString name = project.GetTagAt(path[3]);
+    const QString key = project.GetTagAt(path[5]);
+    const QString title = doc.GetElementProperty(type, name, key, kTitle);
+    const bool shown = !title.isEmpty() && QStringView(title).isValidUtf16();
+    return QStringLiteral("the property \"%1\" of the %2 \"%3\"").arg(shown ? title : key, type, name);
+}
+
+// The encoding a refused save tried, named as its log entry names it.
+QString RefusedEncoding(const CIndexedXml& project, const QString& log, const char16_t* entry)
+{
+    return EncodingName(ReadLogAttribute(log, entry, u"encoding").value_or(QString()), project.GetFileReading());
+}
+
+// Why a save of the project was refused, from the save's log, as the end of a sentence that names
+// the save: ": " and text or markup the file's encoding cannot hold, or the system's reason; "."
+// where the log names none.
+QString SaveRefusal(CMoxDoc& doc, const CIndexedXml& project, const QString& log)
+{
+    if (const auto element = ReadLogAttribute(log, u"broken_character", u"tagname"))
+        return QStringLiteral(": ") + RefusedPlace(doc, project, log, u"broken_character", *element)
+            + QStringLiteral(" holds a broken character (half of a surrogate pair, as pasted broken text leaves), "
+                             "which the file's encoding cannot hold. Retype that text.");
+    if (const auto element = ReadLogAttribute(log, u"unencodable_character", u"tagname"))
+        return QStringLiteral(": ") + RefusedPlace(doc, project, log, u"unencodable_character", *element)
+            + QStringLiteral(" holds a character that %1 cannot hold, not even as a character reference.")
+                  .arg(RefusedEncoding(project, log, u"unencodable_character"));
+    if (const auto element = ReadLogAttribute(log, u"unencodable_markup", u"tagname"))
+        return QStringLiteral(": ") + RefusedPlace(doc, project, log, u"unencodable_markup", *element)
+            + QStringLiteral(" holds a character that %1 cannot hold, and no character reference can stand there.")
+                  .arg(RefusedEncoding(project, log, u"unencodable_markup"));
+    const QString reason = ReadLogAttribute(log, u"file_error", u"msg").value_or(QString());
+    return reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason + u'.';
+}
+
+// The bytes of a 16- or 32-bit unit that the end of the file cuts: the text leaves them out.
+QString PartialUnitSentence(int64_t bytes, int unitSize, bool saves)
+{
+    const QString unit = QString::number(unitSize * 8);
+    const QString sentence = bytes == 1
+        ? QStringLiteral(" The last byte makes no whole %1-bit unit: the project ends before it").arg(unit)
+        : QStringLiteral(" The last %1 bytes make no whole %2-bit unit: the project ends before them")
+              .arg(QString::number(bytes), unit);
+    if (!saves)
+        return sentence + u'.';
+    return sentence
+        + (bytes == 1 ? QStringLiteral(", and a save leaves it out.")
+                      : QStringLiteral(", and a save leaves them out."));
+}
+
+// What an open could not read of a project's bytes, and what a save then does, as the save's own
+// checks find: the text holds U+FFFD there (but for a part of a unit at the end, which it leaves
+// out), and a save writes that character in place of those bytes, or is refused. Empty when the
+// file was read whole.
+QString UnreadBytesMessage(CMoxDoc& doc, const CIndexedXml& project, const QString& path)
+{
+    const std::optional<CFileReading>& reading = project.GetFileReading();
     if (!reading || reading->unread.bytes == 0)
         return QString();
     const CFileReading::CUnread& unread = reading->unread;
+    QString refusalLog;
+    const bool saves = project.CheckSave(refusalLog);
     const QString count = unread.bytes == 1 ? QStringLiteral("1 of its bytes, at")
                                             : QStringLiteral("%1 of its bytes, the first at").arg(unread.bytes);
-    return QStringLiteral("The project \"%1\" opened, but %2 cannot read %3 byte offset %4 (line %5). The project "
-                          "shows the replacement character \uFFFD there, and a save writes that character in place "
-                          "of those bytes.")
-        .arg(path, EncodingName(reading->encoding, reading), count, QString::number(unread.offset),
-             QString::number(unread.line));
+    QString message = QStringLiteral("The project \"%1\" opened, but %2 cannot read %3 byte offset %4 (line %5).")
+                          .arg(path, EncodingName(reading->encoding, reading), count, QString::number(unread.offset),
+                               QString::number(unread.line));
+    if (unread.partialUnit > 0)
+        message += PartialUnitSentence(unread.partialUnit, reading->unitSize, saves);
+    const QString refusal = saves ? QString() : SaveRefusal(doc, project, refusalLog);
+    if (unread.bytes > unread.partialUnit) {
+        message += unread.partialUnit > 0
+            ? QStringLiteral(" The project shows the replacement character \uFFFD in place of the others")
+            : QStringLiteral(" The project shows the replacement character \uFFFD there");
+        if (!saves)
+            message += QStringLiteral(", but a save will be refused") + refusal;
+        else if (unread.partialUnit > 0)
+            message += QStringLiteral(", and a save writes that character there.");
+        else
+            message += QStringLiteral(", and a save writes that character in place of those bytes.");
+    } else if (!saves) {
+        message += QStringLiteral(" A save will be refused") + refusal;
+    }
+    return message;
+}
+
+// What the log of a failed save tells.
+QString SaveFailureMessage(CMoxDoc& doc, const CIndexedXml& project, const QString& path)
+{
+    return QStringLiteral("Cannot save the project to \"%1\"").arg(path)
+        + SaveRefusal(doc, project, project.GetResultText());
 }
 
 } // namespace
@@ -182,59 +296,10 @@ bool CMoxDoc::OnOpenDocument(const QString& path)
     m_pathName = path;
     m_modified = false;
     // The project opens all the same; what it lost is said before anything is saved over it.
-    if (const QString unread = UnreadBytesMessage(path, project.GetFileReading()); !unread.isEmpty())
+    if (const QString unread = UnreadBytesMessage(*this, m_xmlProject, path); !unread.isEmpty())
         ShowMessage(unread);
     return true;
 }
-
-namespace {
-// Where the character of a refused save lies (entry: the log entry of the refusal): the property
-// of a project element (entity, type, name, attr, property), or else the element whose markup
-// holds it. A property whose title cannot be shown (none, or broken text) goes by its key.
-QString RefusedPlace(CMoxDoc& doc, const CIndexedXml& project, const char16_t* entry, const QString& element)
-{
-    const QString& log = project.GetResultText();
-    const std::vector<int32_t> path =
-        project.GetElementsAt(ReadLogAttribute(log, entry, u"offset").value_or(QString()).toInt());
-    if (path.size() < 6 || project.GetTagAt(path[1]) != kEntity || project.GetTagAt(path[4]) != kAttr)
-        return QStringLiteral("the element \"%1\"").arg(element);
-    const QString type = project.GetTagAt(path[2]);
-    const QString name = project.GetTagAt(path[3]);
-    const QString key = project.GetTagAt(path[5]);
-    const QString title = doc.GetElementProperty(type, name, key, kTitle);
-    const bool shown = !title.isEmpty() && QStringView(title).isValidUtf16();
-    return QStringLiteral("the property \"%1\" of the %2 \"%3\"").arg(shown ? title : key, type, name);
-}
-
-// The encoding a refused save tried, named as its log entry names it.
-QString RefusedEncoding(const CIndexedXml& project, const char16_t* entry)
-{
-    return EncodingName(ReadLogAttribute(project.GetResultText(), entry, u"encoding").value_or(QString()),
-                        project.GetFileReading());
-}
-
-// What the engine's log of a failed save tells: text or markup the file's encoding cannot hold,
-// or the system's reason.
-QString SaveFailureMessage(CMoxDoc& doc, const CIndexedXml& project, const QString& path)
-{
-    const QString& log = project.GetResultText();
-    const QString message = QStringLiteral("Cannot save the project to \"%1\"").arg(path);
-    if (const auto element = ReadLogAttribute(log, u"broken_character", u"tagname"))
-        return message + QStringLiteral(": ") + RefusedPlace(doc, project, u"broken_character", *element)
-            + QStringLiteral(" holds a broken character (half of a surrogate pair, as pasted broken text leaves), "
-                             "which the file's encoding cannot hold. Retype that text.");
-    if (const auto element = ReadLogAttribute(log, u"unencodable_character", u"tagname"))
-        return message + QStringLiteral(": ") + RefusedPlace(doc, project, u"unencodable_character", *element)
-            + QStringLiteral(" holds a character that %1 cannot hold, not even as a character reference.")
-                  .arg(RefusedEncoding(project, u"unencodable_character"));
-    if (const auto element = ReadLogAttribute(log, u"unencodable_markup", u"tagname"))
-        return message
-            + QStringLiteral(": %1 cannot hold the name or markup of the element \"%2\".")
-                  .arg(RefusedEncoding(project, u"unencodable_markup"), *element);
-    const QString reason = ReadLogAttribute(log, u"file_error", u"msg").value_or(QString());
-    return message + (reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason + u'.');
-}
-} // namespace
 
 bool CMoxDoc::OnSaveDocument(const QString& path)
 {

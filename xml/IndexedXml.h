@@ -110,13 +110,15 @@ struct CFileReading
     // The ANSI code page the load read the text through (for an encoding that is empty, unknown or
     // not converted here), or 0.
     unsigned ansiPage = 0;
-    // Bytes the encoding could not read, which the text holds as U+FFFD: how many, and where the
-    // first lies (its offset in the file and its line, from 1).
+    // Bytes the encoding could not read: how many, and where the first lies (its offset in the file
+    // and its line, from 1). The text holds U+FFFD for them, but for the last partialUnit bytes,
+    // a part of a 16- or 32-bit unit that the end of the file cuts, which it leaves out.
     struct CUnread
     {
         int64_t bytes = 0;
         int64_t offset = -1;
         int64_t line = 0;
+        int64_t partialUnit = 0;
     } unread;
 };
 
@@ -251,6 +253,9 @@ public:
     // Files
     bool LoadFile(const QString& path);
     bool SaveFile(const QString& path);
+    // Whether SaveFile would write the text, found by the save's own conversion and checks
+    // without touching a file; log gets the log such a save leaves (its refusal, where refused).
+    bool CheckSave(QString& log) const;
 
     // Index
     bool BuildIndex();
@@ -360,4 +365,6 @@ QString ReadEncodingDeclaration(CXmlTextRef text);
 // The value of an attribute of the first entry of that name in a result log: empty when the
 // entry lacks it, nothing when there is no such entry.
 std::optional<QString> ReadLogAttribute(const QString& log, const char16_t* entry, const char16_t* attribute);
+// The line, from 1, of the unit at offset of text: CR, CR LF and LF each end one.
+int64_t LineAt(QStringView text, qsizetype offset);
 bool IsValidUtf8(const unsigned char* bytes, int32_t count);

@@ -117,6 +117,9 @@ private:
     // Keeps in the reading the bytes the decoder could not read, the first of them at fileOffset of
     // the file; its line is counted in text as decoded.
     void NoteUnread(const CUnreadBytes& unread, const QString& text, int64_t fileOffset);
+    // Keeps in the reading the bytes of a unit that the end of the file cuts, from fileOffset: the
+    // text, which leaves them out, ends where they lie.
+    void NotePartialUnit(int64_t bytes, const QString& text, int64_t fileOffset);
     bool EncodeText(const QString& text, const CFileReading& reading, QByteArray& bytes);
     // Writes the text in m_encoding after what bytes holds (a mark, where marked).
     CEncodeResult EncodeIn(const QString& text, bool marked, QByteArray& bytes);
@@ -125,9 +128,11 @@ private:
     // encoding, m_declinedReading keeps how.
     CReadBack ReadBackOf(QByteArrayView bytes, const QString& text, bool converted);
     // A save refused for what the file's form cannot hold, at offset of the text, in the markup
-    // of element; entry names the log entry that tells which ("unencodable_markup",
-    // "unencodable_character", "broken_character"), with the encoding tried.
-    void RefuseUnencodable(const char* entry, const QString& element, int64_t offset, const QString& message);
+    // of element, in the kind of text or markup there (CCharacterReferencer::RefusedIn); entry
+    // names the log entry that tells which ("unencodable_markup", "unencodable_character",
+    // "broken_character"), with the encoding tried.
+    void RefuseUnencodable(const char* entry, const QString& element, const char* kind, int64_t offset,
+                           const QString& message);
     void LogFileError(const QString& message, int code);
     void LogFileError(const QFileDevice& file, int savedErrno);
     void LogEntry(const char* name, const QString& text, uint32_t logFlags, int64_t number = -1);

@@ -206,15 +206,41 @@ bool IsLoneSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 // "&#x" and the character's code in upper-case hexadecimal, then ";".
 QString CharacterReference(char32_t c) { return QStringLiteral("&#x") + QString::number(uint(c), 16).toUpper() + u';'; }
 
+// The kind of markup of a token other than text and a start tag, as a refusal names it.
+struct CMarkupKind
+{
+    int32_t type;
+    const char* kind;
+};
+
+// clang-format off
+constexpr CMarkupKind kMarkupKinds[] = {
+    {XTOKEN_END_TAG, "end_tag"},
+    {XNODE_COMMENT, "comment"},
+    {XNODE_PI, "processing_instruction"},
+    {XNODE_CDATA, "cdata_section"},
+    {XNODE_DOCTYPE, "document_type"},
+};
+// clang-format on
+
+const char* MarkupKind(int32_t type)
+{
+    for (const CMarkupKind& row : kMarkupKinds)
+        if (row.type == type)
+            return row.kind;
+    return "markup";
+}
+
 // Copies text, writing each character the probe rejects as a character reference. The parts
 // of the text are the scanner's tokens, so that the copy reads the markup as the loader will.
 // XML has references only in text and quoted attribute values: a rejected character anywhere
 // else (a tag's name, a comment, a processing instruction, a broken tag) makes the result
-// false, with RefusedElement() the name of the element whose markup holds it and RefusedAt()
-// where it is; so does a character of a text whose reference the encoding cannot write
-// (RefusedInText()). A lone surrogate (broken text) makes it false wherever it is: no file but
-// 16-bit units holds one, and a reference to it reads back as the reference's own characters.
-// Without a probe only lone surrogates are rejected.
+// false, with RefusedElement() the name of the element whose markup holds it, RefusedAt()
+// where it is and RefusedIn() the kind of text or markup there ("text", "attribute_value",
+// "element_name", "start_tag", or one of kMarkupKinds); so does a character of a text whose
+// reference the encoding cannot write (RefusedInText()). A lone surrogate (broken text) makes
+// it false wherever it is: no file but 16-bit units holds one, and a reference to it reads back
+// as the reference's own characters. Without a probe only lone surrogates are rejected.
 //
 // The loader reads the content of an element without markup in it in one piece, and any other
 // text token by token, where a token ends at a '>': a reference that runs over such a '>' counts
@@ -231,6 +257,7 @@ public:
     int64_t References() const { return m_references; }
     const QString& RefusedElement() const { return m_refused; }
     qsizetype RefusedAt() const { return m_refusedAt; }
+    const char* RefusedIn() const { return m_refusedIn; }
     bool RefusedInText() const { return m_refusedInText; }
 
     bool Run(QString& out)
@@ -263,7 +290,7 @@ public:
             if (type == XNODE_ELEMENT)
                 ok = CopyStartTag(at, end, scanner, (token.flags & XTOKEN_EMPTY_ELEMENT) != 0);
             else
-                ok = CopyMarkup(at, end, type == XTOKEN_END_TAG ? scanner.GetToken() : QString());
+                ok = CopyMarkup(at, end, type, type == XTOKEN_END_TAG ? scanner.GetToken() : QString());
             textStart = end;
         }
         if (m_refusedAt >= 0)
@@ -276,17 +303,18 @@ public:
 private:
     QString InnermostElement() const { return m_open.isEmpty() ? QString() : m_open.last(); }
 
-    bool Refuse(qsizetype at, const QString& element)
+    bool Refuse(qsizetype at, const QString& element, const char* kind)
     {
         m_refusedAt = at;
         m_refused = element;
+        m_refusedIn = kind;
         return false;
     }
 
     bool CopyText(qsizetype from, qsizetype to)
     {
         const qsizetype failed = Copy(from, to, true);
-        return failed < 0 || Refuse(failed, InnermostElement());
+        return failed < 0 || Refuse(failed, InnermostElement(), "text");
     }
 
     // True when the loader reads [from, to) of the text run being copied as one piece: within
@@ -305,12 +333,13 @@ private:
         return after != m_wholeTexts.begin() && std::prev(after)->second >= to - m_shift;
     }
 
-    // Markup without references, named after the innermost open element; an end tag closes it.
-    bool CopyMarkup(qsizetype from, qsizetype to, const QString& endTagName)
+    // Markup without references (a token of the type), named after the innermost open element; an
+    // end tag closes it.
+    bool CopyMarkup(qsizetype from, qsizetype to, int32_t type, const QString& endTagName)
     {
         const qsizetype failed = Copy(from, to, false);
         if (failed >= 0)
-            return Refuse(failed, InnermostElement());
+            return Refuse(failed, InnermostElement(), MarkupKind(type));
         if (!endTagName.isNull() && !m_open.isEmpty() && m_open.last() == endTagName)
             m_open.removeLast();
         return true;
@@ -332,15 +361,21 @@ private:
             const qsizetype valueEdge = quoted ? k : k + 1;
             const qsizetype failed = Copy(part, valueEdge, quoted);
             if (failed >= 0)
-                return Refuse(failed, name);
+                return Refuse(failed, name, quoted ? "attribute_value" : StartTagPart(failed, scanner));
             part = valueEdge;
         }
         const qsizetype failed = Copy(part, to, false);
         if (failed >= 0)
-            return Refuse(failed, name);
+            return Refuse(failed, name, StartTagPart(failed, scanner));
         if (!empty)
             m_open.append(name);
         return true;
+    }
+
+    // The name of the element, or the rest of its tag outside quoted values.
+    static const char* StartTagPart(qsizetype at, const CXmlScanner& scanner)
+    {
+        return at >= scanner.m_mark && at <= scanner.m_markedEnd ? "element_name" : "start_tag";
     }
 
     // The character at k, a surrogate pair taken whole when both halves lie before to.
@@ -476,6 +511,7 @@ private:
     QStringList m_open;
     QString m_refused;
     qsizetype m_refusedAt = -1;
+    const char* m_refusedIn = nullptr;
     bool m_refusedInText = false;
     std::vector<qsizetype> m_looseAmpersands;
     int64_t m_references = 0;
@@ -869,7 +905,18 @@ void CXmlFile::NoteUnread(const CUnreadBytes& unread, const QString& text, int64
     CFileReading::CUnread& noted = m_reading->unread;
     noted.bytes = unread.count;
     noted.offset = fileOffset;
-    noted.line = 1 + QStringView(text).first(std::min<qsizetype>(unread.unitsBefore, text.size())).count(u'\n');
+    noted.line = LineAt(text, unread.unitsBefore);
+}
+
+void CXmlFile::NotePartialUnit(int64_t bytes, const QString& text, int64_t fileOffset)
+{
+    CFileReading::CUnread& noted = m_reading->unread;
+    if (noted.bytes == 0) {
+        noted.offset = fileOffset;
+        noted.line = LineAt(text, text.size());
+    }
+    noted.bytes += bytes;
+    noted.partialUnit = bytes;
 }
 
 // The file is read into the upper half of the text's own buffer (one unit per byte) and
@@ -957,6 +1004,8 @@ bool CXmlFile::DecodeUnits(CByteSpan data, bool bigEndian, int unitSize, QString
         }
         buffer = QString();
     }
+    if (const int64_t partial = data.length % unitSize)
+        NotePartialUnit(partial, text, m_position + data.length - partial);
     if (nulls > 0)
         LogEntry("nulls_removed", QString(), XLOG_COUNT, nulls);
     if (bigEndian)
@@ -1135,7 +1184,7 @@ CXmlFile::CEncodeResult CXmlFile::EncodeIn(const QString& text, bool marked, QBy
         CCharacterReferencer finder(text, nullptr, false);
         QString unused;
         finder.Run(unused);
-        RefuseUnencodable("broken_character", finder.RefusedElement(), finder.RefusedAt(),
+        RefuseUnencodable("broken_character", finder.RefusedElement(), finder.RefusedIn(), finder.RefusedAt(),
                           QStringLiteral("The text holds a broken character (a lone surrogate) that ")
                               + (m_encoding.isEmpty() ? QStringLiteral("the ANSI code page") : m_encoding)
                               + QStringLiteral(" cannot hold"));
@@ -1221,12 +1270,12 @@ CXmlFile::CEncodeResult CXmlFile::EncodeWithReferences(const QString& text, CEnc
         // Offsets of the document's own text, before a leading reference.
         const int64_t at = std::max<int64_t>(0, referencer.RefusedAt() - m_leadingGrowth);
         if (referencer.RefusedInText())
-            RefuseUnencodable("unencodable_character", referencer.RefusedElement(), at,
+            RefuseUnencodable("unencodable_character", referencer.RefusedElement(), referencer.RefusedIn(), at,
                               QStringLiteral("The encoding ") + m_encoding
                                   + QStringLiteral(" cannot hold a character of the text, not even as a "
                                                    "character reference"));
         else
-            RefuseUnencodable("unencodable_markup", referencer.RefusedElement(), at,
+            RefuseUnencodable("unencodable_markup", referencer.RefusedElement(), referencer.RefusedIn(), at,
                               QStringLiteral("The encoding ") + m_encoding
                                   + QStringLiteral(" cannot hold a name or markup"));
         return CEncodeResult::Refused;
@@ -1260,12 +1309,14 @@ CXmlFile::CEncodeResult CXmlFile::EncodeWithReferences(const QString& text, CEnc
     return CEncodeResult::Written;
 }
 
-void CXmlFile::RefuseUnencodable(const char* entry, const QString& element, int64_t offset, const QString& message)
+void CXmlFile::RefuseUnencodable(const char* entry, const QString& element, const char* kind, int64_t offset,
+                                 const QString& message)
 {
     LogEntry(entry, element, 0, offset);
     static const char16_t kEmpty[] = u"";
     CIndexedXml::LogResult(m_log, entry, m_encoding.isEmpty() ? CXmlTextRef(kEmpty) : CXmlTextRef(m_encoding),
                            XLOG_ENCODING | XLOG_UPDATE, -1, -1);
+    CIndexedXml::LogResult(m_log, entry, QString::fromLatin1(kind), XLOG_TYPE | XLOG_UPDATE, -1, -1);
     LogFileError(message, EILSEQ);
 }
 
@@ -1314,4 +1365,13 @@ bool CIndexedXml::SaveFile(const QString& path)
     const bool written = file.WriteText(*this);
     m_resultText = file.Log();
     return written;
+}
+
+bool CIndexedXml::CheckSave(QString& log) const
+{
+    CXmlFile file{QString()};
+    QByteArray bytes;
+    const bool encoded = file.EncodeDocument(*this, bytes);
+    log = file.Log();
+    return encoded;
 }

@@ -10,6 +10,7 @@
 
 #include <QHashSeed>
 
+#include <algorithm>
 #include <unordered_map>
 
 using namespace xmlchars;
@@ -512,6 +513,16 @@ std::optional<QString> ReadLogAttribute(const QString& log, const char16_t* entr
         const QString value = scanner.GetToken();
         return DecodeEntities(reinterpret_cast<const char16_t*>(value.utf16()), int32_t(value.size()));
     }
+}
+
+int64_t LineAt(QStringView text, qsizetype offset)
+{
+    const QStringView before = text.first(std::clamp<qsizetype>(offset, 0, text.size()));
+    int64_t line = 1;
+    for (qsizetype k = 0; k < before.size(); ++k)
+        if (before[k] == u'\n' || (before[k] == u'\r' && (k + 1 == text.size() || text[k + 1] != u'\n')))
+            ++line;
+    return line;
 }
 
 void CIndexedXml::LogResult(QString& log, const char* name, CXmlTextRef text, uint32_t flags, int32_t number,

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -336,33 +337,58 @@ TEST_F(DocLifecycleTest, ProjectReadThroughTheAnsiPageReopensAsTyped)
 }
 
 // An open that cannot read some of a project's bytes (a windows-1252 file under page 932, a
-// stray byte in UTF-8) says so, naming the encoding, how many bytes and where the first lies, and
-// opens the project all the same; an unedited save then writes U+FFFD there. A file read whole
-// opens without a word.
+// stray byte in UTF-8) says so, naming the encoding, how many bytes and where the first lies (CR,
+// CR LF and LF each end a line), and opens the project all the same. It says what a save does
+// then, as the save does it: write U+FFFD there (a declared page that lacks it writes a reference
+// in text), or, where that character lies in markup that takes no reference in an encoding that
+// lacks it, refuse, naming the markup and its line as the refusal does. A file read whole opens
+// without a word.
 TEST_F(DocLifecycleTest, OpenSaysWhatItCouldNotRead)
 {
     const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const QByteArray value = "a &lt;b&gt; &amp; c";
+    const QByteArray end = "</HMI_TOOL_PRJ>";
+    const char* page932 = "the ANSI code page 932 (AnsiCodePage in the profile)";
+    const char* bogus932 = "the ANSI code page 932 (AnsiCodePage in the profile), which stands for the declared "
+                           "encoding \"bogus\" it does not know,";
     const struct
     {
         const char* what;
         unsigned page;
         QByteArray head; // in place of the fixture's declaration
-        QByteArray value;
+        QByteArray from, to;
         const char* encoding; // as the message names it; none when the file is read whole
         int count = 0;
-        int firstInValue = 0;
+        int firstInTo = 0;
+        const char* refusal = nullptr; // the save's, "%1" its line; none when the save writes
+        QByteArray lineEnd = "\n";
     } cases[] = {
-        {"windows-1252 under 932", 932, "", "caf\xE9", "the ANSI code page 932 (AnsiCodePage in the profile)", 1, 3},
-        {"utf-8 with stray bytes", 1252, declaration, "caf\xE9 \xE3\x81 ok \xFF", "the encoding UTF-8", 4, 3},
-        {"a zero byte before counts in the offset", 932, "", QByteArray("\0caf\xE9", 5),
-         "the ANSI code page 932 (AnsiCodePage in the profile)", 1, 4},
-        {"the mark counts in the offset", 1252, "\xEF\xBB\xBF", "\xC3\xA9\xC0", "the encoding UTF-8", 1, 2},
-        {"a declared encoding it does not know", 932, "<?xml version=\"1.0\" encoding=\"bogus\"?>\n", "caf\xE9",
-         "the ANSI code page 932 (AnsiCodePage in the profile), which stands for the declared encoding \"bogus\" "
-         "it does not know,",
-         1, 3},
-        {"932 read whole", 932, "", "\x83\x41\x83\x43", nullptr},
-        {"1252 reads every byte", 1252, "", "caf\xE9 \x81", nullptr},
+        {"windows-1252 under 932", 932, "", value, "caf\xE9", page932, 1, 3},
+        {"utf-8 with stray bytes", 1252, declaration, value, "caf\xE9 \xE3\x81 ok \xFF", "the encoding UTF-8", 4, 3},
+        {"a zero byte before counts in the offset", 932, "", value, QByteArray("\0caf\xE9", 5), page932, 1, 4},
+        {"the mark counts in the offset", 1252, "\xEF\xBB\xBF", value, "\xC3\xA9\xC0", "the encoding UTF-8", 1, 2},
+        {"a declared encoding it does not know", 932, "<?xml version=\"1.0\" encoding=\"bogus\"?>\n", value, "caf\xE9",
+         bogus932, 1, 3},
+        {"cr line ends", 932, "", value, "caf\xE9", page932, 1, 3, nullptr, "\r"},
+        {"cr lf line ends", 932, "", value, "caf\xE9", page932, 1, 3, nullptr, "\r\n"},
+        {"text of a declared page that lacks U+FFFD", 1252, "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n", value,
+         "caf\xE9", "the encoding Shift_JIS", 1, 3},
+        {"a comment of a declared page that lacks U+FFFD", 1252, "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n",
+         end, "<!-- caf\xE9 -->\n" + end, "the encoding Shift_JIS", 1, 8,
+         ": a comment at line %1 holds a character that the encoding Shift_JIS cannot hold, and no character "
+         "reference can stand there."},
+        {"a processing instruction under the ANSI page", 932, "<?xml version=\"1.0\" encoding=\"bogus\"?>\n", end,
+         "<?pi caf\xE9?>" + end, bogus932, 1, 8,
+         ": a processing instruction at line %1 holds a character that the ANSI code page 932 (AnsiCodePage in the "
+         "profile), which stands for the declared encoding \"bogus\" it does not know, cannot hold, and no "
+         "character reference can stand there."},
+        {"a CDATA section of a declared page", 1252, "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n", value,
+         "<![CDATA[caf\xE9 ]]>", "the encoding Shift_JIS", 1, 12,
+         ": a CDATA section at line %1 holds a character that the encoding Shift_JIS cannot hold, and no character "
+         "reference can stand there.",
+         "\r"},
+        {"932 read whole", 932, "", value, "\x83\x41\x83\x43", nullptr},
+        {"1252 reads every byte", 1252, "", value, "caf\xE9 \x81", nullptr},
     };
     CAnsiPageScope page;
     for (const auto& c : cases) {
@@ -371,7 +397,8 @@ TEST_F(DocLifecycleTest, OpenSaysWhatItCouldNotRead)
         QTemporaryDir dir;
         QByteArray bytes = ReadAll(ModelFixture("project.xml"));
         bytes.replace(declaration, c.head);
-        bytes.replace("a &lt;b&gt; &amp; c", c.value);
+        bytes.replace(c.from, c.to);
+        bytes.replace("\n", c.lineEnd);
         const QString path = WriteBytes(dir, "read.xml", bytes);
         sink.messages.clear();
         ASSERT_TRUE(doc.OnOpenDocument(path));
@@ -380,26 +407,92 @@ TEST_F(DocLifecycleTest, OpenSaysWhatItCouldNotRead)
             EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('\n').toStdString();
             continue;
         }
-        const qsizetype offset = bytes.indexOf(c.value) + c.firstInValue;
+        const qsizetype offset = bytes.indexOf(QByteArray(c.to).replace("\n", c.lineEnd)) + c.firstInTo;
+        const QByteArray before = bytes.left(offset);
+        const qsizetype line = before.count('\n') + before.count('\r') - before.count("\r\n") + 1;
         const QString where = c.count == 1 ? QStringLiteral("1 of its bytes, at")
                                            : QStringLiteral("%1 of its bytes, the first at").arg(c.count);
+        const QString refusal = c.refusal ? QString::fromUtf8(c.refusal).arg(line) : QString();
+        const QString then = c.refusal ? "there, but a save will be refused" + refusal
+                                       : QStringLiteral("there, and a save writes that character in place of those "
+                                                        "bytes.");
         EXPECT_EQ(sink.messages,
-                  QStringList{QStringLiteral("The project \"%1\" opened, but %2 cannot read %3 byte offset %4 (line "
-                                             "%5). The project shows the replacement character \uFFFD there, and a "
-                                             "save writes that character in place of those bytes.")
+                  QStringList{QStringLiteral("The project \"%1\" opened, but %2 cannot read %3 byte "
+                                             "offset %4 (line %5). The project shows the replacement "
+                                             "character \uFFFD %6")
                                   .arg(path, c.encoding, where)
                                   .arg(offset)
-                                  .arg(bytes.left(offset).count('\n') + 1)});
-        EXPECT_TRUE(doc.GetElementValue("text", "text1", "teststring").contains(u'\uFFFD'));
+                                  .arg(line)
+                                  .arg(then)});
+        EXPECT_TRUE(Project().GetDocumentText().contains(u'\uFFFD'));
         sink.messages.clear();
+        if (c.refusal) {
+            EXPECT_FALSE(doc.OnSaveDocument(path));
+            EXPECT_EQ(ReadAll(path), bytes);
+            EXPECT_EQ(sink.messages, QStringList{"Cannot save the project to \"" + path + "\"" + refusal});
+            continue;
+        }
         ASSERT_TRUE(doc.OnSaveDocument(path));
         EXPECT_TRUE(sink.messages.isEmpty());
         CMoxDoc reopened;
         reopened.SetTemplateFolder(ModelFixture("templates"));
         ASSERT_TRUE(reopened.OnOpenDocument(path));
-        EXPECT_EQ(reopened.GetElementValue("text", "text1", "teststring"),
-                  doc.GetElementValue("text", "text1", "teststring"));
+        EXPECT_TRUE(reopened.GetProjectXml().SameElementsAs(Project()));
         EXPECT_TRUE(sink.messages.isEmpty()) << sink.messages.join('\n').toStdString();
+    }
+}
+
+// The last bytes of a 16- or 32-bit file that make no whole unit are bytes the encoding cannot
+// read too: the open says so, and the project, which ends before them, opens as it is; a save
+// leaves them out.
+TEST_F(DocLifecycleTest, OpenSaysWhatItCouldNotReadOfAUnitCutByTheEnd)
+{
+    const struct
+    {
+        const char* what;
+        const char* encoding; // written with its mark
+        QByteArray value;     // in the fixture's text1 value, already in the encoding's units
+        QByteArray tail;
+        const char* said;
+    } cases[] = {
+        {"an odd byte of UTF-16",
+         "UTF-16LE",
+         {},
+         "Z",
+         "1 of its bytes, at byte offset %1 (line %2). The last byte makes no whole 16-bit unit: the project ends "
+         "before it, and a save leaves it out."},
+        {"three bytes of UTF-32 after a unit past U+10FFFF", "UTF-32BE", QByteArray("\0\x11\0\0", 4),
+         QByteArray("ab\0", 3),
+         "7 of its bytes, the first at byte offset %1 (line %2). The last 3 bytes make no whole 32-bit unit: the "
+         "project ends before them, and a save leaves them out. The project shows the replacement character \uFFFD "
+         "in place of the others, and a save writes that character there."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString text = QString::fromUtf8(ReadAll(ModelFixture("project.xml")));
+        QStringEncoder encoder(c.encoding, QStringEncoder::Flag::WriteBom);
+        QByteArray bytes = encoder(text);
+        const QByteArray anchor = QStringEncoder(c.encoding)(QStringLiteral("a &lt;b&gt; &amp; c"));
+        const qsizetype valueAt = bytes.indexOf(anchor);
+        bytes.insert(valueAt, c.value);
+        const qsizetype first = c.value.isEmpty() ? bytes.size() : valueAt;
+        const QByteArray read = bytes;
+        bytes += c.tail;
+        const QString path = WriteBytes(dir, "units.xml", bytes);
+        sink.messages.clear();
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        const qsizetype line =
+            c.value.isEmpty() ? text.count(u'\n') + 1 : text.left(text.indexOf("a &lt;")).count(u'\n') + 1;
+        const QString said =
+            QStringLiteral("The project \"%1\" opened, but the encoding %2 cannot read ").arg(path, c.encoding)
+            + QString::fromUtf8(c.said).arg(first).arg(line);
+        EXPECT_EQ(sink.messages.join('\n').toStdString(), said.toStdString());
+        sink.messages.clear();
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+        EXPECT_TRUE(sink.messages.isEmpty());
+        EXPECT_EQ(ReadAll(path),
+                  c.value.isEmpty() ? read : QByteArray(read).replace(c.value, QByteArray("\0\0\xFF\xFD", 4)));
     }
 }
 
@@ -426,8 +519,9 @@ TEST_F(DocLifecycleTest, CharacterWithoutAWritableReferenceRefusesTheSaveNamingT
     EXPECT_TRUE(sink.messages.isEmpty());
 }
 
-// A name holds no character reference: a save that would need one is refused, with the element
-// named, and the old file stays. An encoding the system does not know is the ANSI page's.
+// A name holds no character reference: a save that would need one is refused, naming the element
+// and the line, and the old file stays; the open said so. An encoding the system does not know is
+// the ANSI page's.
 TEST_F(DocLifecycleTest, NameTheEncodingCannotHoldRefusesTheSave)
 {
     const struct
@@ -448,17 +542,21 @@ TEST_F(DocLifecycleTest, NameTheEncodingCannotHoldRefusesTheSave)
         const QString path = WriteProjectIn(dir, c.encoding, "<note\x98/>");
         sink.messages.clear();
         ASSERT_TRUE(doc.OnOpenDocument(path));
-        // The open said it could not read the byte.
-        EXPECT_EQ(sink.messages.size(), 1);
-        sink.messages.clear();
         const QByteArray old = ReadAll(path);
+        const QString refusal =
+            QStringLiteral(": the name of the element \"note\uFFFD\" at line %1 holds a character that %2 cannot hold, "
+                           "and no character reference can stand there.")
+                .arg(old.left(old.indexOf("<note")).count('\n') + 1)
+                .arg(c.named);
+        ASSERT_EQ(sink.messages.size(), 1);
+        EXPECT_TRUE(sink.messages[0].endsWith("there, but a save will be refused" + refusal))
+            << sink.messages[0].toStdString();
+        sink.messages.clear();
         doc.SetModifiedFlag();
         EXPECT_FALSE(doc.OnSaveDocument(path));
         EXPECT_EQ(ReadAll(path), old);
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_EQ(sink.messages,
-                  QStringList{"Cannot save the project to \"" + path + "\": " + c.named
-                              + " cannot hold the name or markup of the element \"note\uFFFD\"."});
+        EXPECT_EQ(sink.messages, QStringList{"Cannot save the project to \"" + path + "\"" + refusal});
     }
 }
 

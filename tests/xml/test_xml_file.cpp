@@ -335,8 +335,9 @@ TEST_F(XmlFile, DecodedZeroCharactersAreRemoved)
 }
 
 // The load keeps how it read the file, with the bytes its encoding could not read (the text holds
-// U+FFFD for them): how many, the first one's offset in the file, zero bytes and the mark
-// included, and its line.
+// U+FFFD for them, but for a part of a unit that ends the file, which it leaves out): how many,
+// the first one's offset in the file, zero bytes and the mark included, and its line, where CR,
+// CR LF and LF each end one.
 TEST_F(XmlFile, LoadKeepsWhatItCouldNotRead)
 {
     const struct
@@ -346,6 +347,7 @@ TEST_F(XmlFile, LoadKeepsWhatItCouldNotRead)
         std::string bytes;
         const char* encoding;
         int64_t unread, offset, line;
+        int64_t partialUnit = 0;
     } cases[] = {
         {"read whole", 1252, "<a>caf\xE9</a>", "", 0, -1, 0},
         {"windows-1252 under 932", 932, "<a>\r\ncaf\xE9</a>", "", 1, 8, 2},
@@ -357,6 +359,14 @@ TEST_F(XmlFile, LoadKeepsWhatItCouldNotRead)
          "UTF-8", 2, 43, 1},
         {"utf-32 past U+10FFFF, after a zero unit", 1252,
          std::string("\xFF\xFE\0\0<\0\0\0a\0\0\0\0\0\0\0\0\0\x11\0/\0\0\0>\0\0\0", 28), "UTF-32LE", 4, 16, 1},
+        {"after cr and cr lf line ends", 932, "<a>\r\r\nx\rcaf\xE9</a>", "", 1, 11, 4},
+        {"a cr right before it", 932, "<a>\r\xE9\n</a>", "", 1, 4, 2},
+        {"the odd byte of a 16-bit file", 1252, std::string("\xFF\xFE<\0a\0/\0>\0\r\0\n\0\r\0Z", 17), "UTF-16LE", 1, 16,
+         3, 1},
+        {"the odd byte of 16-bit units without mark", 1252, std::string("\0<\0a\0/\0>\0", 9), "UTF-16BE", 1, 8, 1, 1},
+        {"a 32-bit unit cut, after one past U+10FFFF", 1252,
+         std::string("\xFF\xFE\0\0<\0\0\0a\0\0\0\0\0\x11\0/\0\0\0>\0\0\0\n\0\0\0\x01\x02\x03", 31), "UTF-32LE", 7, 12,
+         1, 3},
     };
     CAnsiPageScope page;
     for (const auto& c : cases) {
@@ -370,8 +380,9 @@ TEST_F(XmlFile, LoadKeepsWhatItCouldNotRead)
         EXPECT_EQ(reading.unread.bytes, c.unread);
         EXPECT_EQ(reading.unread.offset, c.offset);
         EXPECT_EQ(reading.unread.line, c.line);
+        EXPECT_EQ(reading.unread.partialUnit, c.partialUnit);
         EXPECT_EQ(reading.ansiPage, reading.encoding.isEmpty() ? c.page : 0u);
-        EXPECT_EQ(xml.GetDocumentText().contains(u'\uFFFD'), c.unread > 0);
+        EXPECT_EQ(xml.GetDocumentText().contains(u'\uFFFD'), c.unread > c.partialUnit);
     }
     CIndexedXml xml;
     xml.LoadFile(Write("empty.xml", ""));
@@ -765,7 +776,8 @@ TEST_F(XmlFile, LookAlikeOfThePageIsWrittenAsAReferenceAndTheRestKeepsItsBytes)
 
 // A name holds no reference, and T.61 reads no '#' or '$' (nor a backslash, braces and a few
 // more) from the ASCII bytes the save writes it in, so that a character it lacks has no reference
-// either: the save is refused, naming the element and where the character is.
+// either: the save is refused, naming the element, the kind of text or markup that holds the
+// character and where it is. Checking the save finds the same, without a file.
 TEST_F(XmlFile, WhatTheEncodingCannotHoldRefusesTheSaveAndNamesTheElement)
 {
     const struct
@@ -774,16 +786,20 @@ TEST_F(XmlFile, WhatTheEncodingCannotHoldRefusesTheSaveAndNamesTheElement)
         const char16_t* body;
         const char16_t* entry;
         const char16_t* element;
+        const char16_t* kind;
         char16_t at; // the first unit the encoding cannot hold
     } cases[] = {
-        {u"ISO-8859-1", u"<\u4E2D\u6587>x</\u4E2D\u6587>", u"unencodable_markup", u"\u4E2D\u6587", u'\u4E2D'},
-        {u"ISO-8859-1", u"<a><b \u2713=\"1\"/></a>", u"unencodable_markup", u"b", u'\u2713'},
-        {u"ISO-8859-1", u"<a><b><!-- \u2713 --></b></a>", u"unencodable_markup", u"b", u'\u2713'},
-        {u"ISO-8859-1", u"<a><![CDATA[\u2713]]></a>", u"unencodable_markup", u"a", u'\u2713'},
-        {u"ISO-8859-1", u"<a><?pi \u2713?></a>", u"unencodable_markup", u"a", u'\u2713'},
-        {u"x-cp20261", u"<a><b>5 \u20AC</b></a>", u"unencodable_character", u"b", u'\u20AC'},
-        {u"x-cp20261", u"<a><b t=\"\u00E9\"/></a>", u"unencodable_character", u"b", u'\u00E9'},
-        {u"x-cp20261", u"<a>&amp;<b/>$</a>", u"unencodable_character", u"a", u'$'},
+        {u"ISO-8859-1", u"<\u4E2D\u6587>x</\u4E2D\u6587>", u"unencodable_markup", u"\u4E2D\u6587", u"element_name",
+         u'\u4E2D'},
+        {u"ISO-8859-1", u"<a><b \u2713=\"1\"/></a>", u"unencodable_markup", u"b", u"start_tag", u'\u2713'},
+        {u"ISO-8859-1", u"<a><b></b \u2713></a>", u"unencodable_markup", u"b", u"end_tag", u'\u2713'},
+        {u"ISO-8859-1", u"<a><b><!-- \u2713 --></b></a>", u"unencodable_markup", u"b", u"comment", u'\u2713'},
+        {u"ISO-8859-1", u"<a><![CDATA[\u2713]]></a>", u"unencodable_markup", u"a", u"cdata_section", u'\u2713'},
+        {u"ISO-8859-1", u"<a><?pi \u2713?></a>", u"unencodable_markup", u"a", u"processing_instruction", u'\u2713'},
+        {u"ISO-8859-1", u"<!DOCTYPE a [<!-- \u2713 -->]><a/>", u"unencodable_markup", u"", u"document_type", u'\u2713'},
+        {u"x-cp20261", u"<a><b>5 \u20AC</b></a>", u"unencodable_character", u"b", u"text", u'\u20AC'},
+        {u"x-cp20261", u"<a><b t=\"\u00E9\"/></a>", u"unencodable_character", u"b", u"attribute_value", u'\u00E9'},
+        {u"x-cp20261", u"<a>&amp;<b/>$</a>", u"unencodable_character", u"a", u"text", u'$'},
     };
     const std::string old = "<a>old</a>";
     for (const auto& c : cases) {
@@ -796,8 +812,12 @@ TEST_F(XmlFile, WhatTheEncodingCannotHoldRefusesTheSaveAndNamesTheElement)
         EXPECT_EQ(Read(Path("old.xml")), old);
         const QString& log = xml.GetResultText();
         EXPECT_EQ(ReadLogAttribute(log, c.entry, u"tagname"), QString::fromUtf16(c.element)) << log.toStdString();
+        EXPECT_EQ(ReadLogAttribute(log, c.entry, u"type"), QString::fromUtf16(c.kind)) << log.toStdString();
         EXPECT_EQ(ReadLogAttribute(log, c.entry, u"offset"), QString::number(text.indexOf(QChar(c.at))));
         EXPECT_FALSE(log.contains("<write")) << log.toStdString();
+        QString checked;
+        EXPECT_FALSE(xml.CheckSave(checked));
+        EXPECT_EQ(checked, log);
     }
     // T.61 text it holds saves.
     CIndexedXml plain(u"<?xml version=\"1.0\" encoding=\"x-cp20261\"?><a><b>5 EUR &amp; more</b></a>");
