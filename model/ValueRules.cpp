@@ -3,6 +3,7 @@
 #include "model/PropertyErrors.h"
 #include "model/ReservedNames.h"
 #include "model/SetActionKinds.h"
+#include "model/StandEventKinds.h"
 #include "model/ValueHelpers.h"
 #include "platform/Fonts.h"
 #include "platform/TextUtil.h"
@@ -143,12 +144,12 @@ struct CValueUse
 // The set actions' kinds and the stand events' events as the writers select them.
 constexpr CValueUse kValueUses[] = {
     {u"container", u"static_mode", u"false", {u"widget_index"}},
-    {u"stand_event", u"event", u"Button Press", {u"execute_elem"}},
-    {u"stand_event", u"event", u"Button Up", {u"execute_elem"}},
-    {u"stand_event", u"event", u"Button Long Press", {u"execute_elem"}},
-    {u"stand_event", u"event", u"Button Repeat", {u"execute_elem"}},
-    {u"stand_event", u"event", u"Page On", {u"execute_elem"}},
-    {u"stand_event", u"event", u"Page Off", {u"execute_elem"}},
+    {u"stand_event", u"event", StandEventOption(EStandEventKind::ButtonPress), {u"execute_elem"}},
+    {u"stand_event", u"event", StandEventOption(EStandEventKind::ButtonUp), {u"execute_elem"}},
+    {u"stand_event", u"event", StandEventOption(EStandEventKind::ButtonLongPress), {u"execute_elem"}},
+    {u"stand_event", u"event", StandEventOption(EStandEventKind::ButtonRepeat), {u"execute_elem"}},
+    {u"stand_event", u"event", StandEventOption(EStandEventKind::PageOn), {u"execute_elem"}},
+    {u"stand_event", u"event", StandEventOption(EStandEventKind::PageOff), {u"execute_elem"}},
     {u"set_action", u"elem_type", SetActionOption(ESetActionKind::Position), {u"set_elem", u"set_new_x", u"set_new_y"}},
     {u"set_action", u"elem_type", SetActionOption(ESetActionKind::PositionInc), {u"set_elem", u"delta_x", u"delta_y"}},
     {u"set_action",
