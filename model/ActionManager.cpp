@@ -302,6 +302,7 @@ void CActionManager::Reset()
     ResetGroupSlots();
     ClearPageSlots();
     m_scrolledTexts.clear();
+    m_skippedSetActions.clear();
 }
 
 bool CActionManager::Step(float dt)
