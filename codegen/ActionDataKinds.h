@@ -53,17 +53,20 @@ bool GetSetActionAttributes(int kind, QStringList& keys, QStringList& filters);
 // Stand-event kinds the action data treats apart; the event texts are StandEventKindText's.
 enum STAND_EVENT_KIND
 {
-    STAND_EVENT_RUN = 0,
-    STAND_EVENT_BUTTON_PRESS = 1,
-    STAND_EVENT_BUTTON_UP = 2,
-    STAND_EVENT_BUTTON_LONG_PRESS = 3,
-    STAND_EVENT_BUTTON_REPEAT = 4,
-    STAND_EVENT_PROGRAM_CONTROL = 5,
-    STAND_EVENT_PAGE_ON = 6,
-    STAND_EVENT_PAGE_OFF = 7
+    STAND_EVENT_RUN = static_cast<int>(EStandEventKind::Run),
+    STAND_EVENT_BUTTON_PRESS = static_cast<int>(EStandEventKind::ButtonPress),
+    STAND_EVENT_BUTTON_UP = static_cast<int>(EStandEventKind::ButtonUp),
+    STAND_EVENT_BUTTON_LONG_PRESS = static_cast<int>(EStandEventKind::ButtonLongPress),
+    STAND_EVENT_BUTTON_REPEAT = static_cast<int>(EStandEventKind::ButtonRepeat),
+    STAND_EVENT_PROGRAM_CONTROL = static_cast<int>(EStandEventKind::ProgramControl),
+    STAND_EVENT_PAGE_ON = static_cast<int>(EStandEventKind::PageOn),
+    STAND_EVENT_PAGE_OFF = static_cast<int>(EStandEventKind::PageOff)
 };
 // The order every list of stand events in the generated files follows.
-inline constexpr std::array<int, STAND_EVENT_KIND_COUNT> kStandEventOrder = {0, 5, 1, 2, 3, 4, 6, 7};
+inline constexpr std::array<int, STAND_EVENT_KIND_COUNT> kStandEventOrder = {
+    STAND_EVENT_RUN,       STAND_EVENT_PROGRAM_CONTROL,   STAND_EVENT_BUTTON_PRESS,
+    STAND_EVENT_BUTTON_UP, STAND_EVENT_BUTTON_LONG_PRESS, STAND_EVENT_BUTTON_REPEAT,
+    STAND_EVENT_PAGE_ON,   STAND_EVENT_PAGE_OFF};
 
 class CGenContext;
 

@@ -1,5 +1,6 @@
 #include "codegen/ElementIdHeader.h"
 
+#include "codegen/ActionDataKinds.h"
 #include "codegen/ElementQueries.h"
 #include "codegen/GeneratedNames.h"
 #include "codegen/TextFormat.h"
@@ -85,14 +86,14 @@ struct KindGroup
 };
 
 const KindGroup kStandEventGroups[] = {
-    {0, "/*Run element ID  "},
-    {5, "/*Program control element ID  "},
-    {1, "/*Button press element ID  "},
-    {2, "/*Button up element ID  "},
-    {3, "/*Buttong long press element ID  "},
-    {4, "/*Button repeat element ID  "},
-    {6, "/*Page on element ID  "},
-    {7, "/*Page of element ID  "},
+    {STAND_EVENT_RUN, "/*Run element ID  "},
+    {STAND_EVENT_PROGRAM_CONTROL, "/*Program control element ID  "},
+    {STAND_EVENT_BUTTON_PRESS, "/*Button press element ID  "},
+    {STAND_EVENT_BUTTON_UP, "/*Button up element ID  "},
+    {STAND_EVENT_BUTTON_LONG_PRESS, "/*Buttong long press element ID  "},
+    {STAND_EVENT_BUTTON_REPEAT, "/*Button repeat element ID  "},
+    {STAND_EVENT_PAGE_ON, "/*Page on element ID  "},
+    {STAND_EVENT_PAGE_OFF, "/*Page of element ID  "},
 };
 
 const KindGroup kTimerActionGroups[] = {

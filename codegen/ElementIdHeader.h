@@ -3,6 +3,7 @@
 // macros of the project.
 
 #include "codegen/GenContext.h"
+#include "codegen/ElementQueries.h"
 #include "codegen/GeneratedNames.h"
 
 #include <QString>
@@ -36,7 +37,7 @@ private:
     struct CIdCounts
     {
         std::array<int64_t, 17> groups{}; // D1 to D11, then S1 to S6
-        std::array<int64_t, 8> standEvents{};
+        std::array<int64_t, STAND_EVENT_KIND_COUNT> standEvents{};
         std::array<int64_t, 3> timerActions{};
         std::array<int64_t, 13> setActions{};
         int64_t customEvents = 0;

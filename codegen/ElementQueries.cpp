@@ -8,9 +8,6 @@
 #include <array>
 
 namespace {
-constexpr std::array<const char*, STAND_EVENT_KIND_COUNT> kStandEventTexts = {
-    "Run", "Button Press", "Button Up", "Button Long Press", "Button Repeat", "Program Control", "Page On", "Page Off"};
-
 // The kinds the generated files hold, in the order of their tables.
 constexpr std::array<ESetActionKind, SET_ACTION_KIND_COUNT> kGeneratedSetActionKinds = {
     ESetActionKind::Position,       ESetActionKind::PositionInc,    ESetActionKind::WidthHeight,
@@ -18,11 +15,6 @@ constexpr std::array<ESetActionKind, SET_ACTION_KIND_COUNT> kGeneratedSetActionK
     ESetActionKind::Text,           ESetActionKind::TextScrollStep, ESetActionKind::ForeColor,
     ESetActionKind::BackColor,      ESetActionKind::ButtonStatus,   ESetActionKind::SendEvent,
     ESetActionKind::CallFunction};
-
-template <size_t N> QString KindText(const std::array<const char*, N>& texts, int kind)
-{
-    return kind >= 0 && kind < int(N) ? QString::fromLatin1(texts[size_t(kind)]) : QString();
-}
 } // namespace
 
 const QStringList& NamedElementTypes()
@@ -32,7 +24,12 @@ const QStringList& NamedElementTypes()
     return types;
 }
 
-QString StandEventKindText(int kind) { return KindText(kStandEventTexts, kind); }
+QString StandEventKindText(int kind)
+{
+    if (kind < 0 || kind >= STAND_EVENT_KIND_COUNT)
+        return QString();
+    return StandEventText(static_cast<EStandEventKind>(kind));
+}
 
 QString SetActionKindText(int kind)
 {

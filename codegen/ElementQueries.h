@@ -2,14 +2,16 @@
 // The project queries several generated files share: element names of a type, the kinds of
 // stand events, timer actions and set actions, and the project's colour depth.
 
+#include "model/StandEventKinds.h"
+
 #include <QString>
 #include <QStringList>
 
 class CGenContext;
 class CMoxDoc;
 
-// Kinds of stand events by their event text, 0 "Run" to 7 "Page Off".
-constexpr int STAND_EVENT_KIND_COUNT = 8;
+// Kinds of stand events by their event text, in the stored order, 0 "Run" to 7 "Page Off".
+constexpr int STAND_EVENT_KIND_COUNT = static_cast<int>(EStandEventKind::Count);
 // Kinds of timer actions by their duration: 0 one time (= 0), 1 repeat (< 0), 2 duration (> 0).
 constexpr int TIMER_ACTION_ONE_TIME = 0;
 constexpr int TIMER_ACTION_REPEAT = 1;

@@ -17,7 +17,7 @@ namespace {
 class CValueChecker
 {
 public:
-    explicit CValueChecker(const CGenContext& context) : m_context(context) {}
+    explicit CValueChecker(const CGenContext& context) : m_context(context) { m_context.Doc().GetFontNames(m_fonts); }
 
     // row is the element's place among the type's elements, as every query without filters gives
     // it. A missing property is named as missing (a choice's by the choices' check). Empty
@@ -33,10 +33,30 @@ public:
                 RefuseMissing(*rule, name);
             return;
         }
+        if (rule->kind == CValueKind::Font) {
+            CheckFont(type, row, name, key, value);
+            return;
+        }
         QStringList children;
         if (rule->kind == CValueKind::ChildIndex)
             m_context.RelationChildren(type, name, children);
         Refuse(*rule, name, value, ValueRefusal(*rule, value, children));
+    }
+
+    // A font stored as its position is judged by it, which the readers may take for another; one
+    // of no such kind by the name read. A project without fonts reads every such position as no
+    // font, which the writers name.
+    void CheckFont(const QString& type, qsizetype row, const QString& name, const QString& key, const QString& value)
+    {
+        const CValueRule& rule = *FindValueRule(type, key);
+        if (value.isEmpty() && m_fonts.isEmpty())
+            return;
+        const CElementRecords& records = m_context.ElementRecords(type);
+        const CPropertyRecord& property = records.At(row, records.Column(key));
+        if (property.kind == u"comboFontID")
+            RefuseStoredChoice(rule, name, property.stored, m_fonts);
+        else
+            Refuse(rule, name, value, ValueRefusal(rule, value, m_fonts));
     }
 
     // Every element's name property is its tag: the writers know an element by its name, the
@@ -83,11 +103,9 @@ public:
                     RefuseMissing(rule, records.names[row]);
                     continue;
                 }
-                // A layer and a choice are shown as stored: the index no enabled layer or option has.
                 if (rule.kind == CValueKind::Layer || rule.kind == CValueKind::Option)
-                    Refuse(rule, records.names[row], property.stored,
-                           StoredChoiceRefusal(rule, property.stored,
-                                               rule.kind == CValueKind::Layer ? layers : property.options));
+                    RefuseStoredChoice(rule, records.names[row], property.stored,
+                                       rule.kind == CValueKind::Layer ? layers : property.options);
                 else
                     Refuse(rule, records.names[row], property.mapped, ValueRefusal(rule, property.mapped));
             }
@@ -214,7 +232,17 @@ private:
         m_safe = false;
     }
 
+    // A choice that names an option is shown as that option, one that names none as stored: the
+    // index no option has.
+    void RefuseStoredChoice(const CValueRule& rule, const QString& name, const QString& stored,
+                            const QStringList& options)
+    {
+        const qsizetype position = StoredChoicePosition(stored, options);
+        Refuse(rule, name, position >= 0 ? options[position] : stored, StoredChoiceRefusal(rule, stored, options));
+    }
+
     const CGenContext& m_context;
+    QStringList m_fonts;
     bool m_safe = true;
 };
 

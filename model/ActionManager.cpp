@@ -4,6 +4,7 @@
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
 #include "model/ShownText.h"
+#include "model/StandEventKinds.h"
 #include "platform/TextUtil.h"
 
 #include <cstdlib>
@@ -301,6 +302,7 @@ void CActionManager::Reset()
     ResetGroupSlots();
     ClearPageSlots();
     m_scrolledTexts.clear();
+    m_skippedSetActions.clear();
 }
 
 bool CActionManager::Step(float dt)
@@ -360,12 +362,12 @@ int CActionManager::SetPageOnOff(const QString& page, unsigned priority, bool on
         // The page already held stays shown; showing it again raises nothing.
         if (held != page) {
             if (!held.isEmpty())
-                RaiseElementEvent(held, QStringLiteral("Page Off"));
-            RaiseElementEvent(page, QStringLiteral("Page On"));
+                RaiseElementEvent(held, StandEventText(EStandEventKind::PageOff));
+            RaiseElementEvent(page, StandEventText(EStandEventKind::PageOn));
             m_pageSlots[priority] = page;
         }
     } else if (held == page) {
-        RaiseElementEvent(page, QStringLiteral("Page Off"));
+        RaiseElementEvent(page, StandEventText(EStandEventKind::PageOff));
         m_pageSlots[priority].clear();
     }
     return 1;

@@ -82,7 +82,8 @@ public:
     const ACTION_GROUP_SLOT& GroupSlot(int slot) const;
     const QString& PageSlot(unsigned priority) const;
 
-    // Set actions.
+    // Set actions. One whose kind names none of its options changes nothing: the user is told
+    // once a run, in Generate's words.
     bool ExecuteSetAction(const QString& name);
     bool SetPosition(const QString& type, const QString& name, const QString& targetType, const QString& target);
     bool SetPositionInc(const QString& type, const QString& name, const QString& targetType, const QString& target);
@@ -113,6 +114,9 @@ private:
     bool BeginTimerStep(const QString& name, float dt, CTimerStep& step);
     void EndTimerStep(const CTimerStep& step, float dt);
     void SelectStandEvents(const QString& element, const QString& kind, QStringList& events);
+    // The option text a set action's kind names; false when it names none (or there is no such
+    // set action), the user told of it once a run.
+    bool ReadSetActionKind(const QString& name, QString& kind);
     // A text whose scroll offset a set action moved; the step wraps it at its end.
     void NoteScrolledText(const QString& text) { m_scrolledTexts.insert(text); }
     void WrapScrolledTexts();
@@ -126,6 +130,8 @@ private:
     // instead of running without end.
     QSet<QString> m_timerPath;
     QSet<QString> m_scrolledTexts;
+    // The set actions this run skipped for a kind that names no option, each told once.
+    QSet<QString> m_skippedSetActions;
     // Timer runs since the outermost one of this step; timers that share their children level
     // after level would otherwise run exponentially often.
     int m_timerRuns = 0;

@@ -258,14 +258,16 @@ int CMoxDoc::CheckValueRules(const QString& type, const QString& name, const QSt
                              const QStringList& values)
 {
     m_errorName.clear();
-    // What the rule of the value takes: a choice its options or the enabled layers, a child's
-    // index the element's children.
+    // What the rule of the value takes: a choice its options, the enabled layers or the fonts, a
+    // child's index the element's children.
     const auto refusalOf = [&](const CValueRule& rule, const QString& value) {
         QStringList options;
         if (rule.kind == CValueKind::Option)
             GetPropertyList(type, name, QString::fromUtf16(rule.key), options);
         else if (rule.kind == CValueKind::Layer)
             GetEnabledLayers(options);
+        else if (rule.kind == CValueKind::Font)
+            GetFontNames(options);
         else if (rule.kind == CValueKind::ChildIndex)
             GetRelationChildren(type, name, options);
         const QString refusal = ValueRefusal(rule, value, options);

@@ -4,6 +4,7 @@
 #include "model/ModelTypes.h"
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
+#include "model/StandEventKinds.h"
 
 #include <array>
 
@@ -78,7 +79,8 @@ bool CRunSession::Step(float seconds)
 void CRunSession::PressElement(const QString& element, bool press)
 {
     if (CActionManager* manager = Manager())
-        manager->RaiseElementEvent(element, press ? QStringLiteral("Button Press") : QStringLiteral("Button Up"));
+        manager->RaiseElementEvent(element,
+                                   StandEventText(press ? EStandEventKind::ButtonPress : EStandEventKind::ButtonUp));
 }
 
 // A collection runs its "Run" events; one event runs whatever its kind; a custom event has no
@@ -108,7 +110,7 @@ void CRunSession::StartNode(const QString& type, const QString& name)
 void CRunSession::StartEvent(const QString& event, bool requireRun)
 {
     const QString kind = m_doc.GetElementComboText(kStandEventType, event, QStringLiteral("event"));
-    if (requireRun ? kind != QLatin1String("Run") : kind.isEmpty())
+    if (requireRun ? kind != StandEventText(EStandEventKind::Run) : kind.isEmpty())
         return;
     QStringList groups;
     m_doc.GetRelationChildren(kStandEventType, event, groups);

@@ -1,11 +1,12 @@
 // The set actions: the leaves of a run, each changing one property of one element, showing
-// or hiding a page, or raising an event. The handler is chosen by the text of the set
-// action's kind option.
+// or hiding a page, or raising an event. The handler is chosen by the text of the option the
+// set action's kind names, read as Generate reads it; a kind that names none runs nothing.
 
 #include "model/ActionManager.h"
 
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
+#include "model/ValueRules.h"
 #include "platform/MessageSink.h"
 #include "platform/TextUtil.h"
 
@@ -113,14 +114,45 @@ bool CActionManager::ExecuteSetAction(const QString& name)
         return true;
     // A set action reads and writes the project as it stands.
     FlushElapseWrites();
+    QString kind;
+    if (!ReadSetActionKind(name, kind))
+        return true;
     const QString target = Value(*m_pDoc, kSetActionType, name, QStringLiteral("set_elem"));
     const QString targetType = target.isEmpty() ? QString() : m_pDoc->FindElementType(target, false);
-    const QString kind = m_pDoc->GetElementComboText(kSetActionType, name, QStringLiteral("elem_type"));
     const auto& handlers = SetActionHandlers();
     const auto found = handlers.constFind(kind);
     if (found != handlers.constEnd())
         (this->*found.value())(kSetActionType, name, targetType, target);
     return true;
+}
+
+bool CActionManager::ReadSetActionKind(const QString& name, QString& kind)
+{
+    const QString key = QStringLiteral("elem_type");
+    CMoxDoc::CValuePlaces places;
+    if (!m_pDoc->FindValuePlaces(kSetActionType, name, {key}, places))
+        return false;
+    const CValueRule& rule = *FindValueRule(kSetActionType, key);
+    QString refusal;
+    if (places.values[0] == 0) {
+        refusal = MissingValueMessage(rule, name);
+    } else {
+        const QString stored = m_pDoc->ReadValueAt(places.values[0]);
+        QStringList options;
+        m_pDoc->GetPropertyList(kSetActionType, name, key, options);
+        const qsizetype position = StoredChoicePosition(stored, options);
+        if (position >= 0) {
+            kind = options[position];
+            return true;
+        }
+        refusal = ValueRefusalMessage(rule, name, stored, StoredChoiceRefusal(rule, stored, options));
+    }
+    // A set action runs in every step of a repeating timer: its fault is told once a run.
+    if (!m_skippedSetActions.contains(name)) {
+        m_skippedSetActions.insert(name);
+        ShowMessage(refusal);
+    }
+    return false;
 }
 
 bool CActionManager::SetPosition(const QString& type, const QString& name, const QString& targetType,

@@ -3,6 +3,7 @@
 #include "model/PropertyErrors.h"
 #include "model/ReservedNames.h"
 #include "model/SetActionKinds.h"
+#include "model/StandEventKinds.h"
 #include "model/ValueHelpers.h"
 #include "platform/Fonts.h"
 #include "platform/TextUtil.h"
@@ -86,7 +87,7 @@ constexpr CValueRule kValueRules[] = {
     {u"text", u"y", CValueKind::Whole, kPosition},
     {u"text", u"width", CValueKind::Whole, kUInt16},
     {u"text", u"NumberChars", CValueKind::Whole, kUInt16},
-    {u"text", u"fontID", CValueKind::Identifier, kNone},
+    {u"text", u"fontID", CValueKind::Font, kNone},
     {u"text", u"teststring", CValueKind::Rendered, kNone},
     Colour(u"text", u"drawColor"),
     // The child a dynamic container shows first; one it does not have is written as none.
@@ -143,12 +144,12 @@ struct CValueUse
 // The set actions' kinds and the stand events' events as the writers select them.
 constexpr CValueUse kValueUses[] = {
     {u"container", u"static_mode", u"false", {u"widget_index"}},
-    {u"stand_event", u"event", u"Button Press", {u"execute_elem"}},
-    {u"stand_event", u"event", u"Button Up", {u"execute_elem"}},
-    {u"stand_event", u"event", u"Button Long Press", {u"execute_elem"}},
-    {u"stand_event", u"event", u"Button Repeat", {u"execute_elem"}},
-    {u"stand_event", u"event", u"Page On", {u"execute_elem"}},
-    {u"stand_event", u"event", u"Page Off", {u"execute_elem"}},
+    {u"stand_event", u"event", StandEventOption(EStandEventKind::ButtonPress), {u"execute_elem"}},
+    {u"stand_event", u"event", StandEventOption(EStandEventKind::ButtonUp), {u"execute_elem"}},
+    {u"stand_event", u"event", StandEventOption(EStandEventKind::ButtonLongPress), {u"execute_elem"}},
+    {u"stand_event", u"event", StandEventOption(EStandEventKind::ButtonRepeat), {u"execute_elem"}},
+    {u"stand_event", u"event", StandEventOption(EStandEventKind::PageOn), {u"execute_elem"}},
+    {u"stand_event", u"event", StandEventOption(EStandEventKind::PageOff), {u"execute_elem"}},
     {u"set_action", u"elem_type", SetActionOption(ESetActionKind::Position), {u"set_elem", u"set_new_x", u"set_new_y"}},
     {u"set_action", u"elem_type", SetActionOption(ESetActionKind::PositionInc), {u"set_elem", u"delta_x", u"delta_y"}},
     {u"set_action",
@@ -260,12 +261,28 @@ QString ColourRefusal(const QString& value)
 }
 
 QString NoneOfOptionsRefusal() { return QStringLiteral("is none of its options!"); }
+QString NoneOfFontsRefusal() { return QStringLiteral("is none of the fonts!"); }
 // The enabled layers are named, so that the user can tell which to choose.
 QString NoneOfLayersRefusal(const QStringList& layers)
 {
     if (layers.isEmpty())
         return QStringLiteral("is none of the enabled layers: no layer is enabled!");
     return QStringLiteral("is none of the enabled layers (%1)!").arg(layers.join(QStringLiteral(", ")));
+}
+
+// Why a choice's value names none of options, by what the rule chooses among.
+QString NoneOfChoicesRefusal(CValueKind kind, const QStringList& options)
+{
+    switch (kind) {
+    case CValueKind::Layer: return NoneOfLayersRefusal(options);
+    case CValueKind::Font: return NoneOfFontsRefusal();
+    default: return NoneOfOptionsRefusal();
+    }
+}
+
+QString IdentifierRefusal(const QString& value)
+{
+    return IsIdentifierText(value) ? QString() : QStringLiteral("is not a C identifier!");
 }
 
 QString Owner(const CValueRule& rule, const QString& elementName)
@@ -290,7 +307,8 @@ const CValueRule* FindValueRule(const QString& type, const QString& key)
 
 bool IsChoiceKind(CValueKind kind)
 {
-    return kind == CValueKind::Switch || kind == CValueKind::Option || kind == CValueKind::Layer;
+    return kind == CValueKind::Switch || kind == CValueKind::Option || kind == CValueKind::Layer
+        || kind == CValueKind::Font;
 }
 
 QString ValueRefusal(const CValueRule& rule, const QString& value, const QStringList& options)
@@ -300,11 +318,14 @@ QString ValueRefusal(const CValueRule& rule, const QString& value, const QString
     switch (rule.kind) {
     case CValueKind::Whole: return WholeRefusal(value, rule.range);
     case CValueKind::Decimal: return DecimalConstantRefusal(value);
-    case CValueKind::Identifier: return IsIdentifierText(value) ? QString() : QStringLiteral("is not a C identifier!");
+    case CValueKind::Identifier: return IdentifierRefusal(value);
     case CValueKind::Function: return FunctionRefusal(value);
     case CValueKind::Switch: return IsSwitchText(value) ? QString() : QStringLiteral("is not true or false!");
-    case CValueKind::Option: return options.contains(value) ? QString() : NoneOfOptionsRefusal();
-    case CValueKind::Layer: return options.contains(value) ? QString() : NoneOfLayersRefusal(options);
+    case CValueKind::Option:
+    case CValueKind::Layer: return options.contains(value) ? QString() : NoneOfChoicesRefusal(rule.kind, options);
+    // The writers name the font by its name.
+    case CValueKind::Font:
+        return options.contains(value) ? IdentifierRefusal(value) : NoneOfChoicesRefusal(rule.kind, options);
     case CValueKind::Colour: return ColourRefusal(value);
     case CValueKind::ChildIndex: return ChildIndexRefusal(value, rule.range, options.size());
     case CValueKind::Rendered: return QString();
@@ -327,7 +348,7 @@ QString StoredChoiceRefusal(const CValueRule& rule, const QString& stored, const
     const qsizetype position = StoredChoicePosition(stored, options);
     if (position >= 0)
         return ValueRefusal(rule, options[position], options);
-    return rule.kind == CValueKind::Layer ? NoneOfLayersRefusal(options) : NoneOfOptionsRefusal();
+    return NoneOfChoicesRefusal(rule.kind, options);
 }
 
 QStringList KeysReadWhen(const QString& type, const QString& choice, const QString& option)

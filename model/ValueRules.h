@@ -22,6 +22,7 @@ enum class CValueKind
     Switch,     // "true" or "false", upper-cased into the file
     Option,     // one of the property's own options
     Layer,      // one of the enabled layers, whose macro the header defines
+    Font,       // one of the fonts, whose name is a C identifier
     Colour,     // "red,green,blue", each component that is read a whole number in 0 to 255
     ChildIndex, // a Whole that picks one of the element's children, or none when it has no child
                 // at that index; refused past the range, naming the children's indexes
@@ -63,12 +64,12 @@ const CValueRule* FindValueRule(const QString& type, const QString& key);
 
 // Why value cannot stand in rule's field ("is outside 0 to 65535!", "is not a number!", ...);
 // empty when it can. An empty value passes unless the rule requires one or is a choice. options
-// are what an Option or Layer rule takes (the property's own options or the enabled layers),
-// and the element's children for a ChildIndex.
+// are what an Option, Layer or Font rule takes (the property's own options, the enabled layers
+// or the fonts), and the element's children for a ChildIndex.
 QString ValueRefusal(const CValueRule& rule, const QString& value, const QStringList& options = {});
 
-// Why an Option or Layer rule's stored value names none of options (its own options, or the
-// enabled layers); empty when it names one. A choice is stored as its position among them, in
+// Why an Option, Layer or Font rule's stored value names none of options (its own options, the
+// enabled layers or the fonts); empty when it names one that its rule takes. A choice is stored as its position among them, in
 // digits alone. The readers take a word or a sign for a position all the same (the first option,
 // or the one its leading digits name), and a layer past the enabled ones for the first: such a
 // text names none of them, as a position past them does.
@@ -78,7 +79,7 @@ QString StoredChoiceRefusal(const CValueRule& rule, const QString& stored, const
 qsizetype StoredChoicePosition(const QString& stored, const QStringList& options);
 
 bool IsSwitchText(const QString& value);
-// Switch, Option and Layer: a value of a fixed set, where empty is none of them.
+// Switch, Option, Layer and Font: a value of a fixed set, where empty is none of them.
 bool IsChoiceKind(CValueKind kind);
 
 // Some values are read only while a choice of their element holds one option: a container's

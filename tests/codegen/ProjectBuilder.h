@@ -42,16 +42,17 @@ public:
             Set(type, name, QString::fromUtf8(key), QString::fromUtf8(value));
     }
 
-    // A choice property takes the position of the option text given.
+    // A choice property (a font included) takes the position of the option text given.
     void Set(const QString& type, const QString& name, const QString& key, const QString& value)
     {
-        QString stored = value;
-        if (m_doc.GetElementProperty(type, name, key, kType) == u"combo") {
-            QStringList options;
+        const QString kind = m_doc.GetElementProperty(type, name, key, kType);
+        QStringList options;
+        if (kind == u"combo")
             m_doc.GetPropertyList(type, name, key, options);
-            const qsizetype index = options.indexOf(value);
-            stored = index < 0 ? value : QString::number(index);
-        }
+        else if (kind == u"comboFontID")
+            m_doc.GetFontNames(options);
+        const qsizetype index = options.indexOf(value);
+        const QString stored = index < 0 ? value : QString::number(index);
         Expect(m_doc.SetElementProperty(type, name, key, kValue, stored), name + u' ' + key);
     }
 

@@ -122,7 +122,10 @@ TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
     b.Link("container", "dyn", "container", "kid");
     b.Add("container", "hollow", {{"static_mode", "false"}});
     b.Add("set_action", "fg", {{"elem_type", "Set foreground color"}, {"set_elem", "fill"}});
-    b.Add("font", "f1");
+    for (const char* font : {"f1", "f2"}) {
+        b.Add("font", font);
+        doc.LoadFonts(font);
+    }
     struct Case
     {
         const char* type;
@@ -183,6 +186,13 @@ TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
         {"page", "p1", "layer", "comboLayer", "1", "is none of the enabled layers (layer1)!"},
         {"page", "p1", "layer", "comboLayer", "abc", "is none of the enabled layers (layer1)!"},
         {"page", "p1", "layer", "comboLayer", "-1", "is none of the enabled layers (layer1)!"},
+        // A text's font is stored as its position among the fonts; the readers take a word, a sign
+        // or one past them for the first.
+        {"text", "t1", "fontID", "comboFontID", "2", "is none of the fonts!"},
+        {"text", "t1", "fontID", "comboFontID", "Diagonal", "is none of the fonts!"},
+        {"text", "t1", "fontID", "comboFontID", "-1", "is none of the fonts!"},
+        {"text", "t1", "fontID", "comboFontID", "", "is none of the fonts!"},
+        {"text", "t1", "fontID", "comboFontID", "f2", ""},
         // A centred or right-aligned text's anchor stays in 0 to 65535, whichever value moves it.
         {"text", "tc", "x", "number", "65515", ""},
         {"text", "tc", "x", "number", "65535", "",
@@ -269,6 +279,19 @@ TEST_F(ValueSafetyTest, TheGridTakesWhatGenerateTakes)
         EXPECT_EQ(sink.messages, expected.isEmpty() ? QStringList() : QStringList{expected}) << row;
         b.Set(c.type, c.name, c.key, old);
     }
+}
+
+// A font stored as text, not as a font's position, is written by that text: it must name a font.
+TEST_F(ValueSafetyTest, AFontStoredAsTextIsJudgedByTheNameWritten)
+{
+    b.Add("font", "f1");
+    doc.LoadFonts("f1");
+    ASSERT_TRUE(doc.SetElementProperty("text", "t1", "fontID", "type", "edit"));
+    b.Set("text", "t1", "fontID", "f1");
+    EXPECT_TRUE(Check()) << qPrintable(sink.messages.join('\n'));
+    b.Set("text", "t1", "fontID", "0");
+    EXPECT_FALSE(Check());
+    EXPECT_EQ(sink.messages, QStringList{"text t1 fontID \"0\" is none of the fonts!"});
 }
 
 // A switch a hand edit removed is named as missing; one left empty is shown as it is.

@@ -209,8 +209,6 @@ const SetActionCase kCases[] = {
     {"call function", "Call Function", "", {{"call_function", "hmi_user_fn"}}, {}, {}, true, 1},
     {"send event", "Send event", "", {{"send_event", "ev_custom"}}, {}, {}, false, 0, {}, "grp_late"},
     {"send event, a group", "Send event", "", {{"send_event", "grp_main"}}, {}, {}, false},
-    {"kind beyond its list", "#15", "txt_a", {{"set_text_buffer", "Bye"}}, {}, {{"teststring", "Hello"}}, false},
-    {"negative kind is the first", "#-1", "txt_a", {{"set_new_x", "7"}, {"set_new_y", "9"}}, {}, {{"x", "7"}}, true},
 };
 
 TEST(SetActions, EveryKind)
@@ -257,6 +255,48 @@ TEST(SetActions, EveryKind)
         if (c.startedGroup) {
             EXPECT_TRUE(am->IsGroupRunning(c.startedGroup));
         }
+        SetMessageSink(nullptr);
+    }
+}
+
+// A kind that names none of the options (a position past them, a sign, a word, an option's own
+// text, nothing) is refused by Generate: the run reads it the same way, changes nothing where
+// the readers would take it for the first kind or another, and says so in Generate's words, once
+// for each action until the run is reset. A kind not there at all is told as missing.
+TEST(SetActions, AKindNamingNoOptionRunsNothingAndIsToldOnceARun)
+{
+    const char* const kinds[] = {"15", "-1", "+1", "Diagonal", "Set text", "", nullptr};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind ? kind : "missing");
+        CRecordingMessageSink sink;
+        SetMessageSink(&sink);
+        CMoxDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(kFixture));
+        for (const auto& [key, value] : Pairs{{"set_new_x", "7"}, {"set_new_y", "9"}, {"set_text_buffer", "Bye"}})
+            ASSERT_TRUE(doc.SetElementProperty("set_action", "sa_probe", key, "value", value)) << key;
+        QString told;
+        if (kind) {
+            ASSERT_TRUE(doc.SetElementProperty("set_action", "sa_probe", "elem_type", "value", kind));
+            told = QStringLiteral("set_action sa_probe elem_type \"%1\" is none of its options!").arg(kind);
+        } else {
+            QString text = doc.GetProjectXml().GetDocumentText();
+            const qsizetype start = text.indexOf("<elem_type>", text.indexOf("<sa_probe>"));
+            ASSERT_GE(start, 0);
+            text.remove(start, text.indexOf("</elem_type>", start) + 12 - start);
+            ASSERT_TRUE(doc.GetProjectXml().SetDocumentText(text));
+            told = QStringLiteral("set_action sa_probe has no elem_type property!");
+        }
+        const QString before = doc.GetProjectXml().GetDocumentText();
+        CActionManager* am = doc.GetActionManager();
+
+        EXPECT_TRUE(am->ExecuteSetAction("sa_probe"));
+        EXPECT_TRUE(am->ExecuteSetAction("sa_probe"));
+        EXPECT_EQ(doc.GetProjectXml().GetDocumentText(), before);
+        EXPECT_FALSE(am->HasChanged());
+        EXPECT_EQ(sink.messages, QStringList{told});
+        am->Reset();
+        am->ExecuteSetAction("sa_probe");
+        EXPECT_EQ(sink.messages, (QStringList{told, told}));
         SetMessageSink(nullptr);
     }
 }

@@ -133,6 +133,23 @@ TEST_F(RunSessionTest, AStepSaysWhetherTheSceneChanged)
     EXPECT_FALSE(doc.GetActionManager()->HasChanged());
 }
 
+// sa_bump runs at every step of grp_repeat; with a kind that names no option it moves nothing
+// and is told once in each run.
+TEST_F(RunSessionTest, ASetActionSkippedAtEveryStepIsToldOnceARun)
+{
+    ASSERT_TRUE(doc.SetElementProperty("set_action", "sa_bump", "elem_type", "value", "Diagonal"));
+    const QString told = QStringLiteral("set_action sa_bump elem_type \"Diagonal\" is none of its options!");
+    for (const int runs : {1, 2}) {
+        SCOPED_TRACE(runs);
+        ASSERT_EQ(run.Start("action_group", "grp_repeat"), "");
+        for (int step = 0; step < 3; ++step)
+            run.Step(0.04f);
+        EXPECT_EQ(doc.GetElementValue("fill_rect", "rect_a", "x"), "5");
+        EXPECT_EQ(run.Stop(), "");
+        EXPECT_EQ(sink.messages, QStringList(runs, told));
+    }
+}
+
 TEST_F(RunSessionTest, PressesOnElementsRaiseTheirButtonEvents)
 {
     ASSERT_TRUE(doc.SetElementProperty("stand_event", "ev_main_off", "execute_elem", "value", "rect_a"));

@@ -14,6 +14,7 @@
 
 #include "model/ActionManager.h"
 #include "model/HelpTexts.h"
+#include "model/StandEventKinds.h"
 #include "xml/IndexedXml.h"
 
 // Readable failure messages for strings and string lists.
@@ -441,6 +442,10 @@ TEST(TemplateFiles, ChoiceTextsAreTheOnesTheReadersCompare)
                            "Set text_scroll on/off", "Set foreground color", "Set background color",
                            "Set button status", "Set text scroll step", "Call Function", "Send event"}));
     EXPECT_EQ(options("set_action", "elem_type"), SetActionKindOptions()) << "the run's kinds, in the stored order";
+    QStringList standEvents;
+    for (const char16_t* text : kStandEventKindTexts)
+        standEvents << QString::fromUtf16(text);
+    EXPECT_EQ(options("stand_event", "event"), standEvents) << "the run's events, in the stored order";
     EXPECT_EQ(options("text", "alignment"), (QStringList{"Left", "Center", "Right"}));
     EXPECT_EQ(options("text", "drawMode"), (QStringList{"Normal", "Transparent", "Reverse"}));
     EXPECT_EQ(options("fill_rect", "fill_mode").value(0), "Normal");
