@@ -5,6 +5,8 @@
 #include "model/SchemaNames.h"
 #include "model/ShownText.h"
 #include "model/StandEventKinds.h"
+#include "model/ValueRules.h"
+#include "platform/MessageSink.h"
 #include "platform/TextUtil.h"
 
 #include <cstdlib>
@@ -302,7 +304,7 @@ void CActionManager::Reset()
     ResetGroupSlots();
     ClearPageSlots();
     m_scrolledTexts.clear();
-    m_skippedSetActions.clear();
+    m_skippedElements.clear();
 }
 
 bool CActionManager::Step(float dt)
@@ -326,6 +328,38 @@ void CActionManager::WrapScrolledTexts()
         if (ShownTextWidth(*m_pDoc, text) < offset)
             m_pDoc->SetElementProperty(kTextType, text, key, kValue, QStringLiteral("0"));
     }
+}
+
+bool CActionManager::ReadStoredKind(const QString& type, const QString& name, const QString& key, QString& kind)
+{
+    if (!m_pDoc)
+        return false;
+    CMoxDoc::CValuePlaces places;
+    const CValueRule* rule = FindValueRule(type, key);
+    if (!rule || !m_pDoc->FindValuePlaces(type, name, {key}, places))
+        return false;
+    QString refusal;
+    if (places.values[0] == 0) {
+        refusal = MissingValueMessage(*rule, name);
+    } else {
+        const QString stored = m_pDoc->ReadValueAt(places.values[0]);
+        QStringList options;
+        m_pDoc->GetPropertyList(type, name, key, options);
+        const qsizetype position = StoredChoicePosition(stored, options);
+        if (position >= 0) {
+            kind = options[position];
+            return true;
+        }
+        refusal = ValueRefusalMessage(*rule, name, stored, StoredChoiceRefusal(*rule, stored, options));
+    }
+    // A set action runs in every step of a repeating timer, an event at every press: its fault
+    // is told once a run.
+    const QString element = type + u'/' + name;
+    if (!m_skippedElements.contains(element)) {
+        m_skippedElements.insert(element);
+        ShowMessage(refusal);
+    }
+    return false;
 }
 
 void CActionManager::RaiseEvent(const QString& name)
@@ -547,6 +581,13 @@ void CActionManager::GetGroupChildren(const QString& type, const QString& name, 
 
 void CActionManager::SelectStandEvents(const QString& element, const QString& kind, QStringList& events)
 {
-    m_pDoc->SelectElements(kStandEventType, {QStringLiteral("name")},
-                           {QStringLiteral("execute_elem"), element, QStringLiteral("event"), kind}, events);
+    const QString key = QStringLiteral("event");
+    m_pDoc->SelectElements(kStandEventType, {QStringLiteral("name")}, {QStringLiteral("execute_elem"), element},
+                           events);
+    // The kind is read as Generate reads it, not as a filter of the selection would (a word as
+    // the first option).
+    events.removeIf([&](const QString& event) {
+        QString named;
+        return !ReadStoredKind(kStandEventType, event, key, named) || named != kind;
+    });
 }

@@ -82,6 +82,11 @@ public:
     const ACTION_GROUP_SLOT& GroupSlot(int slot) const;
     const QString& PageSlot(unsigned priority) const;
 
+    // The option text the choice key of element (type, name) names, read as Generate reads it (a
+    // set action's or a stand event's kind); false when it names none, or there is no such value,
+    // and the user is told so once a run, in Generate's words.
+    bool ReadStoredKind(const QString& type, const QString& name, const QString& key, QString& kind);
+
     // Set actions. One whose kind names none of its options changes nothing: the user is told
     // once a run, in Generate's words.
     bool ExecuteSetAction(const QString& name);
@@ -114,9 +119,6 @@ private:
     bool BeginTimerStep(const QString& name, float dt, CTimerStep& step);
     void EndTimerStep(const CTimerStep& step, float dt);
     void SelectStandEvents(const QString& element, const QString& kind, QStringList& events);
-    // The option text a set action's kind names; false when it names none (or there is no such
-    // set action), the user told of it once a run.
-    bool ReadSetActionKind(const QString& name, QString& kind);
     // A text whose scroll offset a set action moved; the step wraps it at its end.
     void NoteScrolledText(const QString& text) { m_scrolledTexts.insert(text); }
     void WrapScrolledTexts();
@@ -130,8 +132,9 @@ private:
     // instead of running without end.
     QSet<QString> m_timerPath;
     QSet<QString> m_scrolledTexts;
-    // The set actions this run skipped for a kind that names no option, each told once.
-    QSet<QString> m_skippedSetActions;
+    // The set actions and events ("type/name") this run skipped for a kind that names no option,
+    // each told once.
+    QSet<QString> m_skippedElements;
     // Timer runs since the outermost one of this step; timers that share their children level
     // after level would otherwise run exponentially often.
     int m_timerRuns = 0;

@@ -127,4 +127,3 @@ int CMoxDoc::CheckLayerSwitch(const QString& type, const QString& key, const QSt
                       .arg(key.mid(5, 1), pages.arg(plan.stranded.join(QStringLiteral(", "))));
     return PROP_ERR_VALUE_RULE;
 }
-

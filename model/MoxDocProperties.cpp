@@ -23,26 +23,27 @@ bool IsMappedChoice(const QString& kind)
     return IsOwnListChoice(kind) || kind == QLatin1String("comboFontID") || kind == QLatin1String("comboLayer");
 }
 
-// Why a stored value is none of what its row offers, by the row's kind, as the grid says it.
-struct CNoneOfReason
+// The kind of value a row's editor kind chooses among; any other list is the row's own options.
+struct CRowChoice
 {
     const char16_t* kind;
-    const char16_t* reason;
+    CValueKind chooses;
 };
-constexpr CNoneOfReason kNoneOfReasons[] = {
-    {u"comboLayer", u"is none of the enabled layers"},
-    {u"comboFontID", u"is none of the fonts"},
-    {u"check", u"is not true or false"},
+constexpr CRowChoice kRowChoices[] = {
+    {u"comboLayer", CValueKind::Layer},
+    {u"comboFontID", CValueKind::Font},
+    {u"check", CValueKind::Switch},
 };
 
+// A stored value that is none of what its row offers, as the grid shows it: the text and why.
 QString NoneOfText(const QString& kind, const QString& stored)
 {
-    const char16_t* reason = u"is none of its options";
-    for (const CNoneOfReason& row : kNoneOfReasons) {
+    CValueKind chooses = CValueKind::Option;
+    for (const CRowChoice& row : kRowChoices) {
         if (kind == QStringView(row.kind))
-            reason = row.reason;
+            chooses = row.chooses;
     }
-    return QStringLiteral("\"%1\" %2").arg(stored, QString::fromUtf16(reason));
+    return QStringLiteral("\"%1\" %2").arg(stored, NoneOfReason(chooses));
 }
 
 // What the grid shows of a stored choice: the option it names, or, when it names none, the text

@@ -109,8 +109,11 @@ void CRunSession::StartNode(const QString& type, const QString& name)
 
 void CRunSession::StartEvent(const QString& event, bool requireRun)
 {
-    const QString kind = m_doc.GetElementComboText(kStandEventType, event, QStringLiteral("event"));
-    if (requireRun ? kind != StandEventText(EStandEventKind::Run) : kind.isEmpty())
+    CActionManager* manager = Manager();
+    QString kind;
+    if (!manager || !manager->ReadStoredKind(kStandEventType, event, QStringLiteral("event"), kind))
+        return;
+    if (requireRun && kind != StandEventText(EStandEventKind::Run))
         return;
     QStringList groups;
     m_doc.GetRelationChildren(kStandEventType, event, groups);

@@ -6,7 +6,6 @@
 
 #include "model/MoxDoc.h"
 #include "model/SchemaNames.h"
-#include "model/ValueRules.h"
 #include "platform/MessageSink.h"
 #include "platform/TextUtil.h"
 
@@ -115,7 +114,7 @@ bool CActionManager::ExecuteSetAction(const QString& name)
     // A set action reads and writes the project as it stands.
     FlushElapseWrites();
     QString kind;
-    if (!ReadSetActionKind(name, kind))
+    if (!ReadStoredKind(kSetActionType, name, QStringLiteral("elem_type"), kind))
         return true;
     const QString target = Value(*m_pDoc, kSetActionType, name, QStringLiteral("set_elem"));
     const QString targetType = target.isEmpty() ? QString() : m_pDoc->FindElementType(target, false);
@@ -124,35 +123,6 @@ bool CActionManager::ExecuteSetAction(const QString& name)
     if (found != handlers.constEnd())
         (this->*found.value())(kSetActionType, name, targetType, target);
     return true;
-}
-
-bool CActionManager::ReadSetActionKind(const QString& name, QString& kind)
-{
-    const QString key = QStringLiteral("elem_type");
-    CMoxDoc::CValuePlaces places;
-    if (!m_pDoc->FindValuePlaces(kSetActionType, name, {key}, places))
-        return false;
-    const CValueRule& rule = *FindValueRule(kSetActionType, key);
-    QString refusal;
-    if (places.values[0] == 0) {
-        refusal = MissingValueMessage(rule, name);
-    } else {
-        const QString stored = m_pDoc->ReadValueAt(places.values[0]);
-        QStringList options;
-        m_pDoc->GetPropertyList(kSetActionType, name, key, options);
-        const qsizetype position = StoredChoicePosition(stored, options);
-        if (position >= 0) {
-            kind = options[position];
-            return true;
-        }
-        refusal = ValueRefusalMessage(rule, name, stored, StoredChoiceRefusal(rule, stored, options));
-    }
-    // A set action runs in every step of a repeating timer: its fault is told once a run.
-    if (!m_skippedSetActions.contains(name)) {
-        m_skippedSetActions.insert(name);
-        ShowMessage(refusal);
-    }
-    return false;
 }
 
 bool CActionManager::SetPosition(const QString& type, const QString& name, const QString& targetType,

@@ -260,24 +260,16 @@ QString ColourRefusal(const QString& value)
     return QString();
 }
 
-QString NoneOfOptionsRefusal() { return QStringLiteral("is none of its options!"); }
-QString NoneOfFontsRefusal() { return QStringLiteral("is none of the fonts!"); }
-// The enabled layers are named, so that the user can tell which to choose.
-QString NoneOfLayersRefusal(const QStringList& layers)
-{
-    if (layers.isEmpty())
-        return QStringLiteral("is none of the enabled layers: no layer is enabled!");
-    return QStringLiteral("is none of the enabled layers (%1)!").arg(layers.join(QStringLiteral(", ")));
-}
-
-// Why a choice's value names none of options, by what the rule chooses among.
+// The refusal of a choice that names none of options, by what the rule chooses among: its reason
+// and "!", a layer's with the enabled layers named, so that the user can tell which to choose.
 QString NoneOfChoicesRefusal(CValueKind kind, const QStringList& options)
 {
-    switch (kind) {
-    case CValueKind::Layer: return NoneOfLayersRefusal(options);
-    case CValueKind::Font: return NoneOfFontsRefusal();
-    default: return NoneOfOptionsRefusal();
-    }
+    const QString reason = NoneOfReason(kind);
+    if (kind != CValueKind::Layer)
+        return reason + u'!';
+    if (options.isEmpty())
+        return reason + QStringLiteral(": no layer is enabled!");
+    return reason + QStringLiteral(" (%1)!").arg(options.join(QStringLiteral(", ")));
 }
 
 QString IdentifierRefusal(const QString& value)
@@ -293,6 +285,16 @@ QString Owner(const CValueRule& rule, const QString& elementName)
 QString Field(const CValueRule& rule) { return QString::fromUtf16(rule.field ? rule.field : rule.key); }
 
 } // namespace
+
+QString NoneOfReason(CValueKind kind)
+{
+    switch (kind) {
+    case CValueKind::Switch: return QStringLiteral("is not true or false");
+    case CValueKind::Layer: return QStringLiteral("is none of the enabled layers");
+    case CValueKind::Font: return QStringLiteral("is none of the fonts");
+    default: return QStringLiteral("is none of its options");
+    }
+}
 
 std::span<const CValueRule> ValueRules() { return kValueRules; }
 
@@ -320,7 +322,7 @@ QString ValueRefusal(const CValueRule& rule, const QString& value, const QString
     case CValueKind::Decimal: return DecimalConstantRefusal(value);
     case CValueKind::Identifier: return IdentifierRefusal(value);
     case CValueKind::Function: return FunctionRefusal(value);
-    case CValueKind::Switch: return IsSwitchText(value) ? QString() : QStringLiteral("is not true or false!");
+    case CValueKind::Switch: return IsSwitchText(value) ? QString() : NoneOfChoicesRefusal(rule.kind, options);
     case CValueKind::Option:
     case CValueKind::Layer: return options.contains(value) ? QString() : NoneOfChoicesRefusal(rule.kind, options);
     // The writers name the font by its name.

@@ -69,8 +69,8 @@ const CValueRule* FindValueRule(const QString& type, const QString& key);
 QString ValueRefusal(const CValueRule& rule, const QString& value, const QStringList& options = {});
 
 // Why an Option, Layer or Font rule's stored value names none of options (its own options, the
-// enabled layers or the fonts); empty when it names one that its rule takes. A choice is stored as its position among them, in
-// digits alone. The readers take a word or a sign for a position all the same (the first option,
+// enabled layers or the fonts); empty when it names one that its rule takes. A choice is stored
+// as its position among them, in digits alone. The readers take a word or a sign for a position all the same (the first option,
 // or the one its leading digits name), and a layer past the enabled ones for the first: such a
 // text names none of them, as a position past them does.
 QString StoredChoiceRefusal(const CValueRule& rule, const QString& stored, const QStringList& options);
@@ -79,6 +79,9 @@ QString StoredChoiceRefusal(const CValueRule& rule, const QString& stored, const
 qsizetype StoredChoicePosition(const QString& stored, const QStringList& options);
 
 bool IsSwitchText(const QString& value);
+// Why a value of a choice kind (Switch, Option, Layer, Font) is none of what it chooses among, as
+// the grid shows it beside the stored text and a refusal says it: "is none of the fonts".
+QString NoneOfReason(CValueKind kind);
 // Switch, Option, Layer and Font: a value of a fixed set, where empty is none of them.
 bool IsChoiceKind(CValueKind kind);
 

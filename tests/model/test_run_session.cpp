@@ -150,6 +150,34 @@ TEST_F(RunSessionTest, ASetActionSkippedAtEveryStepIsToldOnceARun)
     }
 }
 
+// A stand event whose kind names no option is no "Run" event, nor any other: it starts nothing,
+// started alone or with its collection, nor on a press, and the run tells so once, in Generate's
+// words. The readers would take a word for the first option, "Run", and "1x" for "Button Press".
+TEST_F(RunSessionTest, AStandEventWhoseKindNamesNoOptionStartsNothingAndIsToldOnce)
+{
+    ASSERT_TRUE(doc.SetElementProperty("stand_event", "ev_main_off", "execute_elem", "value", "rect_a"));
+    for (const char* kind : {"Diagonal", "-1", "", "1x", "8"}) {
+        SCOPED_TRACE(kind);
+        sink.messages.clear();
+        for (const char* event : {"ev_run", "ev_main_off"})
+            ASSERT_TRUE(doc.SetElementProperty("stand_event", event, "event", "value", kind));
+        ASSERT_EQ(run.Start("stand_events", "stand_events"), "");
+        EXPECT_TRUE(RunningGroups().isEmpty());
+        run.Stop();
+        ASSERT_EQ(run.Start("stand_event", "ev_run"), "");
+        run.PressElement("rect_a", true);
+        run.PressElement("rect_a", true);
+        EXPECT_TRUE(RunningGroups().isEmpty());
+        run.Stop();
+        // Each run tells each event once: the collection's two, then ev_run and the pressed one.
+        const QString told = QStringLiteral("stand_event %1 event \"%2\" is none of its options!");
+        EXPECT_EQ(sink.messages.join(u'|'),
+                  QStringList({told.arg("ev_run", kind), told.arg("ev_main_off", kind), told.arg("ev_run", kind),
+                               told.arg("ev_main_off", kind)})
+                      .join(u'|'));
+    }
+}
+
 TEST_F(RunSessionTest, PressesOnElementsRaiseTheirButtonEvents)
 {
     ASSERT_TRUE(doc.SetElementProperty("stand_event", "ev_main_off", "execute_elem", "value", "rect_a"));

@@ -383,7 +383,10 @@ TEST_F(ProjectTreeTest, RunAndStopKeysInTheEventActionTab)
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(doc.GetMode(), MODE_EDIT);
     Key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(sink.messages, (QStringList{"Action already run,Please first stop it", "No action run!"}));
+    // The fixture's event has no kind: the run starts nothing of it, and says so.
+    EXPECT_EQ(sink.messages,
+              (QStringList{"stand_event press_1 has no event property!", "Action already run,Please first stop it",
+                           "No action run!"}));
     EXPECT_EQ(saves, 0);
 }
 
