@@ -215,8 +215,8 @@ public:
         const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
         if (!handled || !m_grid->IsCheckRow(index.row()))
             return handled;
-        // A box that showed neither true nor false now shows what the click made it.
-        if (index.data(Qt::CheckStateRole) != before) {
+        // A box that showed neither true nor false now shows only what the click made it.
+        if (index.data(Qt::CheckStateRole) != before && index.data(kNoOptionRole).toBool()) {
             model->setData(index, QString(), Qt::DisplayRole);
             ClearNoOption(model, index);
         }
