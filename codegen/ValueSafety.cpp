@@ -34,7 +34,7 @@ public:
             return;
         }
         if (rule->kind == CValueKind::Font) {
-            CheckFont(type, row, name, key, value);
+            CheckFont(*rule, row, name, value);
             return;
         }
         QStringList children;
@@ -46,13 +46,12 @@ public:
     // A font stored as its position is judged by it, which the readers may take for another; one
     // of no such kind by the name read. A project without fonts reads every such position as no
     // font, which the writers name.
-    void CheckFont(const QString& type, qsizetype row, const QString& name, const QString& key, const QString& value)
+    void CheckFont(const CValueRule& rule, qsizetype row, const QString& name, const QString& value)
     {
-        const CValueRule& rule = *FindValueRule(type, key);
         if (value.isEmpty() && m_fonts.isEmpty())
             return;
-        const CElementRecords& records = m_context.ElementRecords(type);
-        const CPropertyRecord& property = records.At(row, records.Column(key));
+        const CElementRecords& records = m_context.ElementRecords(QString::fromUtf16(rule.type));
+        const CPropertyRecord& property = records.At(row, records.Column(QString::fromUtf16(rule.key)));
         if (property.kind == u"comboFontID")
             RefuseStoredChoice(rule, name, property.stored, m_fonts);
         else

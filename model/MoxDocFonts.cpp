@@ -4,7 +4,6 @@
 #include "model/SchemaNames.h"
 
 #include "model/CursorGuard.h"
-#include "model/ValueRules.h"
 #include "platform/Fonts.h"
 #include "platform/TextUtil.h"
 
@@ -12,7 +11,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 

@@ -23,7 +23,8 @@ bool IsMappedChoice(const QString& kind)
     return IsOwnListChoice(kind) || kind == QLatin1String("comboFontID") || kind == QLatin1String("comboLayer");
 }
 
-// The kind of value a row's editor kind chooses among; any other list is the row's own options.
+// The kind of value a choice row's editor kind chooses among; any other list is the row's own
+// options.
 struct CRowChoice
 {
     const char16_t* kind;
@@ -32,17 +33,20 @@ struct CRowChoice
 constexpr CRowChoice kRowChoices[] = {
     {u"comboLayer", CValueKind::Layer},
     {u"comboFontID", CValueKind::Font},
-    {u"check", CValueKind::Switch},
 };
 
-// A stored value that is none of what its row offers, as the grid shows it: the text and why.
-QString NoneOfText(const QString& kind, const QString& stored)
+CValueKind RowChooses(const QString& kind)
 {
-    CValueKind chooses = CValueKind::Option;
     for (const CRowChoice& row : kRowChoices) {
         if (kind == QStringView(row.kind))
-            chooses = row.chooses;
+            return row.chooses;
     }
+    return CValueKind::Option;
+}
+
+// A stored value that is none of what its row offers, as the grid shows it: the text and why.
+QString NoneOfText(CValueKind chooses, const QString& stored)
+{
     return QStringLiteral("\"%1\" %2").arg(stored, NoneOfReason(chooses));
 }
 
@@ -51,14 +55,14 @@ QString NoneOfText(const QString& kind, const QString& stored)
 QString ShownChoice(const QString& kind, const QString& stored, const QStringList& options)
 {
     const qsizetype position = StoredChoicePosition(stored, options);
-    return position >= 0 ? options[position] : NoneOfText(kind, stored);
+    return position >= 0 ? options[position] : NoneOfText(RowChooses(kind), stored);
 }
 
 // A switch shows as stored when it is "true" or "false"; any other text ("TRUE", "1", empty)
 // is neither, and shows so, not as a ticked box that Generate would then read otherwise.
 QString ShownSwitch(const QString& stored)
 {
-    return IsSwitchText(stored) ? stored : NoneOfText(QStringLiteral("check"), stored);
+    return IsSwitchText(stored) ? stored : NoneOfText(CValueKind::Switch, stored);
 }
 
 } // namespace
